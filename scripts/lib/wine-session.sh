@@ -1,0 +1,34 @@
+# Sourced by the scripts: a private X display (Xvfb) and a persistent wineserver with a private
+# prefix inside the build tree, both stopped when the calling script exits.
+
+start_wine_session() {
+    local build=$1
+    export WINEPREFIX="$build/wineprefix"
+    export WINEARCH=win32
+    export WINEDEBUG=-all
+    # No Mono or Gecko installer dialogs, and no debugger that would wait forever on a crash.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+
+    local displayfile
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$displayfile" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n1 "$displayfile")"
+    rm -f "$displayfile"
+    trap stop_wine_session EXIT
+
+    wineserver -p
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "wine-session: making the wine prefix in $WINEPREFIX"
+    fi
+    wineboot -i >/dev/null 2>&1 || true
+}
+
+stop_wine_session() {
+    wineserver -k >/dev/null 2>&1 || true
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" >/dev/null 2>&1 || true
+}

@@ -1,0 +1,193 @@
+// The run-time exports: library information, the object's life and the window-message hook.
+#include "events/menu_events.h"
+#include "frame/event_target.h"
+#include "frame/host_services.h"
+#include "frame/registry.h"
+#include "store/errors.h"
+#include "store/stored_menu.h"
+
+#include <cstring>
+#include <memory>
+
+namespace tarnwick {
+namespace {
+
+RunData* currentEventTarget = nullptr;
+
+template <typename T>
+void writeAt(void* record, size_t offset, T value) {
+    std::memcpy(static_cast<uint8_t*>(record) + offset, &value, sizeof value);
+}
+
+void fillRunObjectInfos(void* info) {
+    writeAt(info, 0, routineTable(AceKind::Condition));
+    writeAt(info, 4, routineTable(AceKind::Action));
+    writeAt(info, 8, routineTable(AceKind::Expression));
+    writeAt(info, 12, static_cast<uint16_t>(registry(AceKind::Condition).size()));
+    writeAt(info, 14, static_cast<uint16_t>(registry(AceKind::Action).size()));
+    writeAt(info, 16, static_cast<uint16_t>(registry(AceKind::Expression).size()));
+    writeAt(info, 18, uint16_t{20});
+    writeAt(info, 20, uint32_t{0x80});
+    writeAt(info, 24, uint8_t{100});  // byte 25 belongs to the host
+    writeAt(info, 26, uint16_t{0});
+    writeAt(info, 28, uint32_t{0x4D454E43});
+    writeAt(info, 32, uint16_t{1});
+}
+
+// Everything the object owns is made before any field is written, so a failure leaves the
+// record untouched.
+void createObject(RunData& rd) {
+    auto reader = newParamReader(rd);
+    auto storedMenus = std::make_unique<StoredMenus>();
+    auto ownedMenus = std::make_unique<StoredMenus>();
+    auto iconBank = std::make_unique<IconBank>();
+    auto lastPopupMenu = std::make_unique<std::string>();
+    auto lastPopupRCMenu = std::make_unique<std::string>();
+    auto lastRolloverMenu = std::make_unique<std::string>();
+
+    rd.paramReader = reader.release();
+    rd.storedMenus = storedMenus.release();
+    rd.ownedMenus = ownedMenus.release();
+    rd.lastError = 0;
+    rd.lastPopupMenu = lastPopupMenu.release();
+    rd.lastPopupItem = 0;
+    rd.lastMenuBarItem = 0;
+    rd.lastWindowMenuItem = 0;
+    rd.lastPopupRightClick = 0;
+    rd.lastPopupRCMenu = lastPopupRCMenu.release();
+    rd.lastRolloverItem = 0;
+    rd.lastRolloverMenu = lastRolloverMenu.release();
+    rd.iconBank = iconBank.release();
+    rd.errorText = nullptr;
+    currentEventTarget = &rd;
+}
+
+void destroyObject(RunData& rd) {
+    // A handle that an action already destroyed fails here harmlessly.
+    for (const StoredMenu& owned : *rd.ownedMenus) {
+        DestroyMenu(owned.menu);
+    }
+    delete rd.storedMenus;
+    delete rd.ownedMenus;
+    delete rd.iconBank;  // the bank's bitmaps may still show in menus that outlive the object
+    delete rd.lastPopupMenu;
+    delete rd.lastPopupRCMenu;
+    delete rd.lastRolloverMenu;
+    releaseErrorText(rd);
+    delete rd.paramReader;
+    rd.storedMenus = rd.ownedMenus = nullptr;
+    rd.iconBank = nullptr;
+    rd.lastPopupMenu = rd.lastPopupRCMenu = rd.lastRolloverMenu = nullptr;
+    rd.paramReader = nullptr;
+    if (currentEventTarget == &rd) {
+        currentEventTarget = nullptr;
+    }
+}
+
+}  // namespace
+
+RunData* eventTarget() {
+    return currentEventTarget;
+}
+
+}  // namespace tarnwick
+
+using namespace tarnwick;
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        try {
+            buildHostTables();
+        } catch (...) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+uint32_t __stdcall GetInfos(int32_t code) {
+    switch (code) {
+        case 0:
+            return 0x300;
+        case 2:
+            return 0x100;
+        case 6:
+            return 2;
+        case 7:
+            return 0xF9;
+        default:
+            return 0;
+    }
+}
+
+int32_t __stdcall GetRunObjectInfos(uint32_t, void* info) {
+    fillRunObjectInfos(info);
+    return 1;
+}
+
+uint32_t __stdcall GetRunObjectDataSize(uint32_t, uint32_t) {
+    return kRunDataSize;
+}
+
+int32_t __stdcall CreateRunObject(RunData* rd, uint32_t, uint32_t) {
+    try {
+        createObject(*rd);
+    } catch (...) {
+        // Out of memory: the record stays as the host gave it.
+    }
+    return 0;
+}
+
+int32_t __stdcall DestroyRunObject(RunData* rd, uint32_t) {
+    if (rd->paramReader) {
+        destroyObject(*rd);
+    }
+    return 0;
+}
+
+int32_t __stdcall HandleRunObject(RunData*) {
+    return 1;
+}
+
+int32_t __stdcall WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (RunData* target = eventTarget()) {
+        try {
+            handleMenuMessage(*target, message, wParam, lParam);
+        } catch (...) {
+            // Out of memory while copying a name: the event is dropped.
+        }
+    }
+    return 0;
+}
+
+// Stubs that the host requires.
+int32_t __stdcall Initialize(uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall Free(uint32_t) {
+    return 0;
+}
+int32_t __stdcall DisplayRunObject(RunData*) {
+    return 0;
+}
+int32_t __stdcall PauseRunObject(RunData*) {
+    return 0;
+}
+int32_t __stdcall ContinueRunObject(RunData*) {
+    return 0;
+}
+void __stdcall StartApp(uint32_t, uint32_t) {}
+void __stdcall EndApp(uint32_t, uint32_t) {}
+void __stdcall StartFrame(uint32_t, uint32_t, uint32_t) {}
+void __stdcall EndFrame(uint32_t, uint32_t, uint32_t) {}
+
+const uint16_t* __stdcall GetDebugTree(RunData*) {
+    static const uint16_t noDebugItems[] = {0xFFFF};
+    return noDebugItems;
+}
+void __stdcall GetDebugItem(uint32_t, uint32_t, uint32_t) {}
+void __stdcall EditDebugItem(uint32_t, uint32_t) {}
+
+}  // extern "C"

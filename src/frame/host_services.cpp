@@ -1,0 +1,88 @@
+#include "frame/host_services.h"
+
+#include <cstring>
+#include <new>
+
+namespace tarnwick {
+namespace {
+
+using HostService = uint32_t(__stdcall*)(RunData* rd, uint32_t a, uint32_t b);
+
+// Byte offsets in the host's run header.
+constexpr size_t kMainWindowAt = 16;
+constexpr size_t kTriggerConditionAt = 864;
+constexpr size_t kGetStringBufferAt = 872;
+constexpr size_t kFirstExpressionParameterAt = 876;
+constexpr size_t kNextExpressionParameterAt = 880;
+constexpr size_t kGetParameterAt = 928;
+
+constexpr uint32_t kIntegerParameter = 0;
+constexpr uint32_t kStringParameter = 0xFFFFFFFF;
+constexpr uint16_t kStringResultFlag = 0x8000;
+
+template <typename T>
+T runHeaderField(const RunData& rd, size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const uint8_t*>(rd.host.runHeader) + offset, sizeof value);
+    return value;
+}
+
+uint32_t callService(RunData& rd, size_t offset, uint32_t a, uint32_t b) {
+    return runHeaderField<HostService>(rd, offset)(&rd, a, b);
+}
+
+// The host gives these values as 16-bit numbers.
+uint32_t signExtend16(int32_t value) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value)));
+}
+
+uint32_t readNextExpressionParameter(RunData* owner, int32_t paramId, int32_t type) {
+    return callService(*owner, kNextExpressionParameterAt, static_cast<uint32_t>(type), signExtend16(paramId));
+}
+
+uint32_t readFirstExpressionParameter(RunData* owner, int32_t paramId, int32_t type) {
+    owner->paramReader->readParam = readNextExpressionParameter;
+    return callService(*owner, kFirstExpressionParameterAt, static_cast<uint32_t>(type), signExtend16(paramId));
+}
+
+}  // namespace
+
+Parameters Parameters::forExpression(RunData& rd, int32_t paramId) {
+    rd.paramReader->readParam = readFirstExpressionParameter;
+    return Parameters(rd, true, paramId);
+}
+
+int32_t Parameters::integer() {
+    uint32_t value = isExpression_ ? rd_.paramReader->readParam(rd_.paramReader->owner, paramId_, 0)
+                                   : callService(rd_, kGetParameterAt, kIntegerParameter, 0);
+    return static_cast<int32_t>(value);
+}
+
+std::string Parameters::text() {
+    uint32_t value = isExpression_ ? rd_.paramReader->readParam(rd_.paramReader->owner, paramId_, 1)
+                                   : callService(rd_, kGetParameterAt, kStringParameter, 0);
+    const char* chars = reinterpret_cast<const char*>(static_cast<uintptr_t>(value));
+    return chars ? std::string(chars) : std::string();
+}
+
+std::unique_ptr<ParamReader> newParamReader(RunData& rd) {
+    return std::make_unique<ParamReader>(ParamReader{&rd, readFirstExpressionParameter});
+}
+
+void triggerCondition(RunData& rd, int32_t condition) {
+    callService(rd, kTriggerConditionAt, signExtend16(condition), 0);
+}
+
+char* getStringBuffer(RunData& rd, uint32_t size) {
+    return reinterpret_cast<char*>(static_cast<uintptr_t>(callService(rd, kGetStringBufferAt, 0, size)));
+}
+
+void markStringResult(RunData& rd) {
+    rd.host.flags |= kStringResultFlag;
+}
+
+HWND mainWindow(const RunData& rd) {
+    return runHeaderField<HWND>(rd, kMainWindowAt);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,44 @@
+// The host runtime's services, as the object uses them. Only host_services.cpp knows where the
+// host keeps them.
+#pragma once
+
+#include "frame/run_data.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tarnwick {
+
+// The parameters of the running routine, read one by one in the order of its parameter list.
+// Actions and conditions read through the host's parameter service; expressions through the
+// object's ParamReader, which the constructor resets so that the first read is the first parameter.
+class Parameters {
+public:
+    static Parameters forAction(RunData& rd) { return Parameters(rd, false, 0); }
+    static Parameters forCondition(RunData& rd) { return Parameters(rd, false, 0); }
+    static Parameters forExpression(RunData& rd, int32_t paramId);
+
+    int32_t integer();
+    std::string text();  // a copy: the host's text is valid only during the routine
+
+private:
+    Parameters(RunData& rd, bool isExpression, int32_t paramId)
+        : rd_(rd), isExpression_(isExpression), paramId_(paramId) {}
+
+    RunData& rd_;
+    bool isExpression_;
+    int32_t paramId_;
+};
+
+// The object's constant empty string, the failure value of string expressions.
+inline constexpr const char* kEmptyText = "";
+
+// The object's parameter reader, ready for an expression's first read.
+std::unique_ptr<ParamReader> newParamReader(RunData& rd);
+void triggerCondition(RunData& rd, int32_t condition);
+char* getStringBuffer(RunData& rd, uint32_t size);
+void markStringResult(RunData& rd);
+HWND mainWindow(const RunData& rd);
+
+}  // namespace tarnwick

@@ -1,0 +1,25 @@
+// Reporting failures: every failing action stores a Windows system error code and raises
+// condition 0 "On Error".
+#pragma once
+
+#include "frame/run_data.h"
+
+#include <cstdint>
+
+namespace tarnwick {
+
+// The object's own codes for failures that no Windows call reports.
+constexpr int32_t kWrongMenuKind = ERROR_INVALID_FUNCTION;  // 1
+constexpr int32_t kMenuNotFound = ERROR_FILE_NOT_FOUND;     // 2
+constexpr int32_t kEmptyName = ERROR_INVALID_DATA;          // 13
+constexpr int32_t kNameTaken = ERROR_ALREADY_EXISTS;        // 183
+
+constexpr int32_t kOnErrorCondition = 0;
+
+// Stores the code first, since "On Error" compares its parameter with it, then triggers.
+void reportError(RunData& rd, int32_t code);
+
+// Releases the text that "Error String" last returned.
+void releaseErrorText(RunData& rd);
+
+}  // namespace tarnwick
