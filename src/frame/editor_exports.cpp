@@ -1,8 +1,11 @@
-// The exports through which the host's editor describes the ACEs: their texts, parameter titles
-// and info entries.
+// The exports through which the host's editor describes the object and its ACEs: the object's
+// texts, the ACE menus and the ACEs' texts, parameter titles and info entries; and the property,
+// drawing and file exports, which do nothing here.
+#include "frame/editor_menus.h"
 #include "frame/registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tarnwick {
@@ -51,6 +54,41 @@ const uint16_t* infosOf(AceKind kind, int32_t code) {
     return entry ? entry + 2 : nullptr;
 }
 
+// The index in the first info entry whose menu id matches (both 16-bit), or -1.
+int32_t codeFromMenu(AceKind kind, int32_t menuId) {
+    const std::vector<uint16_t>& infos = infoArray(kind);
+    size_t at = 0;
+    for (size_t entry = 0; entry < registry(kind).size() && at + 5 <= infos.size(); ++entry) {
+        if (infos[at] == static_cast<uint16_t>(menuId)) {
+            return infos[at + 2];
+        }
+        at += 5 + 2 * size_t{infos[at + 4]};
+    }
+    return -1;
+}
+
+HMENU aceMenu(AceKind kind) {
+    try {
+        return newAceMenu(kind);
+    } catch (...) {
+        return nullptr;  // out of memory: nothing is left behind
+    }
+}
+
+constexpr const char* kObjectName = "Tarnwick";
+constexpr const char* kAuthor = "Tarnwick developers";
+constexpr const char* kCopyright = "Copyright (C) 2026 Tarnwick developers";
+constexpr const char* kComment =
+    "Create and modify popup menus and menu bars with a wide range of customizational features.";
+constexpr const char kHelpFileName[] = "Help\\Tarnwick\\Tarnwick.chm";
+
+// The editor routine at byte 340 of the editor header.
+using EditorRoutine = int32_t(__stdcall*)(uint32_t editData, uint32_t, const void* properties, uint32_t, uint32_t);
+constexpr size_t kEditorRoutineOffset = 340;
+
+// The object has no properties: the table the editor routine receives is all zeros.
+constexpr uint32_t kNoProperties[8] = {};
+
 }  // namespace
 }  // namespace tarnwick
 
@@ -93,6 +131,138 @@ const uint16_t* __stdcall GetActionInfos(uint32_t, int32_t code) {
 }
 const uint16_t* __stdcall GetExpressionInfos(uint32_t, int32_t code) {
     return infosOf(AceKind::Expression, code);
+}
+
+int32_t __stdcall GetConditionCodeFromMenu(uint32_t, int32_t menuId) {
+    return codeFromMenu(AceKind::Condition, menuId);
+}
+int32_t __stdcall GetActionCodeFromMenu(uint32_t, int32_t menuId) {
+    return codeFromMenu(AceKind::Action, menuId);
+}
+int32_t __stdcall GetExpressionCodeFromMenu(uint32_t, int32_t menuId) {
+    return codeFromMenu(AceKind::Expression, menuId);
+}
+
+// The host owns the returned menus; the library keeps no reference to them.
+HMENU __stdcall GetConditionMenu(uint32_t, uint32_t, uint32_t) {
+    return aceMenu(AceKind::Condition);
+}
+HMENU __stdcall GetActionMenu(uint32_t, uint32_t, uint32_t) {
+    return aceMenu(AceKind::Action);
+}
+HMENU __stdcall GetExpressionMenu(uint32_t, uint32_t, uint32_t) {
+    return aceMenu(AceKind::Expression);
+}
+
+// The host's buffers are large enough for the whole texts; the comment, 90 characters, is the
+// longest.
+void __stdcall GetObjInfos(uint32_t,
+                           uint32_t,
+                           char* name,
+                           char* author,
+                           char* copyright,
+                           char* comment,
+                           char* seventh) {
+    std::strcpy(name, kObjectName);
+    std::strcpy(author, kAuthor);
+    std::strcpy(copyright, kCopyright);
+    std::strcpy(comment, kComment);
+    seventh[0] = '\0';
+}
+
+const char* __stdcall GetHelpFileName() {
+    return kHelpFileName;
+}
+
+void __stdcall GetParameterString(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void __stdcall InitParameter(uint32_t, uint32_t, uint32_t) {}
+void __stdcall EditParameter(uint32_t, uint32_t, uint32_t) {}
+
+int32_t __stdcall GetProperties(const uint8_t* editorHeader, uint32_t editData, uint32_t) {
+    EditorRoutine routine;
+    std::memcpy(&routine, editorHeader + kEditorRoutineOffset, sizeof routine);
+    routine(editData, 1, kNoProperties, 1, 1);
+    return 1;
+}
+
+// The object is drawn 32 by 32 from its top-left corner; a corner near the end of the range gives
+// the widest rectangle that fits rather than a wrapped one.
+void __stdcall GetObjectRect(uint32_t, int32_t* rect, uint32_t, uint32_t) {
+    constexpr int32_t kSide = 32;
+    for (int corner : {0, 1}) {
+        const int32_t start = rect[corner];
+        rect[corner + 2] = start > INT32_MAX - kSide ? INT32_MAX : start + kSide;
+    }
+}
+
+// Property, editing, drawing and file exports that the host requires and the object does not use.
+int32_t __stdcall CreateObject(uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall GetPropValue(uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall GetPropCheck(uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall GetPropCreateParam(uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall EditProp(uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall IsPropEnabled(uint32_t, uint32_t, uint32_t) {
+    return 1;
+}
+void __stdcall ReleaseProperties(uint32_t, uint32_t, uint32_t) {}
+void __stdcall UnloadObject(uint32_t, uint32_t, uint32_t) {}
+void __stdcall PrepareToWriteObject(uint32_t, uint32_t, uint32_t) {}
+void __stdcall CreateFromFile(uint32_t, uint32_t, uint32_t) {}
+void __stdcall DuplicateObject(uint32_t, uint32_t, uint32_t) {}
+void __stdcall SetTextAlignment(uint32_t, uint32_t, uint32_t) {}
+void __stdcall SetTextClr(uint32_t, uint32_t, uint32_t) {}
+void __stdcall SetPropValue(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void __stdcall SetPropCheck(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void __stdcall ReleasePropCreateParam(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void __stdcall PutObject(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void __stdcall RemoveObject(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void __stdcall UpdateFileNames(uint32_t, uint32_t, uint32_t, uint32_t) {}
+int32_t __stdcall EditObject(uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 1;
+}
+int32_t __stdcall SetTextFont(uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 1;
+}
+int32_t __stdcall GetTextFont(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 1;
+}
+int32_t __stdcall IsTransparent(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall UsesFile(uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall GetTextCaps(uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall GetTextAlignment(uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall GetTextClr(uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall UpdateEditStructure(uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall LoadObject(uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+int32_t __stdcall GetFilters(uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+// No list of dependencies.
+const char* __stdcall GetDependencies() {
+    return nullptr;
 }
 
 }  // extern "C"
