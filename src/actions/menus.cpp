@@ -1,24 +1,123 @@
+// Creating and deleting stored menus: the object owns the menus it creates, and destroys those
+// still listed in ownedMenus at its end.
 #include "frame/ace_routines.h"
+#include "store/errors.h"
+#include "store/store.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+static_assert(sizeof(MENUINFO) == 28);
 
-void createPopupMenu(RunData&, Parameters& in) {
-    in.text();
+// Popup menus and menu bars share one namespace: a stored name is refused with 183, an empty one
+// with 13 (no stored name is empty, so at most one is reported).
+bool nameIsFree(RunData& rd, const std::string& name) {
+    if (findStoredMenu(rd, name)) {
+        reportError(rd, kNameTaken);
+        return false;
+    }
+    if (name.empty()) {
+        reportError(rd, kEmptyName);
+        return false;
+    }
+    return true;
 }
 
-void createMenuBar(RunData&, Parameters& in) {
-    in.text();
+// Stores a new menu, or reports the failure of its creation. A menu that failed its test is
+// destroyed: it is not stored, so nothing else would ever destroy it.
+void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup, std::optional<int32_t> failure) {
+    if (failure) {
+        if (menu) {
+            DestroyMenu(menu);
+        }
+        reportError(rd, *failure);
+        return;
+    }
+    try {
+        storeCreatedMenu(rd, name, menu, isPopup);
+    } catch (...) {
+        DestroyMenu(menu);
+        throw;
+    }
 }
 
-void deleteMenu(RunData&, Parameters& in) {
-    in.text();
+}  // namespace
+
+void createPopupMenu(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    if (!nameIsFree(rd, name)) {
+        return;
+    }
+    HMENU menu = nullptr;
+    // MNS_NOTIFYBYPOS: a choice reaches the window as WM_MENUCOMMAND with the menu and position.
+    const std::optional<int32_t> failure = failureByThreadError([&menu] {
+        menu = CreatePopupMenu();
+        if (!menu) {
+            return;  // SetMenuInfo(NULL) would only replace the creation's own code with 1401
+        }
+        MENUINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIM_STYLE;
+        info.dwStyle = MNS_NOTIFYBYPOS;
+        SetMenuInfo(menu, &info);
+    });
+    keepCreatedMenu(rd, name, menu, true, failure);
+}
+
+void createMenuBar(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    if (!nameIsFree(rd, name)) {
+        return;
+    }
+    HMENU menu = nullptr;
+    const std::optional<int32_t> failure = failureByThreadError([&menu] { menu = CreateMenu(); });
+    keepCreatedMenu(rd, name, menu, false, failure);
+}
+
+// "Delete in Memory?" does not change what this action does: the menu is always destroyed,
+// whichever way it came into the store.
+void deleteMenu(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
     in.integer();
+    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
+    if (!stored) {
+        return;
+    }
+    const uint32_t serial = stored->serial;
+    const HMENU menu = stored->menu;
+    std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
+    if (auto failure = failureByResult(DestroyMenu(menu))) {
+        reportError(rd, *failure);
+    }
+    // Found again: the report may have run events that changed the store.
+    removeStoredMenu(rd, serial);
 }
 
-void deleteAllMenus(RunData&, Parameters& in) {
-    in.integer();
+// Mode 1 destroys every stored menu, mode 2 nothing, any other mode the menus the object created.
+// The first failing DestroyMenu ends the destroying; both sequences are emptied all the same.
+void deleteAllMenus(RunData& rd, Parameters& in) {
+    const int32_t mode = in.integer();
+    // Records that the application's events make while a failure is reported are kept.
+    const uint32_t firstLaterSerial = rd.nextMenuSerial;
+    std::optional<int32_t> failure;
+    if (mode != 2) {
+        for (const StoredMenu& record : mode == 1 ? *rd.storedMenus : *rd.ownedMenus) {
+            failure = failureByResult(DestroyMenu(record.menu));
+            if (failure) {
+                break;
+            }
+        }
+    }
+    if (failure) {
+        reportError(rd, *failure);
+    }
+    const auto madeBefore = [firstLaterSerial](const StoredMenu& record) { return record.serial < firstLaterSerial; };
+    std::erase_if(*rd.storedMenus, madeBefore);
+    std::erase_if(*rd.ownedMenus, madeBefore);
 }
 
 }  // namespace tarnwick

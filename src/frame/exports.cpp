@@ -4,7 +4,7 @@
 #include "frame/host_services.h"
 #include "frame/registry.h"
 #include "store/errors.h"
-#include "store/stored_menu.h"
+#include "store/store.h"
 
 #include <cstring>
 #include <memory>
@@ -59,24 +59,17 @@ void createObject(RunData& rd) {
     rd.lastRolloverMenu = lastRolloverMenu.release();
     rd.iconBank = iconBank.release();
     rd.errorText = nullptr;
+    rd.nextMenuSerial = 1;
     currentEventTarget = &rd;
 }
 
 void destroyObject(RunData& rd) {
-    // A handle that an action already destroyed fails here harmlessly.
-    for (const StoredMenu& owned : *rd.ownedMenus) {
-        DestroyMenu(owned.menu);
-    }
-    delete rd.storedMenus;
-    delete rd.ownedMenus;
-    delete rd.iconBank;  // the bank's bitmaps may still show in menus that outlive the object
+    releaseStore(rd);
     delete rd.lastPopupMenu;
     delete rd.lastPopupRCMenu;
     delete rd.lastRolloverMenu;
     releaseErrorText(rd);
     delete rd.paramReader;
-    rd.storedMenus = rd.ownedMenus = nullptr;
-    rd.iconBank = nullptr;
     rd.lastPopupMenu = rd.lastPopupRCMenu = rd.lastRolloverMenu = nullptr;
     rd.paramReader = nullptr;
     if (currentEventTarget == &rd) {

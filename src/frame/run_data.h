@@ -52,6 +52,7 @@ struct RunData {
     std::string* lastRolloverMenu;
     IconBank* iconBank;
     char* errorText;  // FormatMessageA's buffer for "Error String", kept until replaced or the end
+    uint32_t nextMenuSerial;  // the serial that the next StoredMenu gets (store/store.h)
 };
 
 constexpr uint32_t kRunDataSize = 252;

@@ -9,6 +9,13 @@ void reportError(RunData& rd, int32_t code) {
     triggerCondition(rd, kOnErrorCondition);
 }
 
+bool reportIfFailed(RunData& rd, std::optional<int32_t> failure) {
+    if (failure) {
+        reportError(rd, *failure);
+    }
+    return failure.has_value();
+}
+
 void releaseErrorText(RunData& rd) {
     if (rd.errorText) {
         LocalFree(rd.errorText);

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct StoredMenu {
     RECT exclusionRect{};
     bool hasExclusionRect = false;
     bool popupOpen = false;
+    // Stable identity of the record for the object's life: given once from RunData's counter
+    // (rising, never reused), kept by the record's ownedMenus copy. A routine that reports an
+    // error or triggers a condition remembers the serial and finds the record again afterwards
+    // (findStoredMenuBySerial), since the application's events may have changed the store.
+    uint32_t serial = 0;
 };
 
 }  // namespace tarnwick

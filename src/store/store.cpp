@@ -1,0 +1,147 @@
+#include "store/store.h"
+
+#include "store/errors.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tarnwick {
+namespace {
+
+StoredMenu newRecord(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {
+    StoredMenu record;
+    record.name = name;
+    record.menu = menu;
+    record.isPopup = isPopup;
+    record.serial = rd.nextMenuSerial;
+    return record;
+}
+
+}  // namespace
+
+bool namesEqual(std::string_view a, std::string_view b) {
+    return a == b;
+}
+
+StoredMenu* findStoredMenu(RunData& rd, std::string_view name) {
+    for (StoredMenu& stored : *rd.storedMenus) {
+        if (namesEqual(stored.name, name)) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+StoredMenu* findStoredMenuByHandle(RunData& rd, HMENU menu) {
+    for (StoredMenu& stored : *rd.storedMenus) {
+        if (stored.menu == menu) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial) {
+    for (StoredMenu& stored : *rd.storedMenus) {
+        if (stored.serial == serial) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+SubmenuEntry* findSubmenu(StoredMenu& stored, std::string_view name) {
+    for (SubmenuEntry& entry : stored.submenus) {
+        if (namesEqual(entry.name, name)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, std::string_view submenuName) {
+    StoredMenu* stored = findStoredMenu(rd, menuName);
+    if (!stored) {
+        return std::nullopt;
+    }
+    if (submenuName.empty()) {
+        return MenuTarget{stored, stored->menu};
+    }
+    SubmenuEntry* entry = findSubmenu(*stored, submenuName);
+    if (!entry) {
+        return std::nullopt;
+    }
+    return MenuTarget{stored, entry->menu};
+}
+
+StoredMenu* findStoredMenuOrReport(RunData& rd, std::string_view name) {
+    StoredMenu* stored = findStoredMenu(rd, name);
+    if (!stored) {
+        reportError(rd, kMenuNotFound);
+    }
+    return stored;
+}
+
+std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menuName, std::string_view submenuName) {
+    std::optional<MenuTarget> target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        reportError(rd, kMenuNotFound);
+    }
+    return target;
+}
+
+ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule rule) {
+    const bool byPosition =
+        rule == PositionMethodRule::NonZeroMeansPosition ? positionMethod != 0 : positionMethod == 1;
+    return ItemAddress{static_cast<UINT>(item), byPosition};
+}
+
+void purgeStore(RunData& rd) {
+    std::erase_if(*rd.storedMenus, [](const StoredMenu& stored) { return !IsMenu(stored.menu); });
+}
+
+void purgeSubmenus(StoredMenu& stored) {
+    std::erase_if(stored.submenus, [](const SubmenuEntry& entry) { return !IsMenu(entry.menu); });
+}
+
+void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {
+    StoredMenu record = newRecord(rd, name, menu, isPopup);
+    StoredMenu owned = record;
+    rd.storedMenus->push_back(std::move(record));
+    try {
+        rd.ownedMenus->push_back(std::move(owned));
+    } catch (...) {
+        rd.storedMenus->pop_back();  // out of memory: neither sequence changes
+        throw;
+    }
+    ++rd.nextMenuSerial;
+}
+
+void storeTakenMenu(RunData& rd,
+                    const std::string& name,
+                    HMENU menu,
+                    bool isPopup,
+                    std::vector<SubmenuEntry> submenus) {
+    StoredMenu record = newRecord(rd, name, menu, isPopup);
+    record.submenus = std::move(submenus);
+    rd.storedMenus->push_back(std::move(record));
+    ++rd.nextMenuSerial;
+}
+
+void removeStoredMenu(RunData& rd, uint32_t serial) {
+    std::erase_if(*rd.storedMenus, [serial](const StoredMenu& stored) { return stored.serial == serial; });
+}
+
+void releaseStore(RunData& rd) {
+    for (const StoredMenu& owned : *rd.ownedMenus) {
+        DestroyMenu(owned.menu);
+    }
+    delete rd.storedMenus;
+    delete rd.ownedMenus;
+    delete rd.iconBank;
+    rd.storedMenus = nullptr;
+    rd.ownedMenus = nullptr;
+    rd.iconBank = nullptr;
+}
+
+}  // namespace tarnwick

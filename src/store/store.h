@@ -1,0 +1,107 @@
+// The menu store: the one place where routines find their stored menus, submenus and items, and
+// where records are made, removed and released. The sequences themselves are RunData's
+// `storedMenus` and `ownedMenus` (ordered, searched linearly, the first match wins).
+//
+// Re-entrancy: reportError, triggerCondition and TrackPopupMenuEx can run the application's
+// events, which may create and delete stored menus and submenus. A pointer returned here is valid
+// only until the next such call or the next change of the sequences. Copy what you need (the
+// handle, the name, the serial) before the call and find the record again afterwards
+// (findStoredMenuBySerial).
+#pragma once
+
+#include "frame/run_data.h"
+#include "store/stored_menu.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick {
+
+// Name equality: the whole text, byte for byte; case matters, nothing is trimmed, and two empty
+// names are equal.
+bool namesEqual(std::string_view a, std::string_view b);
+
+// Stored-menu lookup: the first record of storedMenus with that name, or null.
+StoredMenu* findStoredMenu(RunData& rd, std::string_view name);
+
+// The first record of storedMenus whose own menu is `menu`, or null. The handles of the records'
+// submenus tables are not compared.
+StoredMenu* findStoredMenuByHandle(RunData& rd, HMENU menu);
+
+// The record of storedMenus with that serial, or null when it has been removed meanwhile.
+StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial);
+
+// Submenu lookup: the first entry of the menu's submenus table with that name, or null.
+SubmenuEntry* findSubmenu(StoredMenu& stored, std::string_view name);
+
+// What menu resolution gives: the stored menu named by the routine and the menu to work on.
+struct MenuTarget {
+    StoredMenu* stored;  // the stored menu itself, also when `menu` is one of its submenus
+    HMENU menu;          // its own menu for an empty submenu name, otherwise the named submenu's
+};
+
+// Menu resolution: the stored menu of `menuName`; with an empty `submenuName` its own menu (even
+// when its table holds an entry with an empty name), otherwise the menu of its first submenu entry
+// of that name. Nothing when either is not found.
+std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, std::string_view submenuName);
+
+// For actions: the same lookups, reporting error 2 (kMenuNotFound) when nothing is found. A
+// routine that gets nothing stops; the report may already have run the application's events.
+StoredMenu* findStoredMenuOrReport(RunData& rd, std::string_view name);
+std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menuName, std::string_view submenuName);
+
+// How a routine reads its "Position Method (0=Identifier, 1=Position)" parameter.
+enum class PositionMethodRule {
+    OneMeansPosition,      // 1 is by position, every other value by identifier: most routines
+    NonZeroMeansPosition,  // every non-zero value is by position: actions 6, 10 and 11 only
+};
+
+// Item addressing: the item value (an identifier, or a zero-based position in the target menu),
+// passed to Windows unchanged, and the way to read it.
+struct ItemAddress {
+    UINT item;
+    bool byPosition;
+
+    // For InsertMenuA, DeleteMenu, GetMenuStringA, CheckMenuRadioItem (MF_ flags).
+    UINT flag() const { return byPosition ? MF_BYPOSITION : MF_BYCOMMAND; }
+    // For Get/SetMenuItemInfoA, InsertMenuItemA, Get/SetMenuDefaultItem (a by-position argument).
+    BOOL fByPosition() const { return byPosition ? TRUE : FALSE; }
+};
+
+ItemAddress addressItem(int32_t item,
+                        int32_t positionMethod,
+                        PositionMethodRule rule = PositionMethodRule::OneMeansPosition);
+
+// Store purge: removes from storedMenus every record whose menu fails IsMenu; the others keep
+// their order. ownedMenus is left alone.
+void purgeStore(RunData& rd);
+
+// Submenu table purge: removes from the record's submenus every entry whose menu fails IsMenu.
+void purgeSubmenus(StoredMenu& stored);
+
+// Appends the record of a menu the object created (actions 0 and 1) to storedMenus, and an equal
+// record to ownedMenus so that the object's end destroys the menu. Both or neither are appended.
+void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup);
+
+// Appends the record of a menu taken from the application window to storedMenus only: the object
+// never destroys it at its end.
+void storeTakenMenu(RunData& rd,
+                    const std::string& name,
+                    HMENU menu,
+                    bool isPopup,
+                    std::vector<SubmenuEntry> submenus = {});
+
+// Removes the record with that serial from storedMenus, if it is still there; the others keep
+// their order.
+void removeStoredMenu(RunData& rd, uint32_t serial);
+
+// The object's end: destroys the menu of every ownedMenus entry, first to last (a handle that is
+// already gone fails harmlessly and is not reported), then frees both sequences with their
+// records and names, and the icon bank's sequence (its bitmaps may still show in menus that
+// outlive the object, so they are not destroyed).
+void releaseStore(RunData& rd);
+
+}  // namespace tarnwick
