@@ -1,64 +1,167 @@
+// Changing one existing item of a stored menu or of one of its named submenus. Each action finds
+// its menu (error 2 when it is not stored), addresses the item by position only for Position
+// Method 1, makes its change and redraws the main window's menu bar.
+#include "actions/action_steps.h"
 #include "frame/ace_routines.h"
+#include "store/errors.h"
+#include "store/store.h"
+
+#include <string>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+static_assert(sizeof(MENUITEMINFOA) == 48);
 
-void setDefaultItem(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+// The state bits that a state action works on; "on" means enabled, checked or highlighted.
+struct StateBits {
+    UINT bits;
+    bool setMeansOff;  // MFS_DISABLED: both bits set is off (disabled); one bit alone is still enabled
+};
+
+constexpr StateBits kEnabledBits{MFS_DISABLED, true};  // 0x0003, the same bits as MFS_GRAYED
+constexpr StateBits kCheckedBits{MFS_CHECKED, false};
+constexpr StateBits kHighlightBits{MFS_HILITE, false};
+
+// Request 1 ends on, 2 toggles, every other value ends off. All other bits stay as they are.
+UINT newState(UINT state, StateBits target, int32_t request) {
+    const bool isOn = ((state & target.bits) == target.bits) != target.setMeansOff;
+    const bool endsOn = request == 1 || (request == 2 && !isOn);
+    if (endsOn == isOn) {
+        return state;
+    }
+    return endsOn != target.setMeansOff ? state | target.bits : state & ~target.bits;
 }
 
-void setText(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    in.text();
-    in.text();
+MENUITEMINFOA itemInfo(UINT mask) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    return info;
 }
 
-void setId(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+// Writes the item's members that `info` names; true when it worked (a failure is reported).
+bool setItemInfo(RunData& rd, HMENU menu, const ItemAddress& at, MENUITEMINFOA& info) {
+    return !reportIfFailed(rd, failureByResult(SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)));
 }
 
-void setEnabled(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+// Actions 22, 23 and 25: read the state, work out the new one, and write it even when it is the
+// same.
+void setState(RunData& rd, Parameters& in, StateBits target) {
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const int32_t request = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!menu) {
+        return;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    MENUITEMINFOA read = itemInfo(MIIM_STATE);
+    if (reportIfFailed(rd, failureByResult(GetMenuItemInfoA(menu->menu, at.item, at.fByPosition(), &read)))) {
+        return;
+    }
+    MENUITEMINFOA write = itemInfo(MIIM_STATE);
+    write.fState = newState(read.fState, target, request);
+    if (setItemInfo(rd, menu->menu, at, write)) {
+        redrawMenuBar(rd);
+    }
 }
 
-void setCheck(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+}  // namespace
+
+// Item -1 leaves the menu without a default item. A failure is reported and the menu bar redrawn
+// all the same.
+void setDefaultItem(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!menu) {
+        return;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    reportIfFailed(rd, failureByResult(SetMenuDefaultItem(menu->menu, at.item, at.fByPosition())));
+    redrawMenuBar(rd);
 }
 
-void setRadioCheck(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+// Only the text changes; the item's type, state, identifier and bitmaps stay.
+void setText(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string text = in.text();
+    const std::string accelerator = in.text();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!menu) {
+        return;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    std::string composed = itemText(text, accelerator);
+    MENUITEMINFOA info = itemInfo(MIIM_STRING);
+    info.dwTypeData = composed.data();
+    if (setItemInfo(rd, menu->menu, at, info)) {
+        redrawMenuBar(rd);
+    }
 }
 
-void setHighlight(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+void setId(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const int32_t identifier = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!menu) {
+        return;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    MENUITEMINFOA info = itemInfo(MIIM_ID);
+    info.wID = magnitude(identifier);
+    if (setItemInfo(rd, menu->menu, at, info)) {
+        redrawMenuBar(rd);
+    }
+}
+
+void setEnabled(RunData& rd, Parameters& in) {
+    setState(rd, in, kEnabledBits);
+}
+
+void setCheck(RunData& rd, Parameters& in) {
+    setState(rd, in, kCheckedBits);
+}
+
+// One Position Method for the item and both ends of the group; Windows marks the item and clears
+// the marks of the rest of the range.
+void setRadioCheck(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const int32_t first = in.integer();
+    const int32_t last = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!menu) {
+        return;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    if (reportIfFailed(rd, failureByResult(CheckMenuRadioItem(menu->menu, static_cast<UINT>(first),
+                                                              static_cast<UINT>(last), at.item, at.flag())))) {
+        return;
+    }
+    redrawMenuBar(rd);
+}
+
+void setHighlight(RunData& rd, Parameters& in) {
+    setState(rd, in, kHighlightBits);
 }
 
 }  // namespace tarnwick

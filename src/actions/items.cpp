@@ -1,51 +1,139 @@
+// Adding and deleting the items of a stored menu or of one of its named submenus. Each action
+// finds its menu (error 2 when it is not stored), makes its change and redraws the main window's
+// menu bar. When inserting, the new item goes before the item that the position names; -1 by
+// position appends.
+#include "actions/action_steps.h"
 #include "frame/ace_routines.h"
+#include "store/errors.h"
+#include "store/store.h"
+
+#include <string>
+#include <utility>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+static_assert(sizeof(MENUITEMINFOA) == 48);
 
-void addItem(RunData&, Parameters& in) {
-    in.integer();
-    in.text();
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    in.text();
+}  // namespace
+
+void addItem(RunData& rd, Parameters& in) {
+    const int32_t identifier = in.integer();
+    const std::string text = in.text();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t position = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string accelerator = in.text();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const ItemAddress at = addressItem(position, positionMethod, PositionMethodRule::NonZeroMeansPosition);
+    const std::string composed = itemText(text, accelerator);
+    if (reportIfFailed(rd, failureByResult(InsertMenuA(target->menu, at.item, MF_STRING | at.flag(),
+                                                       magnitude(identifier), composed.c_str())))) {
+        return;
+    }
+    redrawMenuBar(rd);
 }
 
-void addSubmenu(RunData&, Parameters& in) {
-    in.integer();
-    in.text();
-    in.text();
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
+// The new popup menu is registered in the table of the stored menu named by the action, also when
+// it goes into one of that menu's submenus: a submenu at any depth is reached by the two names.
+void addSubmenu(RunData& rd, Parameters& in) {
+    const int32_t identifier = in.integer();
+    const std::string submenuNameOfNew = in.text();
+    const std::string text = in.text();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t position = in.integer();
+    const int32_t positionMethod = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const ItemAddress at = addressItem(position, positionMethod);
+    const HMENU popup = CreatePopupMenu();
+    std::string typeData = text;  // the structure's text pointer is not const
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    info.wID = magnitude(identifier);
+    info.hSubMenu = popup;
+    info.dwTypeData = typeData.data();
+    if (auto failure = failureByResult(InsertMenuItemA(target->menu, at.item, at.fByPosition(), &info))) {
+        DestroyMenu(popup);  // no item holds it, and nothing else refers to it
+        reportError(rd, *failure);
+        return;
+    }
+    // Nothing ran the application's events since the lookup, so the record is still in place.
+    target->stored->submenus.push_back(SubmenuEntry{submenuNameOfNew, popup});
+    redrawMenuBar(rd);
 }
 
-void addSeparator(RunData&, Parameters& in) {
-    in.integer();
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
+void addSeparator(RunData& rd, Parameters& in) {
+    const int32_t identifier = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t position = in.integer();
+    const int32_t positionMethod = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const ItemAddress at = addressItem(position, positionMethod);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_FTYPE;
+    info.fType = MFT_SEPARATOR;
+    info.wID = magnitude(identifier);
+    if (reportIfFailed(rd, failureByResult(InsertMenuItemA(target->menu, at.item, at.fByPosition(), &info)))) {
+        return;
+    }
+    redrawMenuBar(rd);
 }
 
-void addLineBreak(RunData&, Parameters& in) {
-    in.integer();
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    in.integer();
+// A column break is an item of its own, without text; style 1 draws a bar beside it, every other
+// style none. A failed insertion is reported and the menu bar redrawn all the same.
+void addLineBreak(RunData& rd, Parameters& in) {
+    const int32_t identifier = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t position = in.integer();
+    const int32_t positionMethod = in.integer();
+    const int32_t style = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const ItemAddress at = addressItem(position, positionMethod, PositionMethodRule::NonZeroMeansPosition);
+    const UINT flags = at.flag() | (style == 1 ? MF_MENUBARBREAK : MF_MENUBREAK);
+    reportIfFailed(rd, failureByResult(InsertMenuA(target->menu, at.item, flags, magnitude(identifier), nullptr)));
+    redrawMenuBar(rd);
 }
 
-void deleteItem(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+// The item value is passed unchanged. Deleting an item that opens a submenu destroys that submenu
+// and every menu inside it, so the table then drops the entries whose menus are gone.
+void deleteItem(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const ItemAddress at = addressItem(item, positionMethod, PositionMethodRule::NonZeroMeansPosition);
+    if (reportIfFailed(rd, failureByResult(DeleteMenu(target->menu, at.item, at.flag())))) {
+        return;
+    }
+    purgeSubmenus(*target->stored);  // no events ran since the lookup: the record is in place
+    redrawMenuBar(rd);
 }
 
 }  // namespace tarnwick

@@ -1,0 +1,19 @@
+#include "actions/action_steps.h"
+
+#include "frame/host_services.h"
+#include "store/errors.h"
+
+namespace tarnwick {
+
+std::string itemText(const std::string& text, const std::string& accelerator) {
+    if (accelerator.empty()) {
+        return text;
+    }
+    return text + '\t' + accelerator;
+}
+
+void redrawMenuBar(RunData& rd) {
+    reportIfFailed(rd, failureByResult(DrawMenuBar(mainWindow(rd))));
+}
+
+}  // namespace tarnwick
