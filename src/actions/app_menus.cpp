@@ -21,7 +21,6 @@ void removeMenuBar(RunData&, Parameters& in) {
     in.integer();
 }
 
-void revertWindowMenu(RunData&, Parameters&) {
-}
+void revertWindowMenu(RunData&, Parameters&) {}
 
 }  // namespace tarnwick

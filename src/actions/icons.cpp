@@ -47,7 +47,6 @@ void removeFromBank(RunData&, Parameters& in) {
     in.integer();
 }
 
-void clearBank(RunData&, Parameters&) {
-}
+void clearBank(RunData&, Parameters&) {}
 
 }  // namespace tarnwick

@@ -19,7 +19,6 @@ void displayPopupMenu(RunData&, Parameters& in) {
     in.integer();
 }
 
-void closePopupMenu(RunData&, Parameters&) {
-}
+void closePopupMenu(RunData&, Parameters&) {}
 
 }  // namespace tarnwick

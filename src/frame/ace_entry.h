@@ -28,8 +28,12 @@ inline void reportEscapedFailure(RunData& rd, bool outOfMemory) noexcept {
     }
 }
 
-inline int32_t resultWord(int32_t value) { return value; }
-inline int32_t resultWord(const char* text) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(text)); }
+inline int32_t resultWord(int32_t value) {
+    return value;
+}
+inline int32_t resultWord(const char* text) {
+    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(text));
+}
 
 }  // namespace detail
 

@@ -14,7 +14,7 @@ namespace tarnwick {
 // Actions and conditions read through the host's parameter service; expressions through the
 // object's ParamReader, which the constructor resets so that the first read is the first parameter.
 class Parameters {
-public:
+  public:
     static Parameters forAction(RunData& rd) { return Parameters(rd, false, 0); }
     static Parameters forCondition(RunData& rd) { return Parameters(rd, false, 0); }
     static Parameters forExpression(RunData& rd, int32_t paramId);
@@ -22,7 +22,7 @@ public:
     int32_t integer();
     std::string text();  // a copy: the host's text is valid only during the routine
 
-private:
+  private:
     Parameters(RunData& rd, bool isExpression, int32_t paramId)
         : rd_(rd), isExpression_(isExpression), paramId_(paramId) {}
 
