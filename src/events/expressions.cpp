@@ -1,247 +1,465 @@
+// Queries about the store, menus and items. None of them changes anything or reports an error: a
+// menu or submenu that is not stored, an item that does not exist and a failing Windows call give
+// -1, or the empty string for a text, unless a query passes Windows' own answer through.
+//
+// A text result is a name held by the store (valid until the store changes), the constant empty
+// string, or, for item and accelerator texts, a buffer from the host.
 #include "frame/ace_routines.h"
+#include "store/store.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+static_assert(sizeof(MENUINFO) == 28);
+static_assert(sizeof(MENUITEMINFOA) == 48);
 
-int32_t defaultItem(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    return -1;
+constexpr int32_t kNotFound = -1;
+constexpr UINT kMenuTextBufferSize = 256;
+
+std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    if (!GetMenuInfo(menu, &info)) {
+        return std::nullopt;
+    }
+    return info;
 }
 
-int32_t maxHeight(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    return -1;
+std::optional<MENUITEMINFOA> menuItemInfo(HMENU menu, UINT item, BOOL byPosition, UINT mask) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    if (!GetMenuItemInfoA(menu, item, byPosition, &info)) {
+        return std::nullopt;
+    }
+    return info;
 }
 
-int32_t excRectLeft(RunData&, Parameters& in) {
-    in.text();
-    return -1;
+// Expressions 4-7: one side of the stored menu's exclusion rectangle, as action 18 last set it.
+int32_t exclusionSide(RunData& rd, Parameters& in, LONG RECT::*side) {
+    const std::string name = in.text();
+    const StoredMenu* stored = findStoredMenu(rd, name);
+    return stored ? stored->exclusionRect.*side : kNotFound;
 }
 
-int32_t excRectTop(RunData&, Parameters& in) {
-    in.text();
-    return -1;
+// An index below 0 gives the first entry, one past the end the last; the sequence is not empty.
+size_t clampIndex(int32_t index, size_t size) {
+    if (index < 0) {
+        return 0;
+    }
+    return std::min(static_cast<size_t>(index), size - 1);
 }
 
-int32_t excRectRight(RunData&, Parameters& in) {
-    in.text();
-    return -1;
+// Expressions 16 and 49: the item's whole text, at most 255 characters, or nothing when the item
+// does not exist or has no text.
+std::optional<std::string> menuText(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return std::nullopt;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    char buffer[kMenuTextBufferSize];
+    const int count = GetMenuStringA(target->menu, at.item, buffer, kMenuTextBufferSize, at.flag());
+    if (count <= 0) {
+        return std::nullopt;
+    }
+    // Wine does not terminate a truncated text: the count says where it ends.
+    const size_t length = std::min(static_cast<size_t>(count), static_cast<size_t>(kMenuTextBufferSize - 1));
+    return std::string(buffer, length);
 }
 
-int32_t excRectBottom(RunData&, Parameters& in) {
-    in.text();
-    return -1;
+// A host buffer of exactly the text's length plus one, holding the text and its zero.
+const char* hostCopy(RunData& rd, std::string_view text) {
+    char* buffer = getStringBuffer(rd, static_cast<uint32_t>(text.size() + 1));
+    if (!buffer) {
+        return kEmptyText;
+    }
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return buffer;
 }
 
-const char* storedMenuAt(RunData&, Parameters& in) {
-    in.integer();
+// Expressions 19-22: one side of the item's rectangle on the screen. Windows knows it only while
+// the menu is shown.
+int32_t itemRectSide(RunData& rd, Parameters& in, LONG RECT::*side) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t position = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    RECT rect{};
+    if (!GetMenuItemRect(nullptr, target->menu, static_cast<UINT>(position), &rect)) {
+        return kNotFound;
+    }
+    return rect.*side;
+}
+
+// Expressions 50 and 51: cursor + (frame coordinate - mouse's frame coordinate), worked out in 64
+// bits so that no step overflows; a screen coordinate beyond the 32-bit range is held at its end.
+int32_t frameToScreen(RunData&, Parameters& in, LONG POINT::*axis) {
+    const int32_t inFrame = in.integer();
+    const int32_t mouseInFrame = in.integer();
+
+    POINT cursor{};
+    if (!GetCursorPos(&cursor)) {
+        return kNotFound;
+    }
+    const int64_t onScreen = int64_t{cursor.*axis} + (int64_t{inFrame} - int64_t{mouseInFrame});
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(onScreen, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+// Windows' answer unchanged: a position for Position Method 1, else an identifier; -1 for none.
+int32_t defaultItem(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t positionMethod = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    const ItemAddress at = addressItem(0, positionMethod);
+    return static_cast<int32_t>(GetMenuDefaultItem(target->menu, at.fByPosition(), GMDI_USEDISABLED));
+}
+
+// 0 stands for the screen's height.
+int32_t maxHeight(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    const auto info = menuInfo(target->menu, MIM_MAXHEIGHT);
+    return info ? static_cast<int32_t>(info->cyMax) : kNotFound;
+}
+
+int32_t excRectLeft(RunData& rd, Parameters& in) {
+    return exclusionSide(rd, in, &RECT::left);
+}
+
+int32_t excRectTop(RunData& rd, Parameters& in) {
+    return exclusionSide(rd, in, &RECT::top);
+}
+
+int32_t excRectRight(RunData& rd, Parameters& in) {
+    return exclusionSide(rd, in, &RECT::right);
+}
+
+int32_t excRectBottom(RunData& rd, Parameters& in) {
+    return exclusionSide(rd, in, &RECT::bottom);
+}
+
+const char* storedMenuAt(RunData& rd, Parameters& in) {
+    const int32_t index = in.integer();
+
+    const StoredMenus& stored = *rd.storedMenus;
+    if (stored.empty()) {
+        return kEmptyText;
+    }
+    return stored[clampIndex(index, stored.size())].name.c_str();
+}
+
+const char* storedSubmenuAt(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const int32_t index = in.integer();
+
+    const StoredMenu* stored = findStoredMenu(rd, menuName);
+    if (!stored || stored->submenus.empty()) {
+        return kEmptyText;
+    }
+    return stored->submenus[clampIndex(index, stored->submenus.size())].name.c_str();
+}
+
+int32_t totalStoredMenus(RunData& rd, Parameters&) {
+    return static_cast<int32_t>(rd.storedMenus->size());
+}
+
+// Windows' count unchanged, -1 for a handle that no longer names a menu.
+int32_t totalItems(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    return GetMenuItemCount(target->menu);
+}
+
+// The table of named submenus is flat, so this counts the items at every depth that has a name;
+// each count is added as Windows gives it, -1 included.
+int32_t grandTotalItems(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+
+    const StoredMenu* stored = findStoredMenu(rd, name);
+    if (!stored) {
+        return kNotFound;
+    }
+    int32_t total = GetMenuItemCount(stored->menu);
+    for (const SubmenuEntry& entry : stored->submenus) {
+        total += GetMenuItemCount(entry.menu);
+    }
+    return total;
+}
+
+int32_t totalSubmenus(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+
+    const StoredMenu* stored = findStoredMenu(rd, name);
+    return stored ? static_cast<int32_t>(stored->submenus.size()) : kNotFound;
+}
+
+// The lowest position whose item has the identifier. The count is asked again before each step.
+int32_t idToPos(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t identifier = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target || GetMenuItemCount(target->menu) < 0) {
+        return kNotFound;
+    }
+    for (int32_t position = 0; position < GetMenuItemCount(target->menu); ++position) {
+        const auto info = menuItemInfo(target->menu, static_cast<UINT>(position), TRUE, MIIM_ID);
+        if (info && info->wID == static_cast<UINT>(identifier)) {
+            return position;
+        }
+    }
+    return kNotFound;
+}
+
+int32_t posToId(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t position = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    const auto info = menuItemInfo(target->menu, static_cast<UINT>(position), TRUE, MIIM_ID);
+    return info ? static_cast<int32_t>(info->wID) : kNotFound;
+}
+
+// The text before the first TAB: what the item shows in its text column.
+const char* itemText(RunData& rd, Parameters& in) {
+    const auto text = menuText(rd, in);
+    if (!text) {
+        return kEmptyText;
+    }
+    return hostCopy(rd, std::string_view(*text).substr(0, text->find('\t')));
+}
+
+// 2 for an item that opens a submenu, 1 for every other kind of item.
+int32_t itemType(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    const auto info = menuItemInfo(target->menu, at.item, at.fByPosition(), MIIM_FTYPE | MIIM_SUBMENU);
+    if (!info) {
+        return kNotFound;
+    }
+    return info->hSubMenu ? 2 : 1;
+}
+
+// The name of the submenu the item opens, looked up in the whole table of the stored menu named
+// first, whichever of its submenus holds the item.
+const char* itemSubmenu(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kEmptyText;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    const auto info = menuItemInfo(target->menu, at.item, at.fByPosition(), MIIM_SUBMENU);
+    if (!info || !info->hSubMenu) {
+        return kEmptyText;
+    }
+    for (const SubmenuEntry& entry : target->stored->submenus) {
+        if (entry.menu == info->hSubMenu) {
+            return entry.name.c_str();
+        }
+    }
     return kEmptyText;
 }
 
-const char* storedSubmenuAt(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
-    return kEmptyText;
+int32_t itemRectLeft(RunData& rd, Parameters& in) {
+    return itemRectSide(rd, in, &RECT::left);
 }
 
-int32_t totalStoredMenus(RunData&, Parameters&) {
-    return -1;
+int32_t itemRectTop(RunData& rd, Parameters& in) {
+    return itemRectSide(rd, in, &RECT::top);
 }
 
-int32_t totalItems(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    return -1;
+int32_t itemRectRight(RunData& rd, Parameters& in) {
+    return itemRectSide(rd, in, &RECT::right);
 }
 
-int32_t grandTotalItems(RunData&, Parameters& in) {
-    in.text();
-    return -1;
+int32_t itemRectBottom(RunData& rd, Parameters& in) {
+    return itemRectSide(rd, in, &RECT::bottom);
 }
 
-int32_t totalSubmenus(RunData&, Parameters& in) {
-    in.text();
-    return -1;
+// Windows' answer unchanged: the position of the item at the screen point, or -1.
+int32_t itemAtPoint(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t x = in.integer();
+    const int32_t y = in.integer();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    return MenuItemFromPoint(nullptr, target->menu, POINT{x, y});
 }
 
-int32_t idToPos(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    return -1;
-}
-
-int32_t posToId(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    return -1;
-}
-
-const char* itemText(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    return kEmptyText;
-}
-
-int32_t itemType(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    return -1;
-}
-
-const char* itemSubmenu(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    return kEmptyText;
-}
-
-int32_t itemRectLeft(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    return -1;
-}
-
-int32_t itemRectTop(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    return -1;
-}
-
-int32_t itemRectRight(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    return -1;
-}
-
-int32_t itemRectBottom(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    return -1;
-}
-
-int32_t itemAtPoint(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    return -1;
-}
-
+// The operating system's predefined menu bitmaps, for action 26 "From OS Icon".
 int32_t osIconWMClose(RunData&, Parameters&) {
-    return -1;
+    return 8;  // HBMMENU_POPUP_CLOSE
 }
 
 int32_t osIconWMMini(RunData&, Parameters&) {
-    return -1;
+    return 11;  // HBMMENU_POPUP_MINIMIZE
 }
 
 int32_t osIconWMMaxi(RunData&, Parameters&) {
-    return -1;
+    return 10;  // HBMMENU_POPUP_MAXIMIZE
 }
 
 int32_t osIconWMRest(RunData&, Parameters&) {
-    return -1;
+    return 9;  // HBMMENU_POPUP_RESTORE
 }
 
 int32_t osIconMBClose(RunData&, Parameters&) {
-    return -1;
+    return 5;  // HBMMENU_MBAR_CLOSE
 }
 
 int32_t osIconMBCloseD(RunData&, Parameters&) {
-    return -1;
+    return 6;  // HBMMENU_MBAR_CLOSE_D
 }
 
 int32_t osIconMBMini(RunData&, Parameters&) {
-    return -1;
+    return 3;  // HBMMENU_MBAR_MINIMIZE
 }
 
 int32_t osIconMBMiniD(RunData&, Parameters&) {
-    return -1;
+    return 7;  // HBMMENU_MBAR_MINIMIZE_D
 }
 
 int32_t osIconMBRest(RunData&, Parameters&) {
-    return -1;
+    return 2;  // HBMMENU_MBAR_RESTORE
 }
 
+// The window menu's command identifiers.
 int32_t wmIdClose(RunData&, Parameters&) {
-    return -1;
+    return SC_CLOSE;
 }
 
 int32_t wmIdMinimize(RunData&, Parameters&) {
-    return -1;
+    return SC_MINIMIZE;
 }
 
 int32_t wmIdMaximize(RunData&, Parameters&) {
-    return -1;
+    return SC_MAXIMIZE;
 }
 
 int32_t wmIdRestore(RunData&, Parameters&) {
-    return -1;
+    return SC_RESTORE;
 }
 
 int32_t wmIdMove(RunData&, Parameters&) {
-    return -1;
+    return SC_MOVE;
 }
 
 int32_t wmIdSize(RunData&, Parameters&) {
-    return -1;
+    return SC_SIZE;
 }
 
 int32_t wmIdNextWnd(RunData&, Parameters&) {
-    return -1;
+    return SC_NEXTWINDOW;
 }
 
 int32_t wmIdPrevWnd(RunData&, Parameters&) {
-    return -1;
+    return SC_PREVWINDOW;
 }
 
 int32_t wmIdStartMenu(RunData&, Parameters&) {
-    return -1;
+    return SC_TASKLIST;
 }
 
 int32_t wmIdScrnSvr(RunData&, Parameters&) {
-    return -1;
+    return SC_SCREENSAVE;
 }
 
-int32_t checkSpace(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    return -1;
+// 0 no checkmark space, 1 the normal space, 2 a space shared with the item bitmap. No space wins
+// when both style bits are set.
+int32_t checkSpace(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return kNotFound;
+    }
+    const auto info = menuInfo(target->menu, MIM_STYLE);
+    if (!info) {
+        return kNotFound;
+    }
+    if (info->dwStyle & MNS_NOCHECK) {
+        return 0;
+    }
+    return (info->dwStyle & MNS_CHECKORBMP) ? 2 : 1;
 }
 
-const char* itemKeyAccelText(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    return kEmptyText;
+// Everything after the first TAB, later TABs included; empty when the text has no TAB.
+const char* itemKeyAccelText(RunData& rd, Parameters& in) {
+    const auto text = menuText(rd, in);
+    if (!text) {
+        return kEmptyText;
+    }
+    const size_t tab = text->find('\t');
+    return hostCopy(rd, tab == std::string::npos ? std::string_view() : std::string_view(*text).substr(tab + 1));
 }
 
-int32_t frameToScreenX(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    return -1;
+int32_t frameToScreenX(RunData& rd, Parameters& in) {
+    return frameToScreen(rd, in, &POINT::x);
 }
 
-int32_t frameToScreenY(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    return -1;
+int32_t frameToScreenY(RunData& rd, Parameters& in) {
+    return frameToScreen(rd, in, &POINT::y);
 }
 
 }  // namespace tarnwick

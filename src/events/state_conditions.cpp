@@ -1,77 +1,126 @@
+// Conditions that test the store, a menu's style and an item's state. None of them changes
+// anything or reports an error: a menu, submenu or item that cannot be found makes them false.
 #include "frame/ace_routines.h"
+#include "store/store.h"
+
+#include <optional>
+#include <string>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+static_assert(sizeof(MENUINFO) == 28);
+static_assert(sizeof(MENUITEMINFOA) == 48);
 
-bool menuExists(RunData&, Parameters& in) {
-    in.text();
+// Conditions 6 and 7: the style bit of the first stored menu of that name. A menu bar never
+// counts, whatever its handle's style says, and Windows is not asked about it.
+bool popupHasStyle(RunData& rd, const std::string& menuName, DWORD styleBit) {
+    const StoredMenu* stored = findStoredMenu(rd, menuName);
+    if (!stored || !stored->isPopup) {
+        return false;
+    }
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    if (!GetMenuInfo(stored->menu, &info)) {
+        return false;
+    }
+    return (info.dwStyle & styleBit) != 0;
+}
+
+// Conditions 8-12: the members `mask` names of the addressed item, or nothing when its menu,
+// submenu or the item itself is not found.
+std::optional<MENUITEMINFOA> readItem(RunData& rd, Parameters& in, UINT mask) {
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        return std::nullopt;
+    }
+    const ItemAddress at = addressItem(item, positionMethod);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    if (!GetMenuItemInfoA(target->menu, at.item, at.fByPosition(), &info)) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+}  // namespace
+
+bool menuExists(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    return findStoredMenu(rd, name) != nullptr;
+}
+
+bool submenuExists(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    StoredMenu* stored = findStoredMenu(rd, menuName);
+    return stored && findSubmenu(*stored, submenuName) != nullptr;  // an empty name is a name too
+}
+
+// Any record of that name that is a popup menu.
+bool menuIsPopup(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    for (const StoredMenu& stored : *rd.storedMenus) {
+        if (namesEqual(stored.name, name) && stored.isPopup) {
+            return true;
+        }
+    }
     return false;
 }
 
-bool submenuExists(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    return false;
+bool menuAutoDismisses(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    return popupHasStyle(rd, name, MNS_AUTODISMISS);
 }
 
-bool menuIsPopup(RunData&, Parameters& in) {
-    in.text();
-    return false;
+bool menuIsModeless(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    return popupHasStyle(rd, name, MNS_MODELESS);
 }
 
-bool menuAutoDismisses(RunData&, Parameters& in) {
-    in.text();
-    return false;
+// Only both disabled bits together make the item disabled; either alone reads back as itself.
+bool itemIsEnabled(RunData& rd, Parameters& in) {
+    const auto info = readItem(rd, in, MIIM_STATE);
+    return info && (info->fState & MFS_DISABLED) != MFS_DISABLED;
 }
 
-bool menuIsModeless(RunData&, Parameters& in) {
-    in.text();
-    return false;
+bool itemIsChecked(RunData& rd, Parameters& in) {
+    const auto info = readItem(rd, in, MIIM_STATE);
+    return info && (info->fState & MFS_CHECKED) != 0;
 }
 
-bool itemIsEnabled(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    return false;
+// The operating system's predefined bitmaps are small non-zero values and count as icons.
+bool itemIcon(RunData& rd, Parameters& in) {
+    const auto info = readItem(rd, in, MIIM_BITMAP);
+    return info && info->hbmpItem != nullptr;
 }
 
-bool itemIsChecked(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    return false;
+bool checkedIcon(RunData& rd, Parameters& in) {
+    const auto info = readItem(rd, in, MIIM_CHECKMARKS);
+    return info && info->hbmpChecked != nullptr;
 }
 
-bool itemIcon(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    return false;
+bool uncheckedIcon(RunData& rd, Parameters& in) {
+    const auto info = readItem(rd, in, MIIM_CHECKMARKS);
+    return info && info->hbmpUnchecked != nullptr;
 }
 
-bool checkedIcon(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    return false;
-}
-
-bool uncheckedIcon(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    return false;
-}
-
-bool popupIsOpen(RunData&, Parameters& in) {
-    in.text();
+// An empty name stands for any stored menu.
+bool popupIsOpen(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    for (const StoredMenu& stored : *rd.storedMenus) {
+        if ((name.empty() || namesEqual(stored.name, name)) && stored.popupOpen) {
+            return true;
+        }
+    }
     return false;
 }
 
