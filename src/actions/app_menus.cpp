@@ -1,26 +1,177 @@
+// The application window's own menus: taking its menu bar (with every submenu, named after the
+// item that opens it) or its window menu into the store, attaching a stored menu bar, taking the
+// bar away and reverting the window menu. Taken menus belong to the window: the object never
+// destroys them at its end.
 #include "frame/ace_routines.h"
+#include "store/errors.h"
+#include "store/store.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+constexpr UINT kSubmenuNameBuffer = 256;
 
-void loadMenuBar(RunData&, Parameters& in) {
-    in.text();
+// The name of the submenu that the item at `position` opens: the item's text with every '&'
+// removed and nothing else changed (a doubled "&&" loses both).
+std::string submenuName(HMENU parent, int position) {
+    char text[kSubmenuNameBuffer];
+    int length = GetMenuStringA(parent, static_cast<UINT>(position), text, kSubmenuNameBuffer, MF_BYPOSITION);
+    // Wine does not terminate a truncated text: the count says where it ends.
+    length = std::clamp(length, 0, static_cast<int>(kSubmenuNameBuffer) - 1);
+    std::string name(text, static_cast<size_t>(length));
+    std::erase(name, '&');
+    return name;
 }
 
-void loadWindowMenu(RunData&, Parameters& in) {
-    in.text();
+// Registers every submenu below the bar, breadth first: the bar's own submenus in item order,
+// then those of the first of them, and so on through every level. The item count is asked again
+// for each position.
+std::vector<SubmenuEntry> submenusBreadthFirst(HMENU bar) {
+    std::vector<SubmenuEntry> entries;
+    std::deque<HMENU> queue{bar};
+    while (!queue.empty()) {
+        const HMENU menu = queue.front();
+        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+            if (HMENU submenu = GetSubMenu(menu, position)) {
+                queue.push_back(submenu);
+                entries.push_back(SubmenuEntry{submenuName(menu, position), submenu});
+            }
+        }
+        queue.pop_front();
+    }
+    return entries;
 }
 
-void assignMenuBar(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
+// A new stored menu's name: a stored one is refused with 183, an empty one with 13.
+bool nameIsFree(RunData& rd, const std::string& name) {
+    if (findStoredMenu(rd, name)) {
+        reportError(rd, kNameTaken);
+        return false;
+    }
+    if (name.empty()) {
+        reportError(rd, kEmptyName);
+        return false;
+    }
+    return true;
 }
 
-void removeMenuBar(RunData&, Parameters& in) {
-    in.integer();
+// Gets a menu of the window, judged by the thread error value; a null menu (the window has none)
+// is error 1. Null when something was reported.
+template <typename Get>
+HMENU windowMenuOrReport(RunData& rd, Get&& get) {
+    HMENU menu = nullptr;
+    const std::optional<int32_t> failure = failureByThreadError([&] { menu = get(); });
+    if (!menu) {
+        reportError(rd, kWrongMenuKind);
+        return nullptr;
+    }
+    if (reportIfFailed(rd, failure)) {
+        return nullptr;
+    }
+    return menu;
 }
 
-void revertWindowMenu(RunData&, Parameters&) {}
+// Attaches `newBar` (null takes the bar away) and gives the bar the window had before. Both calls
+// are judged by the thread error value; a null old bar is no failure. Nothing when something was
+// reported.
+std::optional<HMENU> swapMenuBar(RunData& rd, HMENU newBar) {
+    const HWND window = mainWindow(rd);
+    HMENU oldBar = nullptr;
+    if (reportIfFailed(rd, failureByThreadError([&] { oldBar = GetMenu(window); }))) {
+        return std::nullopt;
+    }
+    if (reportIfFailed(rd, failureByThreadError([&] { SetMenu(window, newBar); }))) {
+        return std::nullopt;
+    }
+    return oldBar;
+}
+
+// What becomes of the bar that left the window: option 1 destroys it, 2 keeps it, any other value
+// destroys it unless the object created it. A failing DestroyMenu is not reported.
+void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
+    if (!oldBar || oldBar == newBar || option == 2) {
+        return;
+    }
+    const bool created = std::any_of(rd.ownedMenus->begin(), rd.ownedMenus->end(),
+                                     [oldBar](const StoredMenu& owned) { return owned.menu == oldBar; });
+    if (option == 1 || !created) {
+        DestroyMenu(oldBar);
+    }
+}
+
+}  // namespace
+
+// The record holds the window's own bar, so a change through the store shows in the window at once.
+void loadMenuBar(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    if (!nameIsFree(rd, name)) {
+        return;
+    }
+    const HWND window = mainWindow(rd);
+    const HMENU bar = windowMenuOrReport(rd, [window] { return GetMenu(window); });
+    if (!bar) {
+        return;
+    }
+    storeTakenMenu(rd, name, bar, false, submenusBreadthFirst(bar));
+}
+
+// GetSystemMenu(FALSE) gives the window's own modifiable copy. No submenus are registered.
+void loadWindowMenu(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    if (!nameIsFree(rd, name)) {
+        return;
+    }
+    const HWND window = mainWindow(rd);
+    const HMENU menu = windowMenuOrReport(rd, [window] { return GetSystemMenu(window, FALSE); });
+    if (!menu) {
+        return;
+    }
+    storeTakenMenu(rd, name, menu, true);
+}
+
+// SetMenu redraws the bar itself. The purge drops the stored record of a destroyed old bar.
+void assignMenuBar(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    const int32_t option = in.integer();
+
+    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
+    if (!stored) {
+        return;
+    }
+    if (stored->isPopup) {
+        reportError(rd, kWrongMenuKind);
+        return;
+    }
+    const HMENU newBar = stored->menu;  // the record may move once events run
+    const std::optional<HMENU> oldBar = swapMenuBar(rd, newBar);
+    if (!oldBar) {
+        return;
+    }
+    disposeOfOldBar(rd, *oldBar, newBar, option);
+    purgeStore(rd);
+}
+
+void removeMenuBar(RunData& rd, Parameters& in) {
+    const int32_t option = in.integer();
+    const std::optional<HMENU> oldBar = swapMenuBar(rd, nullptr);
+    if (!oldBar) {
+        return;
+    }
+    disposeOfOldBar(rd, *oldBar, nullptr, option);
+    purgeStore(rd);
+}
+
+// GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,
+// so the purge drops the record that Load Window Menu made.
+void revertWindowMenu(RunData& rd, Parameters&) {
+    GetSystemMenu(mainWindow(rd), TRUE);
+    purgeStore(rd);
+}
 
 }  // namespace tarnwick

@@ -1,52 +1,262 @@
+// Item bitmaps: an item's icon (hbmpItem) from the operating system's predefined menu bitmaps,
+// from a bitmap file or from the icon bank, and its check-mark bitmaps; and the icon bank, the
+// object's list of loaded bitmaps that items share by slot number (from 1). Taking a bitmap off
+// an item or out of the bank releases nothing: an item keeps showing a bank bitmap after its slot
+// is gone.
+#include "actions/action_steps.h"
 #include "frame/ace_routines.h"
+#include "store/errors.h"
+#include "store/gdi_objects.h"
+#include "store/store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
-
-void fromOsIcon(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+// With LR_LOADTRANSPARENT Windows replaces the colour of the first pixel by the window colour.
+UINT loadFlags(int32_t transparency) {
+    return transparency == 1 ? LR_LOADFROMFILE | LR_LOADTRANSPARENT : LR_LOADFROMFILE;
 }
 
-void fromBitmapOrBank(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    in.integer();
+// Loads a bitmap file at its own size, judged by the thread error value; a null bitmap fails too.
+// With `skipEmpty`, an empty path is not loaded and gives a null bitmap, but the thread error
+// value is still cleared and tested. A loaded bitmap is listed among the object's GDI objects; on
+// failure nothing is kept.
+std::optional<int32_t> loadBitmap(RunData& rd,
+                                  const std::string& path,
+                                  int32_t transparency,
+                                  HBITMAP& bitmap,
+                                  bool skipEmpty = false) {
+    bitmap = nullptr;
+    const bool skipped = skipEmpty && path.empty();
+    std::optional<int32_t> failure = failureByThreadError([&] {
+        if (!skipped) {
+            bitmap =
+                static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, loadFlags(transparency)));
+        }
+    });
+    if (!skipped) {
+        failure = nullIsFailure(failure, bitmap);
+    }
+    if (failure) {
+        discardGdiObject(bitmap);
+        bitmap = nullptr;
+        return failure;
+    }
+    if (bitmap) {
+        GdiObject loaded;
+        loaded.handle = bitmap;
+        keepGdiObject(rd, std::move(loaded));
+    }
+    return std::nullopt;
 }
 
-void removeItemIcon(RunData&, Parameters& in) {
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
+// Releases a bitmap that was just loaded but given to nothing, and takes it off the list.
+void dropLoaded(RunData& rd, HBITMAP bitmap) {
+    if (!bitmap) {
+        return;
+    }
+    std::erase_if(*rd.gdiObjects, [bitmap](const GdiObject& object) { return object.handle == bitmap; });
+    DeleteObject(bitmap);
 }
 
-void setCheckIcons(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
-    in.text();
-    in.text();
-    in.integer();
+// The decimal number a text begins with, read as the C library's strtol does in base 10: white
+// space skipped, an optional sign, the digits up to the first other character; 0 when no digit
+// follows. A number too large for 32 bits is held at the nearest limit, which slot clamping
+// treats the same.
+int32_t leadingNumber(const std::string& text) {
+    size_t at = 0;
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (at < text.size() && isSpace(text[at])) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    int64_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > INT32_MAX) {
+            value = int64_t{INT32_MAX} + 1;  // stays above the limit; no overflow however long
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-void addToBank(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
+// Slot clamping for a bank that is not empty: below 1 is slot 1, above the last is the last.
+// Gives the zero-based index.
+size_t clampedSlot(const IconBank& bank, int32_t slot) {
+    if (slot < 1) {
+        return 0;
+    }
+    return std::min<size_t>(static_cast<size_t>(slot), bank.size()) - 1;
 }
 
-void removeFromBank(RunData&, Parameters& in) {
-    in.integer();
+// Step 4 of every item-bitmap action: writes the members that the mask names. Gives the failure
+// to report (and then nothing is redrawn).
+std::optional<int32_t> giveItemBitmaps(HMENU menu, const ItemAddress& at, MENUITEMINFOA info) {
+    return failureByResult(SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info));
 }
 
-void clearBank(RunData&, Parameters&) {}
+MENUITEMINFOA iconInfo(HBITMAP bitmap) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    info.hbmpItem = bitmap;
+    return info;
+}
+
+}  // namespace
+
+// The value is one of the predefined HBMMENU_ values (the object's expressions give them), passed
+// unchecked as a bitmap handle.
+void fromOsIcon(RunData& rd, Parameters& in) {
+    const int32_t icon = in.integer();
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const HBITMAP bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(static_cast<uint32_t>(icon)));
+    if (reportIfFailed(rd, giveItemBitmaps(target->menu, addressItem(item, positionMethod), iconInfo(bitmap)))) {
+        return;
+    }
+    redrawMenuBar(rd);
+}
+
+// Parameter 1 names a bank slot when it begins with a number other than 0, and a bitmap file
+// otherwise. A slot named while the bank is empty ends the action without a word.
+void fromBitmapOrBank(RunData& rd, Parameters& in) {
+    const std::string source = in.text();
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t transparency = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const int32_t slot = leadingNumber(source);
+    HBITMAP bitmap = nullptr;
+    bool loaded = false;
+    if (slot != 0) {
+        if (rd.iconBank->empty()) {
+            return;
+        }
+        bitmap = (*rd.iconBank)[clampedSlot(*rd.iconBank, slot)];
+    } else {
+        if (reportIfFailed(rd, loadBitmap(rd, source, transparency, bitmap))) {
+            return;
+        }
+        loaded = true;
+    }
+    if (const auto failure = giveItemBitmaps(target->menu, addressItem(item, positionMethod), iconInfo(bitmap))) {
+        if (loaded) {
+            dropLoaded(rd, bitmap);  // given to no item
+        }
+        reportError(rd, *failure);
+        return;
+    }
+    noteGdiUser(rd, bitmap, target->menu);
+    redrawMenuBar(rd);
+}
+
+// The bitmap the item showed is not released: it may be a bank bitmap or show elsewhere.
+void removeItemIcon(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    if (reportIfFailed(rd, giveItemBitmaps(target->menu, addressItem(item, positionMethod), iconInfo(nullptr)))) {
+        return;
+    }
+    redrawMenuBar(rd);
+}
+
+// A blank checked path gives Windows' own check mark, a blank unchecked path nothing. Both members
+// are always written, so a blank path also takes away a bitmap the item had.
+void setCheckIcons(RunData& rd, Parameters& in) {
+    const std::string checkedPath = in.text();
+    const std::string uncheckedPath = in.text();
+    const int32_t item = in.integer();
+    const int32_t positionMethod = in.integer();
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t transparency = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    HBITMAP checked = nullptr;
+    if (reportIfFailed(rd, loadBitmap(rd, checkedPath, transparency, checked, true))) {
+        return;
+    }
+    HBITMAP unchecked = nullptr;
+    if (const auto failure = loadBitmap(rd, uncheckedPath, transparency, unchecked, true)) {
+        dropLoaded(rd, checked);  // given to no item
+        reportError(rd, *failure);
+        return;
+    }
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_CHECKMARKS;
+    info.hbmpChecked = checked;
+    info.hbmpUnchecked = unchecked;
+    if (const auto failure = giveItemBitmaps(target->menu, addressItem(item, positionMethod), info)) {
+        dropLoaded(rd, checked);
+        dropLoaded(rd, unchecked);
+        reportError(rd, *failure);
+        return;
+    }
+    noteGdiUser(rd, checked, target->menu);
+    noteGdiUser(rd, unchecked, target->menu);
+    redrawMenuBar(rd);
+}
+
+void addToBank(RunData& rd, Parameters& in) {
+    const std::string path = in.text();
+    const int32_t transparency = in.integer();
+
+    HBITMAP bitmap = nullptr;
+    if (reportIfFailed(rd, loadBitmap(rd, path, transparency, bitmap))) {
+        return;
+    }
+    rd.iconBank->push_back(bitmap);  // listed already: the object's end releases it if unshown
+}
+
+// The later slots move down by one; the bitmap stays allocated for the items that show it.
+void removeFromBank(RunData& rd, Parameters& in) {
+    const int32_t slot = in.integer();
+    IconBank& bank = *rd.iconBank;
+    if (bank.empty()) {
+        return;
+    }
+    bank.erase(bank.begin() + static_cast<ptrdiff_t>(clampedSlot(bank, slot)));
+}
+
+void clearBank(RunData& rd, Parameters&) {
+    rd.iconBank->clear();
+}
 
 }  // namespace tarnwick

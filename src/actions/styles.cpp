@@ -1,57 +1,244 @@
+// Menu-wide options: the background brush, the auto-dismiss and modeless styles, the checkmark
+// space, the maximum height, and the exclusion rectangle that the popup display keeps clear.
+// "Apply to submenus" is MIM_APPLYTOSUBMENUS, with which Windows gives every submenu of the menu
+// the same setting.
+#include "actions/action_steps.h"
 #include "frame/ace_routines.h"
+#include "store/errors.h"
+#include "store/gdi_objects.h"
+#include "store/store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+constexpr DWORD kNoCheckSpace = MNS_NOCHECK;      // 0x80000000
+constexpr DWORD kCheckOrBitmap = MNS_CHECKORBMP;  // 0x04000000
 
-void solidColor(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
+DWORD applyMask(DWORD mask, int32_t applyToSubmenus) {
+    return applyToSubmenus == 1 ? mask | MIM_APPLYTOSUBMENUS : mask;
 }
 
-void setAutoDismiss(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
+// The menu's style bits. When GetMenuInfo fails they are taken as 0: the SetMenuInfo that follows
+// on the same menu fails too and is reported.
+DWORD menuStyle(HMENU menu) {
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    GetMenuInfo(menu, &info);
+    return info.dwStyle;
 }
 
-void setModality(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
+std::optional<int32_t> setStyle(HMENU menu, DWORD mask, DWORD style) {
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    info.dwStyle = style;
+    return failureByResult(SetMenuInfo(menu, &info));
 }
 
-void setCheckmarkSpace(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
+std::optional<int32_t> setBackground(HMENU menu, int32_t applyToSubmenus, HBRUSH brush) {
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = applyMask(MIM_BACKGROUND, applyToSubmenus);
+    info.hbrBack = brush;
+    return failureByResult(SetMenuInfo(menu, &info));
 }
 
-void setMaximumHeight(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.integer();
-    in.integer();
+// Actions 14 and 15: one style bit of a stored menu's own menu and all its submenus, set when the
+// choice is exactly 1 and cleared otherwise; the other bits stay as read. Nothing is redrawn.
+void setStoredMenuStyleBit(RunData& rd, const std::string& name, int32_t choice, DWORD bit, bool popupOnly) {
+    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
+    if (!stored) {
+        return;
+    }
+    if (popupOnly && !stored->isPopup) {
+        reportError(rd, kWrongMenuKind);
+        return;
+    }
+    const DWORD style = menuStyle(stored->menu);
+    const DWORD newStyle = choice == 1 ? style | bit : style & ~bit;
+    reportIfFailed(rd, setStyle(stored->menu, MIM_STYLE | MIM_APPLYTOSUBMENUS, newStyle));
 }
 
-void setExclusionRectangle(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
+// A rectangle side as the absolute value of its parameter; the magnitude of -2147483648 does not
+// fit a signed side and is taken as the largest one.
+LONG side(int32_t value) {
+    return static_cast<LONG>(std::min<uint32_t>(magnitude(value), INT32_MAX));
 }
 
-void removeExclusionRectangle(RunData&, Parameters& in) {
-    in.text();
+}  // namespace
+
+// The object keeps one brush for each colour it was asked for, and gives it again when the same
+// colour comes back; a new brush is made, judged by the thread error value, only for a new colour.
+void solidColor(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t colour = in.integer();
+    const int32_t applyToSubmenus = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    const COLORREF rgb = static_cast<COLORREF>(colour);
+    HBRUSH brush = findSolidBrush(rd, rgb);
+    if (!brush) {
+        const auto failure = nullIsFailure(failureByThreadError([&] { brush = CreateSolidBrush(rgb); }), brush);
+        if (failure) {
+            discardGdiObject(brush);
+            reportError(rd, *failure);
+            return;
+        }
+        GdiObject made;
+        made.handle = brush;
+        made.isSolidBrush = true;
+        made.colour = rgb;
+        keepGdiObject(rd, std::move(made));
+    }
+    if (const auto failure = setBackground(target->menu, applyToSubmenus, brush)) {
+        reportError(rd, *failure);
+    } else {
+        noteGdiUser(rd, brush, target->menu);
+    }
+    redrawMenuBar(rd);
 }
 
-void bitmapPattern(RunData&, Parameters& in) {
-    in.text();
-    in.text();
-    in.text();
-    in.integer();
+// The bitmap stays allocated with its pattern brush for as long as the brush can be shown.
+void bitmapPattern(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const std::string path = in.text();
+    const int32_t applyToSubmenus = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    HBITMAP bitmap = nullptr;
+    const auto loadFailure = failureByThreadError(
+        [&] { bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)); });
+    if (const auto failure = nullIsFailure(loadFailure, bitmap)) {
+        discardGdiObject(bitmap);
+        reportError(rd, *failure);
+        return;
+    }
+    HBRUSH brush = nullptr;
+    const auto brushFailure = failureByThreadError([&] { brush = CreatePatternBrush(bitmap); });
+    if (const auto failure = nullIsFailure(brushFailure, brush)) {
+        discardGdiObject(brush);
+        discardGdiObject(bitmap);
+        reportError(rd, *failure);
+        return;
+    }
+    if (const auto failure = setBackground(target->menu, applyToSubmenus, brush)) {
+        // No menu took the brush: nothing can ever show it.
+        discardGdiObject(brush);
+        discardGdiObject(bitmap);
+        reportError(rd, *failure);
+    } else {
+        GdiObject made;
+        made.handle = brush;
+        made.patternBitmap = bitmap;
+        made.users.push_back(target->menu);
+        keepGdiObject(rd, std::move(made));
+    }
+    redrawMenuBar(rd);
+}
+
+// Only popup menus dismiss themselves.
+void setAutoDismiss(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    const int32_t choice = in.integer();
+    setStoredMenuStyleBit(rd, name, choice, MNS_AUTODISMISS, true);
+}
+
+// Menu bars too can be made modeless.
+void setModality(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    const int32_t choice = in.integer();
+    setStoredMenuStyleBit(rd, name, choice, MNS_MODELESS, false);
+}
+
+// 1 and 2 each add their bit and keep the other; any other value clears both.
+void setCheckmarkSpace(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t choice = in.integer();
+    const int32_t applyToSubmenus = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    DWORD style = menuStyle(target->menu);
+    if (choice == 1) {
+        style |= kNoCheckSpace;
+    } else if (choice == 2) {
+        style |= kCheckOrBitmap;
+    } else {
+        style &= ~(kNoCheckSpace | kCheckOrBitmap);
+    }
+    reportIfFailed(rd, setStyle(target->menu, applyMask(MIM_STYLE, applyToSubmenus), style));
+    redrawMenuBar(rd);
+}
+
+// Windows reads a maximum height of 0 as the screen's height.
+void setMaximumHeight(RunData& rd, Parameters& in) {
+    const std::string menuName = in.text();
+    const std::string submenuName = in.text();
+    const int32_t height = in.integer();
+    const int32_t applyToSubmenus = in.integer();
+
+    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
+    if (!target) {
+        return;
+    }
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = applyMask(MIM_MAXHEIGHT, applyToSubmenus);
+    info.cyMax = magnitude(height);
+    reportIfFailed(rd, failureByResult(SetMenuInfo(target->menu, &info)));
+    redrawMenuBar(rd);
+}
+
+// Only the stored record changes; the popup display passes the rectangle to Windows.
+void setExclusionRectangle(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    const int32_t left = in.integer();
+    const int32_t top = in.integer();
+    const int32_t right = in.integer();
+    const int32_t bottom = in.integer();
+
+    StoredMenu* stored = findStoredMenuOrReport(rd, name);
+    if (!stored) {
+        return;
+    }
+    if (!stored->isPopup) {
+        reportError(rd, kWrongMenuKind);
+        return;
+    }
+    stored->exclusionRect = RECT{side(left), side(top), side(right), side(bottom)};
+    stored->hasExclusionRect = true;
+}
+
+// The rectangle's values stay; the popup display no longer passes them.
+void removeExclusionRectangle(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+
+    StoredMenu* stored = findStoredMenuOrReport(rd, name);
+    if (!stored) {
+        return;
+    }
+    if (!stored->isPopup) {
+        reportError(rd, kWrongMenuKind);
+        return;
+    }
+    stored->hasExclusionRect = false;
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #include "frame/host_services.h"
 #include "frame/registry.h"
 #include "store/errors.h"
+#include "store/gdi_objects.h"
 #include "store/store.h"
 
 #include <cstring>
@@ -41,6 +42,7 @@ void createObject(RunData& rd) {
     auto storedMenus = std::make_unique<StoredMenus>();
     auto ownedMenus = std::make_unique<StoredMenus>();
     auto iconBank = std::make_unique<IconBank>();
+    auto gdiObjects = std::make_unique<GdiObjects>();
     auto lastPopupMenu = std::make_unique<std::string>();
     auto lastPopupRCMenu = std::make_unique<std::string>();
     auto lastRolloverMenu = std::make_unique<std::string>();
@@ -60,11 +62,13 @@ void createObject(RunData& rd) {
     rd.iconBank = iconBank.release();
     rd.errorText = nullptr;
     rd.nextMenuSerial = 1;
+    rd.gdiObjects = gdiObjects.release();
     currentEventTarget = &rd;
 }
 
 void destroyObject(RunData& rd) {
     releaseStore(rd);
+    releaseGdiObjects(rd);  // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
     delete rd.lastPopupRCMenu;
     delete rd.lastRolloverMenu;

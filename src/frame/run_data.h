@@ -13,6 +13,7 @@ namespace tarnwick {
 
 struct RunData;
 struct StoredMenu;
+struct GdiObject;
 
 // Reads the parameters of one expression: the first read asks the host for the first parameter,
 // every later one for the next.
@@ -33,6 +34,7 @@ struct HostHeader {
 
 using StoredMenus = std::vector<StoredMenu>;
 using IconBank = std::vector<HBITMAP>;
+using GdiObjects = std::vector<GdiObject>;
 
 // The host allocates GetRunObjectDataSize() bytes and fills the host header; the object's own
 // fields follow in this order. Names are the object's own copies, never the host's strings.
@@ -51,8 +53,9 @@ struct RunData {
     int32_t lastRolloverItem;
     std::string* lastRolloverMenu;
     IconBank* iconBank;
-    char* errorText;  // FormatMessageA's buffer for "Error String", kept until replaced or the end
+    char* errorText;          // FormatMessageA's buffer for "Error String", kept until replaced or the end
     uint32_t nextMenuSerial;  // the serial that the next StoredMenu gets (store/store.h)
+    GdiObjects* gdiObjects;   // the brushes and bitmaps the object made (store/gdi_objects.h)
 };
 
 constexpr uint32_t kRunDataSize = 252;
@@ -65,6 +68,9 @@ static_assert(sizeof(HostHeader) == 184);
 static_assert(offsetof(RunData, paramReader) == 184);
 static_assert(offsetof(RunData, lastError) == 196);
 static_assert(offsetof(RunData, iconBank) == 232);
+static_assert(offsetof(RunData, errorText) == 236);
+static_assert(offsetof(RunData, nextMenuSerial) == 240);
+static_assert(offsetof(RunData, gdiObjects) == 244);
 static_assert(sizeof(RunData) <= kRunDataSize);
 
 }  // namespace tarnwick
