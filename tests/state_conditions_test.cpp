@@ -1,0 +1,261 @@
+// Conditions 3-12 and 14: what they answer about the store, a menu's style and an item's state,
+// and that nothing they cannot find ever reports an error.
+#include "support/test_host.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnwick::test {
+namespace {
+
+using host::Value;
+
+constexpr int kMenuExists = 3;
+constexpr int kSubmenuExists = 4;
+constexpr int kMenuIsPopup = 5;
+constexpr int kMenuAutoDismisses = 6;
+constexpr int kMenuIsModeless = 7;
+constexpr int kItemIsEnabled = 8;
+constexpr int kItemIsChecked = 9;
+constexpr int kItemIcon = 10;
+constexpr int kCheckedIcon = 11;
+constexpr int kUncheckedIcon = 12;
+constexpr int kPopupIsOpen = 14;
+
+constexpr int32_t kEarlierError = 1234;  // left by an earlier failure; no condition may change it
+
+// The store every test starts with:
+//   File (popup): 10 "Open", 11 "Save", 20 opening Recent; Recent: 30 "a.txt"
+//   Bar (menu bar): 40 "Edit"
+class StateConditionsTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        obj.act("Create Popup Menu", "File");
+        file = lastMenuMade("CreatePopupMenu");
+        obj.act("Add Item", 10, "Open", "File", "", -1, 1, "");
+        obj.act("Add Item", 11, "Save", "File", "", -1, 1, "");
+        obj.act("Add Submenu", 20, "Recent", "Recent files", "File", "", -1, 1);
+        recent = lastMenuMade("CreatePopupMenu");
+        obj.act("Add Item", 30, "a.txt", "File", "Recent", -1, 1, "");
+        obj.act("Create Menu Bar", "Bar");
+        bar = lastMenuMade("CreateMenu");
+        obj.act("Add Item", 40, "Edit", "Bar", "", -1, 1, "");
+
+        spy.failCall("DrawMenuBar", 1, 0, kEarlierError);
+        obj.act("Add Item", 41, "View", "Bar", "", -1, 1, "");
+        ASSERT_EQ(obj.exprInt("LastError"), kEarlierError);
+        obj.clearTriggers();
+        spy.clear();
+    }
+
+    HMENU lastMenuMade(const char* function) {
+        const auto calls = spy.calls(function);
+        return calls.empty() ? nullptr : reinterpret_cast<HMENU>(static_cast<uintptr_t>(calls.back().result));
+    }
+
+    void expectNothingReported() {
+        EXPECT_EQ(obj.exprInt("LastError"), kEarlierError);
+        EXPECT_TRUE(obj.triggers().empty());
+    }
+
+    host::HostedObject obj;
+    HMENU file = nullptr;
+    HMENU recent = nullptr;
+    HMENU bar = nullptr;
+};
+
+void setStyle(HMENU menu, DWORD style) {
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    info.dwStyle = style;
+    ASSERT_TRUE(SetMenuInfo(menu, &info));
+}
+
+void setItemInfo(HMENU menu, UINT id, UINT mask, const MENUITEMINFOA& values) {
+    MENUITEMINFOA info = values;
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    ASSERT_TRUE(SetMenuItemInfoA(menu, id, FALSE, &info));
+}
+
+struct ConditionCase {
+    const char* row;
+    int condition;
+    std::vector<Value> args;
+    bool expected;
+};
+
+TEST_F(StateConditionsTest, AnswersAboutTheStore) {
+    const std::vector<ConditionCase> cases = {
+        {"stored popup", kMenuExists, {"File"}, true},
+        {"stored menu bar", kMenuExists, {"Bar"}, true},
+        {"case differs", kMenuExists, {"file"}, false},
+        {"trailing blank", kMenuExists, {"File "}, false},
+        {"empty name", kMenuExists, {""}, false},
+        {"named submenu", kSubmenuExists, {"File", "Recent"}, true},
+        {"submenu of another menu", kSubmenuExists, {"Bar", "Recent"}, false},
+        {"empty submenu name is no submenu", kSubmenuExists, {"File", ""}, false},
+        {"item text is no submenu name", kSubmenuExists, {"File", "Recent files"}, false},
+        {"popup", kMenuIsPopup, {"File"}, true},
+        {"menu bar", kMenuIsPopup, {"Bar"}, false},
+        {"no popup open before a display", kPopupIsOpen, {""}, false},
+        {"named popup not open", kPopupIsOpen, {"File"}, false},
+    };
+    for (const ConditionCase& c : cases) {
+        EXPECT_EQ(obj.callCondition(c.condition, c.args), c.expected) << c.row;
+    }
+    expectNothingReported();
+}
+
+TEST_F(StateConditionsTest, SubmenuEntryGoneWithTheItemThatOpenedIt) {
+    obj.act("Delete Item", 20, 0, "File", "");
+    EXPECT_FALSE(obj.cond(kSubmenuExists, "File", "Recent"));
+}
+
+TEST_F(StateConditionsTest, PopupStyles) {
+    const struct {
+        const char* row;
+        int autoDismiss;
+        int modeless;
+    } cases[] = {{"neither", 0, 0}, {"auto-dismiss", 1, 0}, {"modeless", 0, 1}, {"both", 1, 1}};
+    for (const auto& c : cases) {
+        obj.act("Set Auto-Dismiss", "File", c.autoDismiss);
+        obj.act("Set Modality", "File", c.modeless);
+        EXPECT_EQ(obj.cond(kMenuAutoDismisses, "File"), c.autoDismiss == 1) << c.row;
+        EXPECT_EQ(obj.cond(kMenuIsModeless, "File"), c.modeless == 1) << c.row;
+    }
+    expectNothingReported();
+}
+
+TEST_F(StateConditionsTest, WindowMenuCountsAsPopup) {
+    obj.act("Load Window Menu", "System");
+    EXPECT_TRUE(obj.cond(kMenuIsPopup, "System"));
+}
+
+TEST_F(StateConditionsTest, MenuBarNeverAutoDismissesNorIsModelessAndWindowsIsNotAsked) {
+    setStyle(bar, MNS_AUTODISMISS | MNS_MODELESS);
+    EXPECT_FALSE(obj.cond(kMenuAutoDismisses, "Bar"));
+    EXPECT_FALSE(obj.cond(kMenuIsModeless, "Bar"));
+    EXPECT_EQ(spy.count("GetMenuInfo"), 0u);
+}
+
+TEST_F(StateConditionsTest, FailedStyleQueryIsFalse) {
+    setStyle(file, MNS_AUTODISMISS | MNS_MODELESS);
+    spy.failCall("GetMenuInfo", 1, 0, ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(obj.cond(kMenuAutoDismisses, "File"));
+    spy.failCall("GetMenuInfo", 1, 0, ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(obj.cond(kMenuIsModeless, "File"));
+    expectNothingReported();
+}
+
+// Only both disabled bits together make an item disabled.
+TEST_F(StateConditionsTest, EnabledUnlessBothDisabledBitsAreSet) {
+    const struct {
+        UINT state;
+        bool enabled;
+    } cases[] = {{0, true}, {0x1, true}, {0x2, true}, {0x3, false}, {MFS_CHECKED | 0x3, false}};
+    for (const auto& c : cases) {
+        MENUITEMINFOA info{};
+        info.fState = c.state;
+        setItemInfo(file, 11, MIIM_STATE, info);
+        EXPECT_EQ(obj.cond(kItemIsEnabled, 11, 0, "File", ""), c.enabled) << "state 0x" << std::hex << c.state;
+        EXPECT_EQ(obj.cond(kItemIsEnabled, 1, 1, "File", ""), c.enabled)
+            << "by position, state 0x" << std::hex << c.state;
+    }
+}
+
+TEST_F(StateConditionsTest, CheckedThroughEveryAddressing) {
+    obj.act("Set Check", 30, 0, 1, "File", "Recent");
+    const std::vector<ConditionCase> cases = {
+        {"by identifier in the submenu", kItemIsChecked, {30, 0, "File", "Recent"}, true},
+        {"by position in the submenu", kItemIsChecked, {0, 1, "File", "Recent"}, true},
+        {"Position Method 2 is by identifier", kItemIsChecked, {30, 2, "File", "Recent"}, true},
+        {"Position Method 2 with a position is an identifier nobody has",
+         kItemIsChecked,
+         {0, 2, "File", "Recent"},
+         false},
+        {"an unchecked item", kItemIsChecked, {10, 0, "File", ""}, false},
+        {"position past the last item", kItemIsEnabled, {3, 1, "File", ""}, false},
+        {"identifier that no item has", kItemIsEnabled, {99, 0, "File", ""}, false},
+        {"last position", kItemIsEnabled, {2, 1, "File", ""}, true},
+    };
+    for (const ConditionCase& c : cases) {
+        EXPECT_EQ(obj.callCondition(c.condition, c.args), c.expected) << c.row;
+    }
+    expectNothingReported();
+}
+
+TEST_F(StateConditionsTest, ItemAndCheckmarkBitmaps) {
+    EXPECT_FALSE(obj.cond(kItemIcon, 10, 0, "File", ""));
+    EXPECT_FALSE(obj.cond(kCheckedIcon, 10, 0, "File", ""));
+    EXPECT_FALSE(obj.cond(kUncheckedIcon, 10, 0, "File", ""));
+
+    // A predefined bitmap is a small non-zero value and counts as an icon.
+    obj.act("From OS Icon", 8, 10, 0, "File", "");
+    EXPECT_TRUE(obj.cond(kItemIcon, 10, 0, "File", ""));
+
+    HBITMAP checkedBitmap = CreateBitmap(13, 13, 1, 1, nullptr);
+    HBITMAP uncheckedBitmap = CreateBitmap(13, 13, 1, 1, nullptr);
+    MENUITEMINFOA onlyChecked{};
+    onlyChecked.hbmpChecked = checkedBitmap;
+    setItemInfo(file, 11, MIIM_CHECKMARKS, onlyChecked);
+    EXPECT_TRUE(obj.cond(kCheckedIcon, 1, 1, "File", ""));
+    EXPECT_FALSE(obj.cond(kUncheckedIcon, 1, 1, "File", ""));
+    EXPECT_FALSE(obj.cond(kItemIcon, 1, 1, "File", ""));
+
+    MENUITEMINFOA onlyUnchecked{};
+    onlyUnchecked.hbmpUnchecked = uncheckedBitmap;
+    setItemInfo(recent, 30, MIIM_CHECKMARKS, onlyUnchecked);
+    EXPECT_FALSE(obj.cond(kCheckedIcon, 30, 0, "File", "Recent"));
+    EXPECT_TRUE(obj.cond(kUncheckedIcon, 30, 0, "File", "Recent"));
+    expectNothingReported();
+
+    obj.act("Delete Item", 11, 0, "File", "");  // the item goes before its bitmaps do
+    DeleteObject(checkedBitmap);
+    DeleteObject(uncheckedBitmap);
+}
+
+// Every condition that takes a name: a menu or a submenu that is not stored makes it false, and
+// nothing is reported.
+TEST_F(StateConditionsTest, UnknownMenuOrSubmenuIsFalseAndReportsNothing) {
+    // Make every item state and bitmap true first, so that only the lookup can make them false.
+    setStyle(file, MNS_AUTODISMISS | MNS_MODELESS);
+    MENUITEMINFOA everything{};
+    everything.fState = MFS_CHECKED;
+    everything.hbmpItem = HBMMENU_POPUP_CLOSE;
+    everything.hbmpChecked = HBMMENU_POPUP_CLOSE;
+    everything.hbmpUnchecked = HBMMENU_POPUP_CLOSE;
+    setItemInfo(recent, 30, MIIM_STATE | MIIM_BITMAP | MIIM_CHECKMARKS, everything);
+
+    const std::vector<ConditionCase> cases = {
+        {"3 unknown menu", kMenuExists, {"Nope"}, false},
+        {"4 unknown menu", kSubmenuExists, {"Nope", "Recent"}, false},
+        {"4 unknown submenu", kSubmenuExists, {"File", "Nope"}, false},
+        {"5 unknown menu", kMenuIsPopup, {"Nope"}, false},
+        {"6 known", kMenuAutoDismisses, {"File"}, true},
+        {"6 unknown menu", kMenuAutoDismisses, {"Nope"}, false},
+        {"7 known", kMenuIsModeless, {"File"}, true},
+        {"7 unknown menu", kMenuIsModeless, {"Nope"}, false},
+        {"14 unknown menu", kPopupIsOpen, {"Nope"}, false},
+    };
+    std::vector<ConditionCase> all = cases;
+    for (int condition : {kItemIsEnabled, kItemIsChecked, kItemIcon, kCheckedIcon, kUncheckedIcon}) {
+        all.push_back({"known item", condition, {30, 0, "File", "Recent"}, true});
+        all.push_back({"unknown menu", condition, {30, 0, "Nope", "Recent"}, false});
+        all.push_back({"unknown submenu", condition, {30, 0, "File", "Nope"}, false});
+        all.push_back({"submenu of the wrong menu", condition, {30, 0, "Bar", "Recent"}, false});
+    }
+    for (const ConditionCase& c : all) {
+        EXPECT_EQ(obj.callCondition(c.condition, c.args), c.expected) << "condition " << c.condition << ": " << c.row;
+    }
+    expectNothingReported();
+}
+
+}  // namespace
+}  // namespace tarnwick::test
