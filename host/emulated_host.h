@@ -1,0 +1,59 @@
+// The host runtime as far as Tarnwick.dll can see it: it loads the DLL (library.h), owns a real
+// main window whose window procedure forwards every message to the exported WindowProc, pumps
+// messages, and makes the objects (hosted_object.h). One per process.
+#pragma once
+
+#include "library.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tarnwick::host {
+
+class CallSpy;
+
+class EmulatedHost {
+  public:
+    // Loads the DLL and shows the main window (640x480 at 100,100, with a caption and a window
+    // menu). HostError when the DLL or an export is missing or when a host already exists.
+    explicit EmulatedHost(const char* dllFile = "Tarnwick.dll");
+    ~EmulatedHost();
+    EmulatedHost(const EmulatedHost&) = delete;
+    EmulatedHost& operator=(const EmulatedHost&) = delete;
+
+    static EmulatedHost& current();  // HostError when there is none
+
+    Library& library() { return *library_; }
+    const Vocabulary& vocabulary() const { return library_->vocabulary(); }
+    HWND window() const { return window_; }
+
+    // The call spy on the DLL's imports, installed at the first use.
+    CallSpy& spy();
+
+    // Dispatches the messages that are waiting, and returns.
+    void pump();
+    // Dispatches messages until done() is true (checked after each batch) or the time is up;
+    // tells whether done() became true.
+    bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
+    void pumpFor(DWORD milliseconds);
+
+    // Passes a message straight to the DLL's WindowProc, as the host forwards its main window's
+    // messages, without the window procedure (for messages Wine never sends).
+    uint32_t forwardToWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Expression routines get a parameter id the host picks anew for each call; this is the next.
+    uint32_t nextParamId();
+
+  private:
+    uint32_t callWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::unique_ptr<Library> library_;
+    HWND window_ = nullptr;
+    uint32_t paramId_ = 0x7FF0;
+};
+
+}  // namespace tarnwick::host
