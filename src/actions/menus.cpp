@@ -2,6 +2,7 @@
 // still listed in ownedMenus at its end.
 #include "frame/ace_routines.h"
 #include "store/errors.h"
+#include "store/popup_display.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void deleteMenu(RunData& rd, Parameters& in) {
     const uint32_t serial = stored->serial;
     const HMENU menu = stored->menu;
     std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
-    if (auto failure = failureByResult(DestroyMenu(menu))) {
+    if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
         reportError(rd, *failure);
     }
     // Found again: the report may have run events that changed the store.
@@ -106,7 +107,7 @@ void deleteAllMenus(RunData& rd, Parameters& in) {
     std::optional<int32_t> failure;
     if (mode != 2) {
         for (const StoredMenu& record : mode == 1 ? *rd.storedMenus : *rd.ownedMenus) {
-            failure = failureByResult(DestroyMenu(record.menu));
+            failure = failureByResult(destroyStoredMenu(rd, record.menu));
             if (failure) {
                 break;
             }

@@ -1,24 +1,153 @@
+// Showing a stored popup menu and closing the active one. The user's choice is not returned here:
+// it reaches the main window as a menu message, which the event routing turns into a condition.
 #include "frame/ace_routines.h"
+#include "store/errors.h"
+#include "store/popup_display.h"
+#include "store/store.h"
+
+#include <optional>
+#include <string>
 
 namespace tarnwick {
+namespace {
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
+static_assert(sizeof(TPMPARAMS) == 20);
 
-void displayPopupMenu(RunData&, Parameters& in) {
-    in.text();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
-    in.integer();
+// Parameters 4 to 11 of Display Popup Menu, in reading order.
+struct DisplayOptions {
+    int32_t horizontalAlignment;
+    int32_t verticalAlignment;
+    int32_t compensation;
+    int32_t horizontalAnimation;
+    int32_t verticalAnimation;
+    int32_t rightButton;
+    int32_t recurse;
+    int32_t rightToLeft;
+};
+
+// One row of the flags table: the exact value of a parameter that adds a flag.
+struct FlagRule {
+    int32_t DisplayOptions::*option;
+    int32_t value;
+    UINT flag;
+};
+
+constexpr FlagRule kFlagRules[] = {
+    {&DisplayOptions::horizontalAlignment, 1, TPM_CENTERALIGN},
+    {&DisplayOptions::horizontalAlignment, 2, TPM_RIGHTALIGN},
+    {&DisplayOptions::verticalAlignment, 1, TPM_VCENTERALIGN},
+    {&DisplayOptions::verticalAlignment, 2, TPM_BOTTOMALIGN},
+    {&DisplayOptions::compensation, 1, TPM_VERTICAL},
+    {&DisplayOptions::horizontalAnimation, 1, TPM_HORPOSANIMATION},
+    {&DisplayOptions::horizontalAnimation, 2, TPM_HORNEGANIMATION},
+    {&DisplayOptions::verticalAnimation, 1, TPM_VERPOSANIMATION},
+    {&DisplayOptions::verticalAnimation, 2, TPM_VERNEGANIMATION},
+    {&DisplayOptions::rightButton, 1, TPM_RIGHTBUTTON},
+    {&DisplayOptions::recurse, 1, TPM_RECURSE},
+    {&DisplayOptions::rightToLeft, 1, TPM_LAYOUTRTL},
+};
+
+// Values outside a parameter's range add nothing, so 0 stands for left, top and horizontal.
+// TPM_RETURNCMD and TPM_NONOTIFY are never set: the choice must reach the main window.
+UINT displayFlags(const DisplayOptions& options) {
+    UINT flags = 0;
+    for (const FlagRule& rule : kFlagRules) {
+        if (options.*rule.option == rule.value) {
+            flags |= rule.flag;
+        }
+    }
+    if (!(flags & (TPM_HORPOSANIMATION | TPM_HORNEGANIMATION | TPM_VERPOSANIMATION | TPM_VERNEGANIMATION))) {
+        flags |= TPM_NOANIMATION;
+    }
+    return flags;
 }
 
-void closePopupMenu(RunData&, Parameters&) {}
+// Tracks the menu with popupOpen set on its record. Events during the display may remove that
+// record or others, so it is found again by its serial afterwards and given back the value it had
+// (a nested display of the same menu must not clear the outer one's flag). Gives the failure the
+// thread error value shows.
+std::optional<int32_t> trackShown(RunData& rd,
+                                  uint32_t serial,
+                                  HMENU menu,
+                                  UINT flags,
+                                  POINT at,
+                                  std::optional<TPMPARAMS> exclusion) {
+    bool wasOpen = false;
+    if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
+        wasOpen = shown->popupOpen;
+        shown->popupOpen = true;
+    }
+    std::optional<int32_t> failure;
+    {
+        PopupDisplay display(rd, menu);
+        const HWND owner = mainWindow(rd);
+        TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
+        failure = failureByThreadError([&] { TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
+    }
+    if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
+        shown->popupOpen = wasOpen;
+    }
+    return failure;
+}
+
+}  // namespace
+
+void displayPopupMenu(RunData& rd, Parameters& in) {
+    const std::string name = in.text();
+    POINT at;
+    at.x = in.integer();
+    at.y = in.integer();
+    DisplayOptions options;
+    options.horizontalAlignment = in.integer();
+    options.verticalAlignment = in.integer();
+    options.compensation = in.integer();
+    options.horizontalAnimation = in.integer();
+    options.verticalAnimation = in.integer();
+    options.rightButton = in.integer();
+    options.recurse = in.integer();
+    options.rightToLeft = in.integer();
+    const bool trayMode = in.integer() == 1;
+
+    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
+    if (!stored) {
+        return;
+    }
+    if (!stored->isPopup) {
+        reportError(rd, kWrongMenuKind);
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (at.x < 0) {
+        at.x = cursor.x;
+    }
+    if (at.y < 0) {
+        at.y = cursor.y;
+    }
+    std::optional<TPMPARAMS> exclusion;
+    if (stored->hasExclusionRect) {
+        exclusion = TPMPARAMS{sizeof(TPMPARAMS), stored->exclusionRect};
+    }
+    // Copied: the window procedure runs from here on, and with it the application's events.
+    const uint32_t serial = stored->serial;
+    const HMENU menu = stored->menu;
+    const HWND window = mainWindow(rd);
+
+    // A notification-area icon's menu closes when the user clicks elsewhere only if the owner is
+    // in the foreground, and opens again only after the owner has handled a message.
+    if (trayMode) {
+        SetForegroundWindow(window);
+    }
+    if (reportIfFailed(rd, trackShown(rd, serial, menu, displayFlags(options), at, exclusion))) {
+        return;
+    }
+    if (trayMode) {
+        reportIfFailed(rd, failureByThreadError([window] { PostMessageA(window, WM_NULL, 0, 0); }));
+    }
+}
+
+void closePopupMenu(RunData& rd, Parameters&) {
+    reportIfFailed(rd, failureByResult(EndMenu()));
+}
 
 }  // namespace tarnwick

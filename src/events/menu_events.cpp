@@ -1,76 +1,193 @@
+// The main window's menu messages, recorded in the last-event fields of the event target and
+// turned into triggered conditions, with the conditions and expressions that read those fields.
 #include "events/menu_events.h"
 
 #include "frame/ace_routines.h"
+#include "store/store.h"
+
+#include <string>
+#include <utility>
 
 namespace tarnwick {
+namespace {
 
-void handleMenuMessage(RunData&, UINT, WPARAM, LPARAM) {}
+constexpr int32_t kPopupItemSelected = 1;
+constexpr int32_t kItemRightClicked = 13;
+constexpr int32_t kMenuBarItemSelected = 15;
+constexpr int32_t kWindowMenuItemSelected = 16;
+constexpr int32_t kItemRollover = 17;
 
-// Provisional routines: each reads its parameters and answers as when nothing is found.
-
-bool onPopupItemSelected(RunData&, Parameters& in) {
-    in.integer();
-    in.text();
-    return false;
+// Records an event in a stored menu: the item, then the field's own copy of the menu's name, since
+// the stored menu may be deleted before the name is read. The trigger comes last, as the
+// application's events may change the store and enter here again.
+void recordInMenu(RunData& rd,
+                  int32_t& itemField,
+                  std::string& nameField,
+                  int32_t item,
+                  const StoredMenu& stored,
+                  int32_t condition) {
+    std::string name = stored.name;  // copied before any field changes, in case it throws
+    itemField = item;
+    nameField = std::move(name);
+    triggerCondition(rd, condition);
 }
 
-bool onPopupCanceled(RunData&, Parameters& in) {
-    in.text();
-    return false;
+// GetMenuItemID's answer, -1 for an item that opens a submenu or that does not exist included.
+int32_t itemIdAt(HMENU menu, UINT position) {
+    return static_cast<int32_t>(GetMenuItemID(menu, static_cast<int>(position)));
 }
 
-bool onItemRightClicked(RunData&, Parameters& in) {
-    in.integer();
-    in.text();
-    return false;
+void onCommand(RunData& rd, WPARAM wParam) {
+    if (HIWORD(wParam) != 0) {
+        return;  // an accelerator or a control's notification, not a menu
+    }
+    rd.lastMenuBarItem = LOWORD(wParam);
+    triggerCondition(rd, kMenuBarItemSelected);
 }
 
-bool onMenuBarItemSelected(RunData&, Parameters& in) {
-    in.integer();
-    return false;
+// The low four bits of a system command are Windows' own; only the two commands that open the
+// window menu are left out, every other one is recorded unmasked.
+void onSysCommand(RunData& rd, WPARAM wParam) {
+    const WPARAM command = wParam & 0xFFF0;
+    if (command == SC_MOUSEMENU || command == SC_KEYMENU) {
+        return;
+    }
+    rd.lastWindowMenuItem = static_cast<int32_t>(wParam);
+    triggerCondition(rd, kWindowMenuItemSelected);
 }
 
-bool onWindowMenuItemSelected(RunData&, Parameters& in) {
-    in.integer();
-    return false;
+// An item that opens a submenu is reported by its position, the others by their identifier. The
+// WM_MENUSELECT that closes a menu carries no menu and is ignored.
+void onMenuSelect(RunData& rd, WPARAM wParam, LPARAM lParam) {
+    const HMENU menu = reinterpret_cast<HMENU>(lParam);
+    const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
+    if (!stored) {
+        return;
+    }
+    const UINT flags = HIWORD(wParam);
+    const UINT item = LOWORD(wParam);
+    const int32_t id = (flags & MF_POPUP) ? itemIdAt(menu, item) : static_cast<int32_t>(item);
+    recordInMenu(rd, rd.lastRolloverItem, *rd.lastRolloverMenu, id, *stored, kItemRollover);
 }
 
-bool onItemRollover(RunData&, Parameters& in) {
-    in.integer();
-    in.text();
-    return false;
+// wParam is the item's position for both messages (MNS_NOTIFYBYPOS for WM_MENUCOMMAND).
+void onItemAtPosition(RunData& rd,
+                      WPARAM wParam,
+                      LPARAM lParam,
+                      int32_t& itemField,
+                      std::string& nameField,
+                      int32_t condition) {
+    const HMENU menu = reinterpret_cast<HMENU>(lParam);
+    const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
+    if (!stored) {
+        return;
+    }
+    recordInMenu(rd, itemField, nameField, itemIdAt(menu, static_cast<UINT>(wParam)), *stored, condition);
 }
 
-const char* lastPopupMenu(RunData&, Parameters&) {
-    return kEmptyText;
+// An empty name stands for any menu.
+bool menuMatches(const std::string& wanted, const std::string& recorded) {
+    return wanted.empty() || namesEqual(wanted, recorded);
 }
 
-int32_t lastPopupItem(RunData&, Parameters&) {
-    return -1;
+// Any negative identifier stands for any item.
+bool itemMatches(int32_t wanted, int32_t recorded) {
+    return wanted < 0 || wanted == recorded;
 }
 
-int32_t lastMenuBarItem(RunData&, Parameters&) {
-    return -1;
+}  // namespace
+
+// Only the stored menus' own handles are looked for: a message about a named submenu, or about a
+// menu of another object's store, finds nothing.
+void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            onCommand(rd, wParam);
+            break;
+        case WM_SYSCOMMAND:
+            onSysCommand(rd, wParam);
+            break;
+        case WM_MENUSELECT:
+            onMenuSelect(rd, wParam, lParam);
+            break;
+        case WM_MENURBUTTONUP:
+            onItemAtPosition(rd, wParam, lParam, rd.lastPopupRightClick, *rd.lastPopupRCMenu, kItemRightClicked);
+            break;
+        case WM_MENUCOMMAND:
+            onItemAtPosition(rd, wParam, lParam, rd.lastPopupItem, *rd.lastPopupMenu, kPopupItemSelected);
+            break;
+        default:
+            break;
+    }
 }
 
-int32_t lastWindowMenuItem(RunData&, Parameters&) {
-    return -1;
+bool onPopupItemSelected(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const std::string menu = in.text();
+    return menuMatches(menu, *rd.lastPopupMenu) && itemMatches(item, rd.lastPopupItem);
 }
 
-int32_t lastPopupRightClick(RunData&, Parameters&) {
-    return -1;
+// Registered for the host but never triggered.
+bool onPopupCanceled(RunData& rd, Parameters& in) {
+    const std::string menu = in.text();
+    return menuMatches(menu, *rd.lastPopupMenu);
 }
 
-int32_t lastRolloverItem(RunData&, Parameters&) {
-    return -1;
+bool onItemRightClicked(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const std::string menu = in.text();
+    return menuMatches(menu, *rd.lastPopupRCMenu) && itemMatches(item, rd.lastPopupRightClick);
 }
 
-const char* lastRolloverMenu(RunData&, Parameters&) {
-    return kEmptyText;
+// Only -1 exactly stands for any item: -2 matches a recorded -2 alone.
+bool onMenuBarItemSelected(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    return item == -1 || item == rd.lastMenuBarItem;
 }
 
-const char* lastPopupRCMenu(RunData&, Parameters&) {
-    return kEmptyText;
+bool onWindowMenuItemSelected(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    return item == -1 || item == rd.lastWindowMenuItem;
+}
+
+bool onItemRollover(RunData& rd, Parameters& in) {
+    const int32_t item = in.integer();
+    const std::string menu = in.text();
+    return menuMatches(menu, *rd.lastRolloverMenu) && itemMatches(item, rd.lastRolloverItem);
+}
+
+// The name results are the last-event fields' own texts, valid until the next event of their kind.
+
+const char* lastPopupMenu(RunData& rd, Parameters&) {
+    return rd.lastPopupMenu->c_str();
+}
+
+int32_t lastPopupItem(RunData& rd, Parameters&) {
+    return rd.lastPopupItem;
+}
+
+int32_t lastMenuBarItem(RunData& rd, Parameters&) {
+    return rd.lastMenuBarItem;
+}
+
+int32_t lastWindowMenuItem(RunData& rd, Parameters&) {
+    return rd.lastWindowMenuItem;
+}
+
+int32_t lastPopupRightClick(RunData& rd, Parameters&) {
+    return rd.lastPopupRightClick;
+}
+
+int32_t lastRolloverItem(RunData& rd, Parameters&) {
+    return rd.lastRolloverItem;
+}
+
+const char* lastRolloverMenu(RunData& rd, Parameters&) {
+    return rd.lastRolloverMenu->c_str();
+}
+
+const char* lastPopupRCMenu(RunData& rd, Parameters&) {
+    return rd.lastPopupRCMenu->c_str();
 }
 
 }  // namespace tarnwick

@@ -63,6 +63,7 @@ void createObject(RunData& rd) {
     rd.errorText = nullptr;
     rd.nextMenuSerial = 1;
     rd.gdiObjects = gdiObjects.release();
+    rd.popupDisplay = nullptr;
     currentEventTarget = &rd;
 }
 
