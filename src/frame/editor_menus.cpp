@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -271,7 +272,10 @@ class MenuHandle {
 // submenus beside it. A submenu belongs to the stack until it is appended to the menu below it.
 class TreeBuilder {
   public:
-    TreeBuilder() { open_.emplace_back(CreateMenu()); }
+    TreeBuilder() {
+        MenuHandle root(CreateMenu());
+        open_.push_back(std::move(root));
+    }
 
     // The root, or null when a step failed.
     MenuHandle build(std::span<const MenuStep> steps) {
@@ -292,10 +296,12 @@ class TreeBuilder {
     bool apply(const MenuStep& step) {
         HMENU top = open_.back().get();
         switch (step.kind) {
-            case StepKind::Open:
-                open_.emplace_back(CreatePopupMenu());
+            case StepKind::Open: {
+                MenuHandle popup(CreatePopupMenu());  // destroyed if the stack cannot take it
+                open_.push_back(std::move(popup));
                 titles_.push_back(step.text);
                 return open_.back().get() != nullptr;
+            }
             case StepKind::Close:
                 return close();
             case StepKind::Item:
