@@ -1,8 +1,8 @@
 // The editor's view of the DLL: the three ACE menus as the host receives them, their disposal,
 // the mapping from menu ids back to ACEs, the texts, titles and info entries of the ACEs, the
 // object's description, GetProperties, GetObjectRect and the editor stubs.
-#include "editor_side.h"
 #include "checked_call.h"
+#include "editor_side.h"
 #include "expected_vocabulary.h"
 #include "support/test_host.h"
 
