@@ -4,6 +4,9 @@
 #include "call_spy.h"
 #include "violations.h"
 
+#include <algorithm>
+#include <string>
+
 namespace tarnwick::host {
 namespace {
 
@@ -102,6 +105,10 @@ uint32_t EmulatedHost::callWindowProc(HWND window, UINT message, WPARAM wParam, 
                                                static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam)});
     }
     destroyPendingObjects();
+    if (result != 0) {
+        reportViolation({"export WindowProc", "returned " + std::to_string(result) + " for message " +
+                                                  std::to_string(message) + "; it returns 0 for every message"});
+    }
     return result;
 }
 

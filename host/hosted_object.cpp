@@ -18,7 +18,19 @@ constexpr uint8_t kEndedByte = 0xDD;        // what an ended object's record hol
 constexpr uint32_t kStringParameterType = 0xFFFFFFFF;
 constexpr uint32_t kLargestStringBuffer = 1 << 20;
 
-const char kNoText[] = "";  // handed out when a routine reads a text it was not given
+const char kNoText[] = "";
+
+// Counts a routine of the object as running for its lifetime.
+class RunningCall {
+  public:
+    explicit RunningCall(int& count) : count_(count) { ++count_; }
+    ~RunningCall() { --count_; }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+
+  private:
+    int& count_;
+};  // handed out when a routine reads a text it was not given
 
 uint32_t word(const void* pointer) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
@@ -333,8 +345,8 @@ HostedObject::Outcome HostedObject::invoke(const AceEntry& ace, const std::vecto
     const size_t firstBuffer = buffers_.size();
     CheckedResult result;
     size_t argumentBytes;
-    ++runningCalls_;
     {
+        RunningCall running(runningCalls_);
         ScopedFrame scoped(frame);
         if (ace.kind == AceKind::Expression) {
             argumentBytes = 8;
@@ -344,7 +356,6 @@ HostedObject::Outcome HostedObject::invoke(const AceEntry& ace, const std::vecto
             result = checkedStdcall(routine, {rdWord(), 0, 0});
         }
     }
-    --runningCalls_;
     auto violation = [&](const std::string& what) { reportViolation({ace.name(), what, ace.kind, ace.index}); };
     if (result.leftoverBytes != 0) {
         violation("removed " + std::to_string(static_cast<int32_t>(argumentBytes) - result.leftoverBytes) +
@@ -442,7 +453,7 @@ void HostedObject::trigger(int condition, const std::string& during) {
     triggers_.push_back({condition, during, std::vector<uint8_t>(runData_.get(), runData_.get() + dataSize_)});
     // A copy: a callback may register further handlers.
     const std::vector<Handler> handlers = handlers_;
-    ++runningCalls_;
+    RunningCall running(runningCalls_);
     for (const Handler& handler : handlers) {
         if (handler.condition != condition || !alive_ || destroyPending_) {
             continue;
@@ -459,7 +470,6 @@ void HostedObject::trigger(int condition, const std::string& during) {
             reportViolation({"handler of condition " + std::to_string(condition), "threw"});
         }
     }
-    --runningCalls_;
     // An object that a callback ended ends when the DLL's routine that triggered has returned
     // (finishCall, or destroyPendingObjects after WindowProc).
 }

@@ -550,6 +550,22 @@ TEST_F(HostTest, MainWindowIsVisibleWithAWindowMenu) {
     EXPECT_TRUE(IsWindow(host.window())) << "the main window lives as long as the host";
 }
 
+// A menu-bar command posted to the main window reaches the DLL's WindowProc through the window
+// procedure; the same message handed straight to WindowProc does too.
+TEST_F(HostTest, MainWindowMessagesReachTheDllsWindowProc) {
+    HostedObject object;
+    std::vector<int32_t> seen;
+    object.onTrigger("On Menu Bar Item Selected", {-1},
+                     [&](HostedObject& self) { seen.push_back(self.exprInt("LastMenuBarItem")); });
+    PostMessageA(host.window(), WM_COMMAND, 42, 0);
+    ASSERT_TRUE(host.pumpUntil([&] { return !seen.empty(); }, 2000));
+    ASSERT_EQ(object.triggers().size(), 1u);
+    EXPECT_EQ(object.triggers()[0].condition, 15);
+    EXPECT_EQ(object.triggers()[0].during, "WindowProc");
+    EXPECT_EQ(host.forwardToWindowProc(WM_COMMAND, 43, 0), 0u);
+    EXPECT_THAT(seen, ElementsAre(42, 43));
+}
+
 TEST_F(HostTest, WindowProcedureKeepsTheThreadErrorValue) {
     for (UINT message : {WM_NULL, WM_MENUSELECT, WM_SETTEXT, WM_NCHITTEST}) {
         SetLastError(0xBEEF);
