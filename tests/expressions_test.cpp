@@ -1,5 +1,7 @@
 // Expressions 2-23, 28-47 and 49-51: what they answer about the store, menus and items, the
 // texts they hand to the host, and that nothing they cannot find ever reports an error.
+#include "support/menu_checks.h"
+#include "support/rollover_display.h"
 #include "support/test_host.h"
 
 #include <windows.h>
@@ -18,11 +20,6 @@ using host::Value;
 
 constexpr int32_t kEarlierError = 1234;  // left by an earlier failure; no expression may change it
 
-HMENU lastMenuMade(host::CallSpy& spy, const char* function) {
-    const auto calls = spy.calls(function);
-    return calls.empty() ? nullptr : reinterpret_cast<HMENU>(static_cast<uintptr_t>(calls.back().result));
-}
-
 // The store most tests start with:
 //   File (popup): 10 "Open" TAB "Ctrl+O", separator 15, 20 opening Recent, 10 "Again"
 //   Recent: 30 "a.txt", 31 opening Deep; Deep: 50 "deep.txt"
@@ -32,11 +29,11 @@ class ExpressionsTest : public HostTest {
     void SetUp() override {
         HostTest::SetUp();
         obj.act("Create Popup Menu", "File");
-        file = lastMenuMade(spy, "CreatePopupMenu");
+        file = lastMade(spy);
         obj.act("Add Item", 10, "Open", "File", "", -1, 1, "Ctrl+O");
         obj.act("Add Separator", 15, "File", "", -1, 1);
         obj.act("Add Submenu", 20, "Recent", "Recent files", "File", "", -1, 1);
-        recent = lastMenuMade(spy, "CreatePopupMenu");
+        recent = lastMade(spy);
         obj.act("Add Item", 10, "Again", "File", "", -1, 1, "");
         obj.act("Add Item", 30, "a.txt", "File", "Recent", -1, 1, "");
         obj.act("Add Submenu", 31, "Deep", "Deeper", "File", "Recent", -1, 1);
@@ -316,6 +313,46 @@ TEST_F(ExpressionsTest, ItemRectangleAsksWindowsWithoutAWindow) {
     EXPECT_EQ(hits[0].args,
               (std::vector<uint32_t>{0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(file)), 12, 34}));
     expectNothingReported();
+}
+
+// Windows knows where the items are only while the menu is shown: read inside a rollover.
+TEST_F(ExpressionsTest, ItemRectanglesAndItemAtPointWhileShown) {
+    constexpr int kShownAtX = 200;
+    constexpr int kShownAtY = 150;
+    std::vector<RECT> rects;
+    std::vector<int32_t> hits;
+    int32_t outside = 0;
+    const bool ran = checkDuringRollover(obj, "File", kShownAtX, kShownAtY, 1, 10, [&](host::HostedObject& o) {
+        for (int position = 0; position < 4; ++position) {
+            const RECT rect{
+                o.exprInt("ItemRectLeft", "File", "", position), o.exprInt("ItemRectTop", "File", "", position),
+                o.exprInt("ItemRectRight", "File", "", position), o.exprInt("ItemRectBottom", "File", "", position)};
+            rects.push_back(rect);
+            hits.push_back(
+                o.exprInt("ItemAtPoint", "File", "", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+        }
+        outside = o.exprInt("ItemAtPoint", "File", "", kShownAtX - 50, kShownAtY - 50);
+    });
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(rects.size(), 4u);
+    const int screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    for (int position = 0; position < 4; ++position) {
+        const RECT& r = rects[position];
+        SCOPED_TRACE("position " + std::to_string(position) + ": (" + std::to_string(r.left) + ", " +
+                     std::to_string(r.top) + ") - (" + std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")");
+        EXPECT_LT(r.left, r.right);
+        EXPECT_LT(r.top, r.bottom);
+        EXPECT_GE(r.left, kShownAtX);
+        EXPECT_GE(r.top, kShownAtY);
+        EXPECT_LE(r.right, screenWidth);
+        EXPECT_LE(r.bottom, screenHeight);
+        if (position > 0) {
+            EXPECT_GE(r.top, rects[position - 1].bottom) << "below the item before it";
+        }
+        EXPECT_EQ(hits[position], position) << "Item at Point at the centre";
+    }
+    EXPECT_EQ(outside, -1);
 }
 
 TEST_F(ExpressionsTest, OperatingSystemConstants) {

@@ -1,5 +1,7 @@
 // Conditions 3-12 and 14: what they answer about the store, a menu's style and an item's state,
 // and that nothing they cannot find ever reports an error.
+#include "support/menu_checks.h"
+#include "support/rollover_display.h"
 #include "support/test_host.h"
 
 #include <windows.h>
@@ -36,14 +38,14 @@ class StateConditionsTest : public HostTest {
     void SetUp() override {
         HostTest::SetUp();
         obj.act("Create Popup Menu", "File");
-        file = lastMenuMade("CreatePopupMenu");
+        file = lastMade(spy);
         obj.act("Add Item", 10, "Open", "File", "", -1, 1, "");
         obj.act("Add Item", 11, "Save", "File", "", -1, 1, "");
         obj.act("Add Submenu", 20, "Recent", "Recent files", "File", "", -1, 1);
-        recent = lastMenuMade("CreatePopupMenu");
+        recent = lastMade(spy);
         obj.act("Add Item", 30, "a.txt", "File", "Recent", -1, 1, "");
         obj.act("Create Menu Bar", "Bar");
-        bar = lastMenuMade("CreateMenu");
+        bar = lastMade(spy, "CreateMenu");
         obj.act("Add Item", 40, "Edit", "Bar", "", -1, 1, "");
 
         spy.failCall("DrawMenuBar", 1, 0, kEarlierError);
@@ -51,11 +53,6 @@ class StateConditionsTest : public HostTest {
         ASSERT_EQ(obj.exprInt("LastError"), kEarlierError);
         obj.clearTriggers();
         spy.clear();
-    }
-
-    HMENU lastMenuMade(const char* function) {
-        const auto calls = spy.calls(function);
-        return calls.empty() ? nullptr : reinterpret_cast<HMENU>(static_cast<uintptr_t>(calls.back().result));
     }
 
     void expectNothingReported() {
@@ -219,6 +216,25 @@ TEST_F(StateConditionsTest, ItemAndCheckmarkBitmaps) {
     obj.act("Delete Item", 11, 0, "File", "");  // the item goes before its bitmaps do
     DeleteObject(checkedBitmap);
     DeleteObject(uncheckedBitmap);
+}
+
+// Popup is Open is true only while Display Popup Menu shows the menu.
+TEST_F(StateConditionsTest, PopupIsOpenOnlyDuringItsDisplay) {
+    const std::vector<ConditionCase> duringDisplay = {
+        {"the menu shown", kPopupIsOpen, {"File"}, true},
+        {"any menu", kPopupIsOpen, {""}, true},
+        {"another menu", kPopupIsOpen, {"Bar"}, false},
+        {"case differs", kPopupIsOpen, {"file"}, false},
+    };
+    EXPECT_FALSE(obj.cond(kPopupIsOpen, ""));
+    const bool ran = checkDuringRollover(obj, "File", 200, 150, 1, 10, [&](host::HostedObject& o) {
+        for (const ConditionCase& c : duringDisplay) {
+            EXPECT_EQ(o.callCondition(c.condition, c.args), c.expected) << c.row;
+        }
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(obj.cond(kPopupIsOpen, ""));
+    EXPECT_FALSE(obj.cond(kPopupIsOpen, "File"));
 }
 
 // Every condition that takes a name: a menu or a submenu that is not stored makes it false, and
