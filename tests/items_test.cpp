@@ -27,37 +27,6 @@ class ItemsTest : public HostTest {
         spy.clear();
     }
 
-    // Everything but the members a MENUITEMINFOA's mask names is zero.
-    static void expectOnlyNamedMembers(const MENUITEMINFOA& info) {
-        EXPECT_EQ(info.cbSize, 48u);
-        if (!(info.fMask & (MIIM_FTYPE | MIIM_TYPE))) {
-            EXPECT_EQ(info.fType, 0u);
-        }
-        if (!(info.fMask & MIIM_STATE)) {
-            EXPECT_EQ(info.fState, 0u);
-        }
-        if (!(info.fMask & MIIM_ID)) {
-            EXPECT_EQ(info.wID, 0u);
-        }
-        if (!(info.fMask & MIIM_SUBMENU)) {
-            EXPECT_EQ(info.hSubMenu, nullptr);
-        }
-        if (!(info.fMask & MIIM_CHECKMARKS)) {
-            EXPECT_EQ(info.hbmpChecked, nullptr);
-            EXPECT_EQ(info.hbmpUnchecked, nullptr);
-        }
-        if (!(info.fMask & MIIM_DATA)) {
-            EXPECT_EQ(info.dwItemData, 0u);
-        }
-        if (!(info.fMask & (MIIM_STRING | MIIM_TYPE))) {
-            EXPECT_EQ(info.dwTypeData, nullptr);
-        }
-        EXPECT_EQ(info.cch, 0u);
-        if (!(info.fMask & MIIM_BITMAP)) {
-            EXPECT_EQ(info.hbmpItem, nullptr);
-        }
-    }
-
     host::HostedObject obj;
     HMENU m = nullptr;
 };

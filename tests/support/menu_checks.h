@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -98,6 +100,37 @@ inline MenuItem lastItem(HMENU menu) {
 inline void appendItems(HMENU menu, std::initializer_list<UINT> ids) {
     for (UINT id : ids) {
         AppendMenuA(menu, MF_STRING, id, ("Item " + std::to_string(id)).c_str());
+    }
+}
+
+// Everything but the members a MENUITEMINFOA's mask names is zero.
+inline void expectOnlyNamedMembers(const MENUITEMINFOA& info) {
+    EXPECT_EQ(info.cbSize, 48u);
+    if (!(info.fMask & (MIIM_FTYPE | MIIM_TYPE))) {
+        EXPECT_EQ(info.fType, 0u);
+    }
+    if (!(info.fMask & MIIM_STATE)) {
+        EXPECT_EQ(info.fState, 0u);
+    }
+    if (!(info.fMask & MIIM_ID)) {
+        EXPECT_EQ(info.wID, 0u);
+    }
+    if (!(info.fMask & MIIM_SUBMENU)) {
+        EXPECT_EQ(info.hSubMenu, nullptr);
+    }
+    if (!(info.fMask & MIIM_CHECKMARKS)) {
+        EXPECT_EQ(info.hbmpChecked, nullptr);
+        EXPECT_EQ(info.hbmpUnchecked, nullptr);
+    }
+    if (!(info.fMask & MIIM_DATA)) {
+        EXPECT_EQ(info.dwItemData, 0u);
+    }
+    if (!(info.fMask & (MIIM_STRING | MIIM_TYPE))) {
+        EXPECT_EQ(info.dwTypeData, nullptr);
+    }
+    EXPECT_EQ(info.cch, 0u);
+    if (!(info.fMask & MIIM_BITMAP)) {
+        EXPECT_EQ(info.hbmpItem, nullptr);
     }
 }
 
