@@ -21,11 +21,11 @@ start_wine_session() {
     rm -f "$displayfile"
     trap stop_wine_session EXIT
 
-    wineserver -p
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "wine-session: making the wine prefix in $WINEPREFIX"
     fi
     wineboot -i >/dev/null 2>&1 || true
+    wineserver -p
 }
 
 stop_wine_session() {
