@@ -7,6 +7,10 @@
 // only until the next such call or the next change of the sequences. Copy what you need (the
 // handle, the name, the serial) before the call and find the record again afterwards
 // (findStoredMenuBySerial).
+//
+// Beside it: store/errors.h reports errors and judges Windows calls (failureByResult,
+// failureByThreadError, reportIfFailed); actions/action_steps.h has the steps the actions share
+// (magnitude of an identifier or height, item text with its accelerator, the menu-bar redraw).
 #pragma once
 
 #include "frame/run_data.h"
