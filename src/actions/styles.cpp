@@ -88,8 +88,8 @@ void solidColor(RunData& rd, Parameters& in) {
     const COLORREF rgb = static_cast<COLORREF>(colour);
     HBRUSH brush = findSolidBrush(rd, rgb);
     if (!brush) {
-        const auto failure = nullIsFailure(failureByThreadError([&] { brush = CreateSolidBrush(rgb); }), brush);
-        if (failure) {
+        const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });
+        if (const auto failure = nullIsFailure(creationFailure, brush)) {
             discardGdiObject(brush);
             reportError(rd, *failure);
             return;
