@@ -24,8 +24,10 @@ start_wine_session() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "wine-session: making the wine prefix in $WINEPREFIX"
     fi
+    # Persistent before the first start; a server that already runs for this prefix is kept.
+    mkdir -p "$WINEPREFIX"
+    wineserver -p 2>/dev/null || true
     wineboot -i >/dev/null 2>&1 || true
-    wineserver -p
 }
 
 stop_wine_session() {
