@@ -1,0 +1,447 @@
+// Item icons and the icon bank: From OS Icon, From Bitmap/Bank (file or slot, read as a decimal
+// number), Remove Item Icon, Set Check Icons, and Add to / Remove from / Clear Bank; the loads'
+// flags and failures, and the bitmaps left behind.
+#include "support/bitmap_files.h"
+#include "support/gdi_ledger.h"
+#include "support/test_host.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnwick::test {
+namespace {
+
+using host::CallRecord;
+using host::HostedObject;
+
+constexpr int kOnError = 0;
+
+template <typename Handle>
+Handle handleOf(uint32_t word) {
+    return reinterpret_cast<Handle>(static_cast<uintptr_t>(word));
+}
+
+MENUITEMINFOA bitmapsOf(HMENU menu, UINT id) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+    EXPECT_TRUE(GetMenuItemInfoA(menu, id, FALSE, &info));
+    return info;
+}
+
+bool isBitmap(HBITMAP bitmap) {
+    return GetObjectType(bitmap) == OBJ_BITMAP;
+}
+
+// The store every test starts with:
+//   M (popup): 10 "Open", 11 "Save", 20 opening S; S: 30 "Inner"
+class IconsTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        obj.act("Create Popup Menu", "M");
+        m = lastResult<HMENU>("CreatePopupMenu");
+        obj.act("Add Item", 10, "Open", "M", "", -1, 1, "");
+        obj.act("Add Item", 11, "Save", "M", "", -1, 1, "");
+        obj.act("Add Submenu", 20, "S", "Sub", "M", "", -1, 1);
+        s = lastResult<HMENU>("CreatePopupMenu");
+        obj.act("Add Item", 30, "Inner", "M", "S", -1, 1, "");
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
+            bmps.push_back(files.bmp(name));
+        }
+        ASSERT_TRUE(obj.triggers().empty());
+        spy.clear();
+    }
+
+    template <typename Handle>
+    Handle lastResult(const char* function) {
+        const auto calls = spy.calls(function);
+        return calls.empty() ? Handle{} : handleOf<Handle>(calls.back().result);
+    }
+
+    // Fills the bank with the four fixtures; gives their bitmaps, slot 1 first.
+    std::vector<HBITMAP> fillBank() {
+        std::vector<HBITMAP> bank;
+        for (const std::string& path : bmps) {
+            obj.act("Add to Bank", path, 0);
+            bank.push_back(lastResult<HBITMAP>("LoadImageA"));
+        }
+        EXPECT_TRUE(obj.triggers().empty());
+        spy.clear();
+        return bank;
+    }
+
+    // The bank's bitmaps, read back slot by slot through item 11's icon.
+    std::vector<HBITMAP> bankContents(int slots) {
+        std::vector<HBITMAP> bank;
+        for (int slot = 1; slot <= slots; ++slot) {
+            obj.act("From Bitmap/Bank", std::to_string(slot), 11, 0, "M", "", 0);
+            bank.push_back(bitmapsOf(m, 11).hbmpItem);
+        }
+        return bank;
+    }
+
+    // The one SetMenuItemInfoA the last action made.
+    CallRecord passed() {
+        const auto calls = spy.calls("SetMenuItemInfoA");
+        EXPECT_EQ(calls.size(), 1u);
+        return calls.empty() ? CallRecord{} : calls.back();
+    }
+
+    HostedObject obj;
+    HMENU m = nullptr;
+    HMENU s = nullptr;
+    BitmapFiles files{"tarnwick-icons"};
+    std::vector<std::string> bmps;
+};
+
+TEST_F(IconsTest, FromOsIconPassesTheValueAsTheItemsBitmap) {
+    obj.act("From OS Icon", 8, 10, 0, "M", "");
+    ASSERT_TRUE(obj.triggers().empty());
+    CallRecord call = passed();
+    EXPECT_EQ(call.argAs<HMENU>(0), m);
+    EXPECT_EQ(call.arg(1), 10u);
+    EXPECT_EQ(call.arg(2), 0u);
+    const MENUITEMINFOA& info = *call.itemInfo;
+    EXPECT_EQ(info.cbSize, 48u);
+    EXPECT_EQ(info.fMask, static_cast<UINT>(MIIM_BITMAP));
+    EXPECT_EQ(info.hbmpItem, HBMMENU_POPUP_CLOSE);
+    EXPECT_EQ(info.hbmpChecked, nullptr);
+    EXPECT_EQ(info.hbmpUnchecked, nullptr);
+    EXPECT_EQ(info.wID, 0u);
+    EXPECT_EQ(info.dwTypeData, nullptr);
+    EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, HBMMENU_POPUP_CLOSE);
+    EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
+
+    // By position, and in a named submenu.
+    spy.clear();
+    obj.act("From OS Icon", 2, 0, 1, "M", "S");
+    call = passed();
+    EXPECT_EQ(call.argAs<HMENU>(0), s);
+    EXPECT_EQ(call.arg(1), 0u);
+    EXPECT_EQ(call.arg(2), 1u);
+    EXPECT_EQ(bitmapsOf(s, 30).hbmpItem, HBMMENU_MBAR_RESTORE);
+}
+
+TEST_F(IconsTest, FromBitmapFileLoadsWithTheTransparencyFlag) {
+    const std::vector<std::pair<int32_t, uint32_t>> cases = {
+        {0, LR_LOADFROMFILE}, {1, LR_LOADFROMFILE | LR_LOADTRANSPARENT}, {2, LR_LOADFROMFILE}, {-1, LR_LOADFROMFILE}};
+    for (const auto& [transparency, flags] : cases) {
+        SCOPED_TRACE("transparency " + std::to_string(transparency));
+        spy.clear();
+        obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", transparency);
+        ASSERT_TRUE(obj.triggers().empty());
+        const auto loads = spy.calls("LoadImageA");
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].arg(0), 0u);
+        EXPECT_EQ(loads[0].text, bmps[0]);
+        EXPECT_EQ(loads[0].arg(2), static_cast<uint32_t>(IMAGE_BITMAP));
+        EXPECT_EQ(loads[0].arg(3), 0u);
+        EXPECT_EQ(loads[0].arg(4), 0u);
+        EXPECT_EQ(loads[0].arg(5), flags);
+        const HBITMAP bitmap = handleOf<HBITMAP>(loads[0].result);
+        EXPECT_TRUE(isBitmap(bitmap));
+        EXPECT_EQ(passed().itemInfo->fMask, static_cast<UINT>(MIIM_BITMAP));
+        EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, bitmap);
+    }
+}
+
+TEST_F(IconsTest, ParameterOneIsASlotWhenItBeginsWithANumberOtherThanZero) {
+    const std::vector<HBITMAP> bank = fillBank();
+    struct Case {
+        const char* text;
+        int slot;  // 0: a file is loaded
+    };
+    const std::vector<Case> cases = {
+        {"2", 2},     {"1.bmp", 1}, {"01.bmp", 1},      {"12 icons.bmp", 4}, {"-3", 1},    {"99", 4},
+        {"  +3x", 3}, {"\t2", 2},   {"99999999999", 4}, {"-99999999999", 1}, {"0.bmp", 0}, {"C:\\icons\\a.bmp", 0},
+        {"", 0},      {"+0", 0},    {"x1", 0},          {"- 1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        obj.clearTriggers();
+        spy.clear();
+        obj.act("From Bitmap/Bank", c.text, 10, 0, "M", "", 0);
+        const auto loads = spy.calls("LoadImageA");
+        if (c.slot) {
+            EXPECT_TRUE(loads.empty());
+            EXPECT_TRUE(obj.triggers().empty());
+            EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, bank[c.slot - 1]);
+        } else {
+            ASSERT_EQ(loads.size(), 1u);
+            EXPECT_EQ(loads[0].text, c.text);
+            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError}) << "no such file";
+        }
+    }
+}
+
+TEST_F(IconsTest, ASlotOfAnEmptyBankEndsTheActionSilently) {
+    obj.act("From OS Icon", 8, 10, 0, "M", "");
+    spy.clear();
+    obj.act("From Bitmap/Bank", "1", 10, 0, "M", "", 0);
+    EXPECT_TRUE(obj.triggers().empty());
+    EXPECT_EQ(spy.count("LoadImageA") + spy.count("SetMenuItemInfoA") + spy.count("DrawMenuBar"), 0u);
+    EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, HBMMENU_POPUP_CLOSE);
+}
+
+TEST_F(IconsTest, RemovingASlotMovesTheLaterOnesDown) {
+    struct Case {
+        int32_t removed;
+        std::vector<int> left;  // the original slots that remain, in order
+    };
+    const std::vector<Case> cases = {
+        {1, {2, 3, 4}}, {0, {2, 3, 4}}, {-5, {2, 3, 4}}, {99, {1, 2, 3}}, {3, {1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("remove " + std::to_string(c.removed));
+        obj.act("Clear Bank");
+        const std::vector<HBITMAP> bank = fillBank();
+        obj.act("Remove from Bank", c.removed);
+        std::vector<HBITMAP> expected;
+        for (int slot : c.left) {
+            expected.push_back(bank[slot - 1]);
+        }
+        EXPECT_EQ(bankContents(3), expected);
+        obj.act("From Bitmap/Bank", "99", 11, 0, "M", "", 0);
+        EXPECT_EQ(bitmapsOf(m, 11).hbmpItem, expected.back()) << "three slots left";
+    }
+    obj.act("Clear Bank");
+    obj.act("Remove from Bank", 1);
+    EXPECT_TRUE(obj.triggers().empty());
+    EXPECT_EQ(spy.count("DeleteObject"), 0u) << "no bank bitmap is released while the object lives";
+}
+
+TEST_F(IconsTest, AnItemKeepsItsBankBitmapAfterItsSlotGoes) {
+    const std::vector<HBITMAP> bank = fillBank();
+    obj.act("From Bitmap/Bank", "1", 10, 0, "M", "", 0);
+    obj.act("From Bitmap/Bank", "2", 30, 0, "M", "S", 0);
+    obj.act("Remove from Bank", 1);
+    EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, bank[0]);
+    EXPECT_TRUE(isBitmap(bank[0]));
+    obj.act("Clear Bank");
+    EXPECT_EQ(bitmapsOf(s, 30).hbmpItem, bank[1]);
+    EXPECT_TRUE(isBitmap(bank[1]));
+    obj.act("From Bitmap/Bank", "1", 10, 0, "M", "", 0);
+    EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, bank[0]) << "a cleared bank has no slot to give";
+    EXPECT_TRUE(obj.triggers().empty());
+    EXPECT_EQ(spy.count("DeleteObject"), 0u);
+}
+
+TEST_F(IconsTest, RemoveItemIconReleasesNothing) {
+    obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0);
+    const HBITMAP bitmap = lastResult<HBITMAP>("LoadImageA");
+    spy.clear();
+    obj.act("Remove Item Icon", 10, 0, "M", "");
+    ASSERT_TRUE(obj.triggers().empty());
+    const CallRecord call = passed();
+    EXPECT_EQ(call.itemInfo->fMask, static_cast<UINT>(MIIM_BITMAP));
+    EXPECT_EQ(call.itemInfo->hbmpItem, nullptr);
+    EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, nullptr);
+    EXPECT_EQ(spy.count("DeleteObject"), 0u);
+    EXPECT_TRUE(isBitmap(bitmap));
+    EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
+}
+
+TEST_F(IconsTest, SetCheckIconsWritesBothMembers) {
+    obj.act("Set Check Icons", bmps[0], bmps[1], 1, 1, "M", "", 1);
+    ASSERT_TRUE(obj.triggers().empty());
+    const auto loads = spy.calls("LoadImageA");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0].text, bmps[0]);
+    EXPECT_EQ(loads[1].text, bmps[1]);
+    for (const CallRecord& load : loads) {
+        EXPECT_EQ(load.arg(5), static_cast<uint32_t>(LR_LOADFROMFILE | LR_LOADTRANSPARENT));
+    }
+    CallRecord call = passed();
+    EXPECT_EQ(call.arg(1), 1u);
+    EXPECT_EQ(call.arg(2), 1u);
+    EXPECT_EQ(call.itemInfo->fMask, static_cast<UINT>(MIIM_CHECKMARKS));
+    EXPECT_EQ(call.itemInfo->hbmpItem, nullptr);
+    MENUITEMINFOA item = bitmapsOf(m, 11);
+    EXPECT_EQ(item.hbmpChecked, handleOf<HBITMAP>(loads[0].result));
+    EXPECT_EQ(item.hbmpUnchecked, handleOf<HBITMAP>(loads[1].result));
+
+    // Blank paths load nothing, but each step still clears the thread error value, and both
+    // members are written: Windows' own check mark, and nothing when unchecked.
+    spy.clear();
+    obj.act("Set Check Icons", "", "", 11, 0, "M", "", 0);
+    ASSERT_TRUE(obj.triggers().empty());
+    EXPECT_EQ(spy.count("LoadImageA"), 0u);
+    size_t clears = 0;
+    for (const CallRecord& record : spy.calls("SetLastError")) {
+        clears += record.arg(0) == 0;
+    }
+    EXPECT_EQ(clears, 2u);
+    call = passed();
+    EXPECT_EQ(call.itemInfo->hbmpChecked, nullptr);
+    EXPECT_EQ(call.itemInfo->hbmpUnchecked, nullptr);
+    item = bitmapsOf(m, 11);
+    EXPECT_EQ(item.hbmpChecked, nullptr);
+    EXPECT_EQ(item.hbmpUnchecked, nullptr);
+    EXPECT_TRUE(isBitmap(handleOf<HBITMAP>(loads[0].result))) << "taken off, not released";
+}
+
+TEST_F(IconsTest, WhatIsNoBitmapIsReportedAndChangesNothing) {
+    const std::vector<HBITMAP> bank = fillBank();
+    obj.act("From Bitmap/Bank", "2", 10, 0, "M", "", 0);
+    obj.act("Set Check Icons", bmps[0], bmps[1], 11, 0, "M", "", 0);
+    const MENUITEMINFOA before10 = bitmapsOf(m, 10);
+    const MENUITEMINFOA before11 = bitmapsOf(m, 11);
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> actions = {
+        {"From Bitmap/Bank", [this](const std::string& p) { obj.act("From Bitmap/Bank", p, 10, 0, "M", "", 0); }},
+        {"Set Check Icons, checked",
+         [this](const std::string& p) { obj.act("Set Check Icons", p, "", 11, 0, "M", "", 0); }},
+        {"Set Check Icons, unchecked",
+         [this](const std::string& p) { obj.act("Set Check Icons", bmps[2], p, 11, 0, "M", "", 0); }},
+        {"Add to Bank", [this](const std::string& p) { obj.act("Add to Bank", p, 1); }},
+    };
+    for (const auto& [action, run] : actions) {
+        for (const BitmapFiles::BadPath& bad : files.badPaths()) {
+            if (bad.path.empty() && std::string(action).starts_with("Set Check Icons")) {
+                continue;  // there a blank path asks for no bitmap
+            }
+            SCOPED_TRACE(std::string(action) + ": " + bad.row);
+            obj.clearTriggers();
+            spy.clear();
+            run(bad.path);
+            const auto loads = spy.calls("LoadImageA");
+            ASSERT_FALSE(loads.empty());
+            const CallRecord& failed = loads.back();
+            EXPECT_EQ(failed.result, 0u);
+            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+            EXPECT_EQ(obj.exprInt("LastError"), static_cast<int32_t>(failed.lastError)) << "what the load left";
+            EXPECT_EQ(spy.count("SetMenuItemInfoA") + spy.count("DrawMenuBar"), 0u);
+            GdiLedger ledger;
+            ledger.take(spy);
+            EXPECT_EQ(ledger.live(), 0u) << "a bitmap loaded first is released with the failure";
+            EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, before10.hbmpItem);
+            EXPECT_EQ(bitmapsOf(m, 11).hbmpChecked, before11.hbmpChecked);
+            EXPECT_EQ(bitmapsOf(m, 11).hbmpUnchecked, before11.hbmpUnchecked);
+        }
+    }
+    obj.clearTriggers();
+    EXPECT_EQ(bankContents(5), (std::vector<HBITMAP>{bank[0], bank[1], bank[2], bank[3], bank[3]}))
+        << "no slot was added";
+}
+
+struct FailureCase {
+    const char* row;
+    std::function<void(HostedObject&, const std::vector<std::string>& bmps)> run;
+    const char* inject;
+    int nth;
+    bool itemSet;  // SetMenuItemInfoA reached Windows
+    size_t redraws;
+    size_t live;  // bitmaps the action leaves allocated
+};
+
+TEST_F(IconsTest, InjectedFailures) {
+    using Bmps = const std::vector<std::string>&;
+    const auto osIcon = [](HostedObject& o, Bmps) { o.act("From OS Icon", 8, 10, 0, "M", ""); };
+    const auto fromFile = [](HostedObject& o, Bmps b) { o.act("From Bitmap/Bank", b[0], 10, 0, "M", "", 0); };
+    const auto removeIcon = [](HostedObject& o, Bmps) { o.act("Remove Item Icon", 10, 0, "M", ""); };
+    const auto checkIcons = [](HostedObject& o, Bmps b) { o.act("Set Check Icons", b[0], b[1], 10, 0, "M", "", 0); };
+    const auto addToBank = [](HostedObject& o, Bmps b) { o.act("Add to Bank", b[0], 0); };
+    const std::vector<FailureCase> cases = {
+        {"OS icon: SetMenuItemInfoA", osIcon, "SetMenuItemInfoA", 1, false, 0, 0},
+        {"OS icon: redraw", osIcon, "DrawMenuBar", 1, true, 1, 0},
+        {"file: load", fromFile, "LoadImageA", 1, false, 0, 0},
+        {"file: SetMenuItemInfoA releases the bitmap", fromFile, "SetMenuItemInfoA", 1, false, 0, 0},
+        {"file: redraw, the icon stays", fromFile, "DrawMenuBar", 1, true, 1, 1},
+        {"remove icon: SetMenuItemInfoA", removeIcon, "SetMenuItemInfoA", 1, false, 0, 0},
+        {"check icons: first load", checkIcons, "LoadImageA", 1, false, 0, 0},
+        {"check icons: second load releases the first", checkIcons, "LoadImageA", 2, false, 0, 0},
+        {"check icons: SetMenuItemInfoA releases both", checkIcons, "SetMenuItemInfoA", 1, false, 0, 0},
+        {"check icons: redraw", checkIcons, "DrawMenuBar", 1, true, 1, 2},
+        {"bank: load", addToBank, "LoadImageA", 1, false, 0, 0},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        obj.clearTriggers();
+        spy.clear();
+        spy.failCall(c.inject, c.nth, 0, 1000);
+        c.run(obj, bmps);
+        EXPECT_EQ(spy.pendingFailures(), 0u);
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+        EXPECT_EQ(obj.exprInt("LastError"), 1000);
+        const auto sets = spy.calls("SetMenuItemInfoA");
+        EXPECT_EQ(!sets.empty() && !sets.back().injected, c.itemSet);
+        EXPECT_EQ(spy.count("DrawMenuBar"), c.redraws);
+        GdiLedger ledger;
+        ledger.take(spy);
+        EXPECT_EQ(ledger.live(), c.live);
+        spy.clearFailures();
+    }
+    obj.clearTriggers();
+    obj.act("From Bitmap/Bank", "1", 11, 0, "M", "", 0);
+    EXPECT_TRUE(obj.triggers().empty());
+    EXPECT_EQ(spy.count("SetMenuItemInfoA"), 0u) << "the failed Add to Bank left the bank empty";
+}
+
+TEST_F(IconsTest, MenuNotFoundLoadsNothing) {
+    const std::vector<std::function<void()>> actions = {
+        [&] { obj.act("From OS Icon", 8, 10, 0, "X", ""); },
+        [&] { obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "X", 0); },
+        [&] { obj.act("Remove Item Icon", 10, 0, "X", ""); },
+        [&] { obj.act("Set Check Icons", bmps[0], bmps[1], 10, 0, "X", "", 0); },
+    };
+    for (size_t i = 0; i < actions.size(); ++i) {
+        obj.clearTriggers();
+        actions[i]();
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError}) << "row " << i;
+        EXPECT_EQ(obj.exprInt("LastError"), 2) << "row " << i;
+    }
+    EXPECT_EQ(spy.count("LoadImageA") + spy.count("SetMenuItemInfoA") + spy.count("DrawMenuBar"), 0u);
+}
+
+TEST_F(IconsTest, TheObjectsEndKeepsOnlyTheBitmapsATakenMenuShows) {
+    HMENU appBar = CreateMenu();
+    HMENU appFile = CreatePopupMenu();
+    AppendMenuA(appFile, MF_STRING, 501, "&New");
+    AppendMenuA(appFile, MF_STRING, 502, "&Open");
+    AppendMenuA(appBar, MF_POPUP, reinterpret_cast<UINT_PTR>(appFile), "&File");
+    SetMenu(host.window(), appBar);
+    GdiLedger ledger;
+    {
+        HostedObject other;
+        other.act("Load Menu Bar", "App");
+        for (const std::string& path : bmps) {
+            other.act("Add to Bank", path, 0);
+        }
+        other.act("From Bitmap/Bank", "1", 501, 0, "App", "File", 0);         // shown by the window
+        other.act("From Bitmap/Bank", bmps[0], 502, 0, "App", "File", 0);     // replaced below
+        other.act("From Bitmap/Bank", bmps[1], 502, 0, "App", "File", 0);     // shown by the window
+        other.act("Set Check Icons", bmps[2], "", 501, 0, "App", "File", 0);  // shown by the window
+        other.act("Create Popup Menu", "Own");
+        other.act("Add Item", 1, "Mine", "Own", "", -1, 1, "");
+        other.act("From Bitmap/Bank", "2", 1, 0, "Own", "", 0);              // only the object's menu
+        other.act("Set Check Icons", bmps[2], bmps[3], 1, 0, "Own", "", 0);  // likewise
+        ASSERT_TRUE(other.triggers().empty());
+        ledger.take(spy);
+        spy.clear();
+        ASSERT_EQ(ledger.made(), 9u);  // four bank bitmaps, three files, two check-mark bitmaps
+        other.destroy();
+        ledger.take(spy);
+    }
+    const MENUITEMINFOA newItem = bitmapsOf(appFile, 501);
+    const MENUITEMINFOA openItem = bitmapsOf(appFile, 502);
+    for (HBITMAP shown : {newItem.hbmpItem, newItem.hbmpChecked, openItem.hbmpItem}) {
+        EXPECT_TRUE(ledger.isLive(shown));
+        EXPECT_TRUE(isBitmap(shown));
+    }
+    EXPECT_EQ(ledger.live(), 3u) << "only what the window's menus show";
+    EXPECT_EQ(ledger.released(), 6u);
+
+    SetMenu(host.window(), nullptr);
+    DestroyMenu(appBar);
+    for (HBITMAP shown : {newItem.hbmpItem, newItem.hbmpChecked, openItem.hbmpItem}) {
+        DeleteObject(shown);
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick::test
