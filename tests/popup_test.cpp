@@ -71,7 +71,12 @@ class PopupTest : public HostTest {
     }
 
     // A display that Windows does not show: the spy answers TrackPopupMenuEx as for a dismissal.
+    // In the notification-area mode it answers SetForegroundWindow too, since a real change of
+    // the foreground would close menus that other suites show meanwhile on the same display.
     void showUnseen(const std::string& menu, const Display& d = {}) {
+        if (d.tray == 1) {
+            spy.failCall("SetForegroundWindow", 1, TRUE, 0);
+        }
         spy.failCall("TrackPopupMenuEx", 1, TRUE, 0);
         show(obj, menu, d);
     }
@@ -167,6 +172,8 @@ TEST_F(PopupTest, ARightClickChoosesOnlyWithRightButtonSelection) {
         SCOPED_TRACE(c.row);
         obj.clearTriggers();
         Display d;
+        d.x = 900;  // away from where other suites, which may run meanwhile on the display, show menus
+        d.y = 700;
         d.rightButton = c.rightButton;
         // Escape closes a menu that the click did not close.
         showDriven("File", {idle(), rightClickOn(file, 1), idle(), idle(), press(VK_ESCAPE)}, d);
@@ -343,6 +350,7 @@ TEST_F(PopupTest, FailuresOfTheDisplayAreReportedByTheThreadErrorValue) {
     std::vector<bool> openAtTheReport;
     obj.onTrigger(0, {-1}, [&](host::HostedObject& o) { openAtTheReport.push_back(o.cond(kPopupIsOpen, "")); });
     spy.clear();
+    spy.failCall("SetForegroundWindow", 1, TRUE, 0);
     spy.failCall("TrackPopupMenuEx", 1, TRUE, ERROR_INVALID_MENU_HANDLE);
     show(obj, "File", tray);
     EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_INVALID_MENU_HANDLE));
@@ -351,9 +359,8 @@ TEST_F(PopupTest, FailuresOfTheDisplayAreReportedByTheThreadErrorValue) {
 
     // The menu has closed when posting fails.
     obj.clearTriggers();
-    spy.failCall("TrackPopupMenuEx", 1, TRUE, 0);
     spy.failCall("PostMessageA", 1, FALSE, ERROR_NOT_ENOUGH_QUOTA);
-    show(obj, "File", tray);
+    showUnseen("File", tray);
     EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_NOT_ENOUGH_QUOTA));
 }
 
