@@ -454,6 +454,14 @@ void HostedObject::trigger(int condition, const std::string& during) {
     // A copy: a callback may register further handlers.
     const std::vector<Handler> handlers = handlers_;
     RunningCall running(runningCalls_);
+    if (observer_) {
+        try {
+            observer_(*this, condition);
+        } catch (const std::exception& error) {
+            reportViolation(
+                {"observer of condition " + std::to_string(condition), std::string("threw: ") + error.what()});
+        }
+    }
     for (const Handler& handler : handlers) {
         if (handler.condition != condition || !alive_ || destroyPending_) {
             continue;

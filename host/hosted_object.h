@@ -119,6 +119,10 @@ class HostedObject {
     void onTrigger(std::string_view title, std::vector<Value> args, Callback callback = {});
     void clearHandlers() { handlers_.clear(); }
 
+    // Called with every condition the DLL triggers, before the handlers run (a log of the events).
+    using TriggerObserver = std::function<void(HostedObject& object, int condition)>;
+    void observeTriggers(TriggerObserver observer) { observer_ = std::move(observer); }
+
     const std::vector<Trigger>& triggers() const { return triggers_; }
     std::vector<int> triggeredConditions() const;
     void clearTriggers() { triggers_.clear(); }
@@ -167,6 +171,7 @@ class HostedObject {
     std::vector<std::unique_ptr<Buffer>> buffers_;
     std::vector<uint32_t> bufferSizes_;
     std::vector<Handler> handlers_;
+    TriggerObserver observer_;
     std::vector<Trigger> triggers_;
     bool alive_ = false;
     bool destroyPending_ = false;

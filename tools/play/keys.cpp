@@ -1,0 +1,88 @@
+#include "keys.h"
+
+#include <cctype>
+#include <cstdint>
+
+namespace tarnwick::play {
+namespace {
+
+struct NamedKey {
+    const char* name;
+    UINT code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"DOWN", VK_DOWN},    {"UP", VK_UP},         {"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT}, {"RETURN", VK_RETURN},
+    {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE}, {"TAB", VK_TAB},     {"SPACE", VK_SPACE},
+    {"HOME", VK_HOME},    {"END", VK_END},       {"ALT", VK_MENU},   {"F1", VK_F1},       {"F2", VK_F2},
+    {"F3", VK_F3},        {"F4", VK_F4},         {"F5", VK_F5},      {"F6", VK_F6},       {"F7", VK_F7},
+    {"F8", VK_F8},        {"F9", VK_F9},         {"F10", VK_F10},    {"F11", VK_F11},     {"F12", VK_F12},
+};
+
+// Bits of a key message's lParam: the repeat count, the context code (ALT held), the previous
+// state and the transition (both set on a release).
+constexpr LPARAM kOnce = 1;
+constexpr LPARAM kAltHeld = 1 << 29;
+constexpr LPARAM kRelease = static_cast<LPARAM>(0xC0000000u);
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::optional<KeyStroke> singleKey(std::string_view name) {
+    const std::string wanted = upper(name);
+    if (wanted.size() == 1 && std::isalnum(static_cast<unsigned char>(wanted[0]))) {
+        return KeyStroke{false, true, static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(wanted[0])))};
+    }
+    for (const NamedKey& key : kNamedKeys) {
+        if (wanted == key.name) {
+            return KeyStroke{false, false, key.code};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyStroke> keyNamed(std::string_view name) {
+    const std::string wanted = upper(name);
+    if (wanted.rfind("ALT+", 0) == 0) {
+        std::optional<KeyStroke> key = singleKey(std::string_view(wanted).substr(4));
+        if (!key || key->code == VK_MENU) {
+            return std::nullopt;
+        }
+        key->alt = true;
+        if (!key->character && key->code == VK_SPACE) {
+            key->character = true;  // ALT+SPACE types a blank with ALT held
+            key->code = ' ';
+        }
+        return key;
+    }
+    return singleKey(wanted);
+}
+
+std::string keyNames() {
+    std::string names;
+    for (const NamedKey& key : kNamedKeys) {
+        names += std::string(names.empty() ? "" : ", ") + key.name;
+    }
+    return names + ", a letter or digit, and ALT+ any of these";
+}
+
+void postKey(HWND window, const KeyStroke& key) {
+    if (key.character) {
+        PostMessageA(window, key.alt ? WM_SYSCHAR : WM_CHAR, key.code, kOnce | (key.alt ? kAltHeld : 0));
+        return;
+    }
+    // ALT alone and F10 reach the menu bar through the system key messages.
+    const bool system = key.alt || key.code == VK_MENU || key.code == VK_F10;
+    const LPARAM alt = (key.alt || key.code == VK_MENU) ? kAltHeld : 0;
+    PostMessageA(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key.code, kOnce | alt);
+    PostMessageA(window, system ? WM_SYSKEYUP : WM_KEYUP, key.code, kOnce | kRelease | (key.code == VK_MENU ? 0 : alt));
+}
+
+}  // namespace tarnwick::play

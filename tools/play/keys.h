@@ -1,0 +1,26 @@
+// Keys of the scripted input: their names (DOWN, RETURN, ESCAPE, F10, a letter or digit, ALT+F)
+// and the messages that press them, posted to the main window as the keyboard would deliver them.
+#pragma once
+
+#include "scenario.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnwick::play {
+
+// The stroke a name stands for (letters in any case); nothing for a name no key has.
+std::optional<KeyStroke> keyNamed(std::string_view name);
+
+// The names keyNamed knows, for messages: "DOWN, UP, ...".
+std::string keyNames();
+
+// Posts the stroke to the window: a named key as WM_KEYDOWN and WM_KEYUP, a letter or digit as
+// the WM_CHAR it types; with ALT the system forms (WM_SYSCHAR for ALT+F and ALT+SPACE, which open
+// a menu of the bar or the window menu, WM_SYSKEYDOWN and WM_SYSKEYUP for ALT alone and F10).
+void postKey(HWND window, const KeyStroke& key);
+
+}  // namespace tarnwick::play

@@ -1,0 +1,601 @@
+#include "parser.h"
+
+#include "keys.h"
+#include "lexer.h"
+
+#include <cctype>
+#include <optional>
+
+namespace tarnwick::play {
+namespace {
+
+using host::AceEntry;
+using host::AceKind;
+using Type = Token::Type;
+
+std::string countOf(size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+bool endsWithPng(std::string_view file) {
+    if (file.size() < 5) {
+        return false;
+    }
+    std::string end(file.substr(file.size() - 4));
+    for (char& c : end) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return end == ".png";
+}
+
+// A triggered condition carries no flags in its info entry; one that tests a state does.
+bool isTriggered(const AceEntry& ace) {
+    return ace.flags == 0;
+}
+
+// The tokens of one line, read from left to right.
+class LineParser {
+  public:
+    LineParser(const std::string& file, std::vector<Token> tokens, const host::Vocabulary& vocabulary)
+        : file_(file), tokens_(std::move(tokens)), vocabulary_(vocabulary) {}
+
+    const Token& peek(size_t ahead = 0) const { return tokens_[std::min(at_ + ahead, tokens_.size() - 1)]; }
+    const Token& take() {
+        const Token& token = peek();
+        if (!token.is(Type::End)) {
+            ++at_;
+        }
+        return token;
+    }
+    bool atEnd() const { return peek().is(Type::End); }
+
+    [[noreturn]] void fail(Where where, const std::string& message) const {
+        throw ScenarioError(file_, where, message);
+    }
+    [[noreturn]] void unexpected(const std::string& wanted) const {
+        fail(peek().where, "expected " + wanted + ", found " + peek().describe());
+    }
+    void expectEnd() const {
+        if (!atEnd()) {
+            unexpected("the end of the line");
+        }
+    }
+    void skipSymbol(char c) {
+        if (!peek().isSymbol(c)) {
+            unexpected(std::string("'") + c + "'");
+        }
+        take();
+    }
+
+    const AceEntry& resolve(AceKind kind, const Token& name) const {
+        try {
+            return vocabulary_.find(kind, name.text);
+        } catch (const host::HostError& error) {
+            fail(name.where, error.what());
+        }
+    }
+
+    // "Title" followed by its arguments, separated by commas, up to the end of the line.
+    AceCall aceCall(AceKind kind) {
+        if (!peek().is(Type::Text)) {
+            unexpected(std::string("the title of ") + (kind == AceKind::Action ? "an action" : "a condition") +
+                       " in quotes");
+        }
+        const Token& title = take();
+        AceCall call;
+        call.ace = &resolve(kind, title);
+        call.where = title.where;
+        std::vector<Where> places;
+        if (!atEnd()) {
+            for (;;) {
+                places.push_back(peek().where);
+                call.args.push_back(expression());
+                if (!peek().isSymbol(',')) {
+                    break;
+                }
+                take();
+            }
+        }
+        expectEnd();
+        checkArguments(*call.ace, call.args, places, title.where);
+        return call;
+    }
+
+    void checkArguments(const AceEntry& ace,
+                        const std::vector<Expr>& args,
+                        const std::vector<Where>& places,
+                        Where callWhere) const {
+        const std::string name = host::kindName(ace.kind) + std::string(" ") + describeName(ace);
+        const size_t wanted = ace.params.size();
+        if (args.size() > wanted) {
+            fail(places[wanted],
+                 name + " takes " + countOf(wanted, "parameter") + ", " + std::to_string(args.size()) + " given");
+        }
+        if (args.size() < wanted) {
+            const host::ParamInfo& missing = ace.params[args.size()];
+            fail(args.empty() ? callWhere : places.back(),
+                 name + " takes " + countOf(wanted, "parameter") + ", " + std::to_string(args.size()) +
+                     " given; parameter " + std::to_string(args.size() + 1) + " is " +
+                     kindName(paramKind(ace, args.size())) + " \"" + missing.title + "\"");
+        }
+        for (size_t k = 0; k < wanted; ++k) {
+            if (!ace.isKnownType(k)) {
+                fail(places[k], name + ": parameter " + std::to_string(k + 1) + " has the type code " +
+                                    std::to_string(ace.params[k].type) + ", which the host does not know");
+            }
+            if (args[k].kind != paramKind(ace, k)) {
+                fail(places[k], name + ": parameter " + std::to_string(k + 1) + " \"" + ace.params[k].title + "\" is " +
+                                    kindName(paramKind(ace, k)) + ", given " + kindName(args[k].kind));
+            }
+        }
+    }
+
+    static Kind paramKind(const AceEntry& ace, size_t k) { return ace.paramIsText(k) ? Kind::Text : Kind::Integer; }
+
+    static std::string describeName(const AceEntry& ace) {
+        if (ace.kind == AceKind::Expression) {
+            return ace.display;
+        }
+        return "\"" + ace.menuTitle + "\"";
+    }
+
+    // expression := term { (+ | -) term }
+    Expr expression() {
+        Expr left = term();
+        while (peek().isSymbol('+') || peek().isSymbol('-')) {
+            const Token& op = take();
+            Expr right = term();
+            if (op.text == "+" && (left.kind == Kind::Text || right.kind == Kind::Text)) {
+                left = binary(Expr::Op::Join, Kind::Text, op.where, std::move(left), std::move(right));
+            } else {
+                requireInteger(left, op);
+                requireInteger(right, op);
+                left = binary(op.text == "+" ? Expr::Op::Add : Expr::Op::Subtract, Kind::Integer, op.where,
+                              std::move(left), std::move(right));
+            }
+        }
+        return left;
+    }
+
+    // term := unary { (* | / | %) unary }
+    Expr term() {
+        Expr left = unary();
+        while (peek().isSymbol('*') || peek().isSymbol('/') || peek().isSymbol('%')) {
+            const Token& op = take();
+            Expr right = unary();
+            requireInteger(left, op);
+            requireInteger(right, op);
+            const Expr::Op kind = op.text == "*"   ? Expr::Op::Multiply
+                                  : op.text == "/" ? Expr::Op::Divide
+                                                   : Expr::Op::Remainder;
+            left = binary(kind, Kind::Integer, op.where, std::move(left), std::move(right));
+        }
+        return left;
+    }
+
+    Expr unary() {
+        if (!peek().isSymbol('-')) {
+            return primary();
+        }
+        const Token& minus = take();
+        Expr operand = unary();
+        requireInteger(operand, minus);
+        Expr negated;
+        negated.op = Expr::Op::Negate;
+        negated.where = minus.where;
+        negated.operands.push_back(std::move(operand));
+        return negated;
+    }
+
+    Expr primary() {
+        const Token& token = peek();
+        Expr expr;
+        expr.where = token.where;
+        switch (token.type) {
+            case Type::Number:
+                if (!token.text.empty()) {
+                    fail(token.where, "a number with a unit (" + token.text + ") belongs to wait only");
+                }
+                take();
+                expr.literal = static_cast<int32_t>(static_cast<uint32_t>(token.number));
+                return expr;
+            case Type::Text:
+                take();
+                expr.kind = Kind::Text;
+                expr.literal = token.text;
+                return expr;
+            case Type::Call:
+                return call();
+            case Type::Symbol:
+                if (token.isSymbol('(')) {
+                    take();
+                    Expr inner = expression();
+                    skipSymbol(')');
+                    return inner;
+                }
+                break;
+            default:
+                break;
+        }
+        unexpected("a number, a text, an expression of the object or '('");
+    }
+
+    // Keyword(arguments): an expression of the object.
+    Expr call() {
+        const Token& name = take();
+        Expr expr;
+        expr.op = Expr::Op::Call;
+        expr.where = name.where;
+        expr.ace = &resolve(AceKind::Expression, name);
+        expr.kind = expr.ace->returnsText() ? Kind::Text : Kind::Integer;
+        skipSymbol('(');
+        std::vector<Where> places;
+        if (!peek().isSymbol(')')) {
+            for (;;) {
+                places.push_back(peek().where);
+                expr.operands.push_back(expression());
+                if (!peek().isSymbol(',')) {
+                    break;
+                }
+                take();
+            }
+        }
+        skipSymbol(')');
+        checkArguments(*expr.ace, expr.operands, places, name.where);
+        return expr;
+    }
+
+    void requireInteger(const Expr& operand, const Token& op) const {
+        if (operand.kind != Kind::Integer) {
+            fail(operand.where, "'" + op.text + "' works on integers, and this is a text");
+        }
+    }
+
+    static Expr binary(Expr::Op op, Kind kind, Where where, Expr left, Expr right) {
+        Expr expr;
+        expr.op = op;
+        expr.kind = kind;
+        expr.where = where;
+        expr.operands.push_back(std::move(left));
+        expr.operands.push_back(std::move(right));
+        return expr;
+    }
+
+    // A number (with an optional minus) or a text, fixed when the events are set up.
+    host::Value fixedValue() {
+        const Token& first = peek();
+        bool negative = false;
+        if (first.isSymbol('-')) {
+            take();
+            negative = true;
+        }
+        const Token& token = take();
+        if (token.is(Type::Number) && token.text.empty()) {
+            const auto value = static_cast<int32_t>(static_cast<uint32_t>(token.number));
+            return negative ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
+        }
+        if (token.is(Type::Text) && !negative) {
+            return token.text;
+        }
+        fail(first.where, "the values of an on line are fixed: give a number or a text");
+    }
+
+    const std::string& file_;
+    std::vector<Token> tokens_;
+    const host::Vocabulary& vocabulary_;
+    size_t at_ = 0;
+};
+
+class ScenarioParser {
+  public:
+    ScenarioParser(const std::string& file, const host::Vocabulary& vocabulary) : file_(file), vocabulary_(vocabulary) {
+        scenario_.file = file;
+    }
+
+    Scenario run(std::string_view text) {
+        int number = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            ++number;
+            line(text.substr(start, end - start), number);
+            start = end + 1;
+        }
+        if (scenario_.events.empty() && scenario_.input.empty()) {
+            throw ScenarioError(file_, {1, 1}, "the scenario has no events and no input");
+        }
+        return std::move(scenario_);
+    }
+
+  private:
+    enum class Block { None, Event, Input };
+
+    void line(std::string_view raw, int number) {
+        const std::string_view content = withoutComment(raw);
+        if (content.empty()) {
+            return;
+        }
+        const bool indented = raw[0] == ' ' || raw[0] == '\t';
+        const int column = static_cast<int>(content.data() - raw.data()) + 1;
+        // A key or a bare file name is read as written, not as tokens (ALT+F, tour.png).
+        const std::string_view word = content.substr(0, content.find_first_of(" \t"));
+        const std::string_view after = withoutComment(content.substr(word.size()));
+        const bool readAsWritten = indented && (word == "key" || (word == "screenshot" && !after.starts_with('"')));
+        const std::string_view lexed =
+            readAsWritten ? raw.substr(0, static_cast<size_t>(content.data() - raw.data()) + word.size()) : raw;
+        LineParser parser(file_, tokenize(file_, lexed, number), vocabulary_);
+        const Where where{number, column};
+        if (!indented) {
+            header(parser, where, std::string(content));
+        } else if (block_ == Block::None) {
+            throw ScenarioError(file_, where, "this indented line belongs to no event and no input block");
+        } else {
+            Statement statement = this->statement(parser, where, content, raw);
+            if (block_ == Block::Input) {
+                scenario_.input.push_back(std::move(statement));
+            } else if (statement.isInput()) {
+                throw ScenarioError(file_, where,
+                                    statement.source.substr(0, statement.source.find(' ')) +
+                                        " is scripted input: it belongs in the input block");
+            } else {
+                scenario_.events.back().body.push_back(std::move(statement));
+            }
+        }
+    }
+
+    void header(LineParser& p, Where where, std::string content) {
+        const Token& word = p.peek();
+        if (word.isWord("on")) {
+            p.take();
+            Event event;
+            event.where = where;
+            event.header = std::move(content);
+            if (p.peek().isWord("start")) {
+                p.take();
+                p.expectEnd();
+                event.atStart = true;
+            } else {
+                onTrigger(p, event);
+            }
+            scenario_.events.push_back(std::move(event));
+            block_ = Block::Event;
+            return;
+        }
+        if (word.isWord("and")) {
+            if (block_ != Block::Event || !scenario_.events.back().body.empty()) {
+                p.fail(word.where, "an and line belongs right after an on line or another and line");
+            }
+            p.take();
+            Condition condition;
+            condition.negated = takeNot(p);
+            condition.call = stateCondition(p);
+            scenario_.events.back().conditions.push_back(std::move(condition));
+            return;
+        }
+        if (word.isWord("input")) {
+            if (sawInput_) {
+                p.fail(word.where, "a scenario has one input block");
+            }
+            p.take();
+            sawInput_ = true;
+            if (p.peek().isWord("every")) {
+                p.take();
+                scenario_.stepMs = duration(p);
+            }
+            p.expectEnd();
+            block_ = Block::Input;
+            return;
+        }
+        p.unexpected("on, and or input at the start of a line (the lines of a block are indented)");
+    }
+
+    void onTrigger(LineParser& p, Event& event) {
+        if (!p.peek().is(Type::Text)) {
+            p.unexpected("start or the title of a condition in quotes");
+        }
+        const Token& title = p.take();
+        const AceEntry& ace = p.resolve(AceKind::Condition, title);
+        if (!isTriggered(ace)) {
+            p.fail(title.where,
+                   "condition \"" + ace.menuTitle + "\" tests a state and is never triggered: use it on an and line");
+        }
+        std::vector<Expr> shapes;  // the values' kinds, for the same checks as elsewhere
+        std::vector<Where> places;
+        if (!p.atEnd()) {
+            for (;;) {
+                places.push_back(p.peek().where);
+                host::Value value = p.fixedValue();
+                Expr shape;
+                shape.kind = value.isText() ? Kind::Text : Kind::Integer;
+                shapes.push_back(shape);
+                event.triggerArgs.push_back(std::move(value));
+                if (!p.peek().isSymbol(',')) {
+                    break;
+                }
+                p.take();
+            }
+        }
+        p.expectEnd();
+        p.checkArguments(ace, shapes, places, title.where);
+        event.trigger = &ace;
+    }
+
+    AceCall stateCondition(LineParser& p) {
+        const Where where = p.peek().where;
+        AceCall call = p.aceCall(AceKind::Condition);
+        if (isTriggered(*call.ace)) {
+            p.fail(where, "condition \"" + call.ace->menuTitle +
+                              "\" is triggered by the object: it starts an event on an on line");
+        }
+        return call;
+    }
+
+    static bool takeNot(LineParser& p) {
+        if (p.peek().isWord("not")) {
+            p.take();
+            return true;
+        }
+        return false;
+    }
+
+    int duration(LineParser& p) {
+        const Token& token = p.take();
+        if (!token.is(Type::Number) || (token.text != "ms" && token.text != "s")) {
+            p.fail(token.where, "expected a time such as 200ms or 2s, found " + token.describe());
+        }
+        const uint64_t ms = token.text == "s" ? token.number * 1000 : token.number;
+        if (ms > 60000) {
+            p.fail(token.where, "a time of at most 60s, please");
+        }
+        return static_cast<int>(ms);
+    }
+
+    Statement statement(LineParser& p, Where where, std::string_view content, std::string_view raw) {
+        Statement s;
+        s.where = where;
+        s.source = std::string(content);
+        const Token& first = p.peek();
+        if (first.is(Type::Text)) {
+            s.type = Statement::Type::Action;
+            s.call = p.aceCall(AceKind::Action);
+            return s;
+        }
+        if (!first.is(Type::Word)) {
+            p.unexpected("an action's title in quotes, print, expect, screenshot, key, click, rclick, move or wait");
+        }
+        const std::string word = p.take().text;
+        if (word == "print") {
+            s.type = Statement::Type::Print;
+            s.values.push_back(p.expression());
+            p.expectEnd();
+        } else if (word == "expect") {
+            expectation(p, s);
+        } else if (word == "screenshot") {
+            s.type = Statement::Type::Screenshot;
+            s.file = fileName(p, raw);
+        } else if (word == "key") {
+            s.type = Statement::Type::Key;
+            s.key = key(p, raw);
+        } else if (word == "click" || word == "rclick" || word == "move") {
+            s.type = word == "click"    ? Statement::Type::Click
+                     : word == "rclick" ? Statement::Type::RightClick
+                                        : Statement::Type::Move;
+            point(p, s);
+        } else if (word == "wait") {
+            s.type = Statement::Type::Wait;
+            s.waitMs = duration(p);
+            p.expectEnd();
+        } else {
+            p.fail(first.where, "unknown statement " + word +
+                                    "; an action's title is written in quotes: \"Create Popup Menu\" \"File\"");
+        }
+        return s;
+    }
+
+    // expect EXPR = EXPR, or expect [not] "Condition Title" arguments.
+    void expectation(LineParser& p, Statement& s) {
+        const bool negated = takeNot(p);
+        const bool isCondition = p.peek().is(Type::Text) && !p.peek(1).isSymbol('=') && !p.peek(1).isSymbol('+');
+        if (negated || isCondition) {
+            s.type = Statement::Type::ExpectIf;
+            s.negated = negated;
+            s.call = stateCondition(p);
+            return;
+        }
+        s.type = Statement::Type::Expect;
+        s.values.push_back(p.expression());
+        const Token& equals = p.peek();
+        p.skipSymbol('=');
+        s.values.push_back(p.expression());
+        p.expectEnd();
+        if (s.values[0].kind != s.values[1].kind) {
+            p.fail(equals.where, std::string("expect compares ") + kindName(s.values[0].kind) + " with " +
+                                     kindName(s.values[1].kind));
+        }
+    }
+
+    // The rest of the line after the statement's word, as written (a file name, a key).
+    static std::pair<std::string_view, Where> rest(LineParser& p, std::string_view raw) {
+        const Where end = p.peek().where;  // just after the statement's word
+        const std::string_view tail = withoutComment(raw.substr(static_cast<size_t>(end.column - 1)));
+        const int column = tail.empty() ? end.column : static_cast<int>(tail.data() - raw.data()) + 1;
+        return {tail, {end.line, column}};
+    }
+
+    std::string fileName(LineParser& p, std::string_view raw) {
+        if (p.peek().is(Type::Text)) {
+            const Token& text = p.take();
+            p.expectEnd();
+            if (!endsWithPng(text.text)) {
+                p.fail(text.where, "a screenshot is written as PNG: name a .png file");
+            }
+            return text.text;
+        }
+        const auto [name, where] = rest(p, raw);
+        if (name.empty()) {
+            p.unexpected("the name of a .png file");
+        }
+        if (name.find_first_of(" \t") != std::string_view::npos) {
+            p.fail(where, "a file name with blanks is written in quotes");
+        }
+        if (!endsWithPng(name)) {
+            p.fail(where, "a screenshot is written as PNG: name a .png file");
+        }
+        return std::string(name);
+    }
+
+    KeyStroke key(LineParser& p, std::string_view raw) {
+        const auto [name, where] = rest(p, raw);
+        if (name.empty()) {
+            p.unexpected("a key: " + keyNames());
+        }
+        const std::optional<KeyStroke> stroke = keyNamed(name);
+        if (!stroke) {
+            p.fail(where, "unknown key " + std::string(name) + "; the keys are " + keyNames());
+        }
+        return *stroke;
+    }
+
+    // x y, or x, y: two integers, worked out when the step is played.
+    void point(LineParser& p, Statement& s) {
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1 && p.peek().isSymbol(',')) {
+                p.take();
+            }
+            if (p.atEnd()) {
+                p.unexpected(k == 0 ? "the x coordinate on the screen" : "the y coordinate on the screen");
+            }
+            Expr value = p.expression();
+            if (value.kind != Kind::Integer) {
+                p.fail(value.where, std::string("a coordinate is an integer, given ") + kindName(value.kind));
+            }
+            s.values.push_back(std::move(value));
+        }
+        p.expectEnd();
+    }
+
+    const std::string& file_;
+    const host::Vocabulary& vocabulary_;
+    Scenario scenario_;
+    Block block_ = Block::None;
+    bool sawInput_ = false;
+};
+
+}  // namespace
+
+ScenarioError::ScenarioError(const std::string& file, Where where, const std::string& message)
+    : std::runtime_error(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " + message),
+      where_(where) {}
+
+const char* kindName(Kind kind) {
+    return kind == Kind::Text ? "a text" : "an integer";
+}
+
+Scenario parseScenario(const std::string& file, std::string_view text, const host::Vocabulary& vocabulary) {
+    return ScenarioParser(file, vocabulary).run(text);
+}
+
+}  // namespace tarnwick::play

@@ -1,0 +1,325 @@
+#include "player.h"
+
+#include "evaluator.h"
+#include "hosted_object.h"
+#include "input_player.h"
+#include "keys.h"
+#include "lexer.h"
+#include "pointer.h"
+#include "screenshot.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace tarnwick::play {
+namespace {
+
+using host::AceKind;
+using host::HostedObject;
+using host::Value;
+
+constexpr ULONGLONG kSettleMs = 300;  // for posted menu messages after the input's end
+
+std::string titleOf(const host::AceEntry& ace) {
+    return ace.menuTitle.empty() ? ace.name() : ace.menuTitle;
+}
+
+std::string joined(const std::vector<Value>& values) {
+    std::string text;
+    for (const Value& value : values) {
+        text += (text.empty() ? " " : ", ") + describe(value);
+    }
+    return text;
+}
+
+bool isAbsolute(const std::string& file) {
+    return (!file.empty() && (file[0] == '/' || file[0] == '\\')) || (file.size() > 1 && file[1] == ':');
+}
+
+std::string trimmedEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+class Player {
+  public:
+    Player(const Scenario& scenario, host::EmulatedHost& host, PlayLog& log, const PlayOptions& options)
+        : scenario_(scenario), host_(host), log_(log), options_(options) {
+        const host::Vocabulary& vocabulary = host.vocabulary();
+        onError_ = vocabulary.find(AceKind::Condition, "On Error").index;
+        errorNumber_ = vocabulary.find(AceKind::Expression, "Error Number").index;
+        errorString_ = vocabulary.find(AceKind::Expression, "Error String").index;
+    }
+
+    PlayResult play() {
+        object_ = std::make_unique<HostedObject>(host_);
+        object_->observeTriggers([this](HostedObject&, int condition) { observe(condition); });
+        for (const Event& event : scenario_.events) {
+            if (!event.atStart) {
+                object_->onTrigger(event.trigger->index, event.triggerArgs,
+                                   [this, &event](HostedObject&) { runTriggered(event); });
+            }
+        }
+        InputPlayer input(scenario_.input, scenario_.stepMs, [this](const Statement& step) { run(step); });
+        input_ = &input;
+        input.start();
+        for (const Event& event : scenario_.events) {
+            if (event.atStart) {
+                runEvent(event, "on start");
+            }
+        }
+        waitForTheEnd(input);
+        input_ = nullptr;
+        log_.finish();
+        object_->destroy();
+        log_.line(summary());
+        return result_;
+    }
+
+  private:
+    void waitForTheEnd(InputPlayer& input) {
+        const ULONGLONG deadline = GetTickCount64() + options_.timeLimitMs;
+        for (;;) {
+            host_.pump();
+            const ULONGLONG now = GetTickCount64();
+            if (input.finished() && !inMenuLoop() && now >= input.lastActivity() + kSettleMs) {
+                break;
+            }
+            if (now >= deadline) {
+                EndMenu();
+                fault("the scenario did not end within " + std::to_string(options_.timeLimitMs / 1000) + "s");
+                host_.pumpFor(100);
+                break;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        if (input.closedMenu()) {
+            fault("a menu was still open after the input had ended: the player closed it");
+        }
+    }
+
+    std::string summary() const {
+        std::string text = "end";
+        const int expectations = result_.expectationsMet + result_.expectationsFailed;
+        if (expectations > 0) {
+            text += ": " + std::to_string(result_.expectationsMet) + " of " + std::to_string(expectations) +
+                    " expectations met";
+        }
+        if (result_.faults > 0) {
+            text += (expectations > 0 ? ", " : ": ") + std::to_string(result_.faults) +
+                    (result_.faults == 1 ? " fault" : " faults");
+        }
+        return text;
+    }
+
+    void fault(const std::string& what) {
+        ++result_.faults;
+        log_.line("FAULT: " + what);
+        std::fprintf(stderr, "tarnwick-play: %s\n", what.c_str());
+    }
+
+    // Every trigger of the DLL: an error is written at once with its code and text; any other
+    // trigger is written when no event ran for it.
+    void observe(int condition) {
+        if (condition == onError_) {
+            const int32_t code = object_->callExpression(errorNumber_, {}).integer();
+            const std::string text = trimmedEnd(object_->callExpression(errorString_, {}).text());
+            log_.line("error " + std::to_string(code) + " " + quoted(text));
+            return;
+        }
+        log_.triggered(titleOf(host_.vocabulary().entry(AceKind::Condition, condition)));
+    }
+
+    void runTriggered(const Event& event) {
+        // The events of an error sit under its error line.
+        std::optional<PlayLog::Nest> underError;
+        if (event.trigger->index == onError_) {
+            underError.emplace(log_);
+        }
+        runEvent(event, "on " + quoted(titleOf(*event.trigger)) + joined(event.triggerArgs));
+    }
+
+    void runEvent(const Event& event, const std::string& header) {
+        for (const Condition& condition : event.conditions) {
+            std::optional<bool> holds = test(condition.call);
+            if (!holds || *holds == condition.negated) {
+                return;
+            }
+        }
+        log_.eventRuns(header);
+        PlayLog::Nest nest(log_);
+        for (const Statement& statement : event.body) {
+            run(statement);
+        }
+    }
+
+    // Nothing when an argument could not be worked out (the fault is logged).
+    std::optional<std::vector<Value>> arguments(const std::vector<Expr>& exprs) {
+        std::vector<Value> values;
+        try {
+            for (const Expr& expr : exprs) {
+                values.push_back(evaluate(expr, *object_, scenario_.file));
+            }
+        } catch (const std::exception& error) {
+            fault(error.what());
+            return std::nullopt;
+        }
+        return values;
+    }
+
+    std::optional<bool> test(const AceCall& call) {
+        std::optional<std::vector<Value>> args = arguments(call.args);
+        if (!args) {
+            return std::nullopt;
+        }
+        return object_->callCondition(call.ace->index, *args);
+    }
+
+    void run(const Statement& s) {
+        try {
+            switch (s.type) {
+                case Statement::Type::Action:
+                    return action(s);
+                case Statement::Type::Print:
+                    return print(s);
+                case Statement::Type::Expect:
+                    return expect(s);
+                case Statement::Type::ExpectIf:
+                    return expectIf(s);
+                case Statement::Type::Screenshot:
+                    return screenshot(s);
+                case Statement::Type::Key:
+                    log_.line(s.source);
+                    postKey(host_.window(), s.key);
+                    return;
+                case Statement::Type::Click:
+                case Statement::Type::RightClick:
+                case Statement::Type::Move:
+                    return pointer(s);
+                case Statement::Type::Wait:
+                    log_.line(s.source);
+                    return;
+            }
+        } catch (const std::exception& error) {
+            fault(where(s) + error.what());
+        }
+    }
+
+    std::string where(const Statement& s) const {
+        return scenario_.file + ":" + std::to_string(s.where.line) + ":" + std::to_string(s.where.column) + ": ";
+    }
+
+    void action(const Statement& s) {
+        std::optional<std::vector<Value>> args = arguments(s.call.args);
+        if (!args) {
+            return;
+        }
+        log_.line(quoted(titleOf(*s.call.ace)) + joined(*args));
+        PlayLog::Nest nest(log_);
+        object_->callAction(s.call.ace->index, *args);
+    }
+
+    void print(const Statement& s) {
+        std::optional<std::vector<Value>> value = arguments(s.values);
+        if (value) {
+            const Value& v = value->front();
+            log_.line("print " + (v.isText() ? v.text() : std::to_string(v.integer())));
+        }
+    }
+
+    void expect(const Statement& s) {
+        std::optional<std::vector<Value>> values = arguments(s.values);
+        if (!values) {
+            return;
+        }
+        const Value& got = (*values)[0];
+        const Value& wanted = (*values)[1];
+        judge(s, got == wanted, "got " + describe(got) + ", wanted " + describe(wanted));
+    }
+
+    void expectIf(const Statement& s) {
+        std::optional<bool> holds = test(s.call);
+        if (holds) {
+            judge(s, *holds != s.negated, std::string("the condition is ") + (*holds ? "true" : "false"));
+        }
+    }
+
+    void judge(const Statement& s, bool met, const std::string& failure) {
+        if (met) {
+            ++result_.expectationsMet;
+            log_.line(s.source + ": ok");
+            return;
+        }
+        ++result_.expectationsFailed;
+        log_.line(s.source + ": FAILED, " + failure + " (line " + std::to_string(s.where.line) + ")");
+        std::fprintf(stderr, "%sexpect failed: %s\n", where(s).c_str(), failure.c_str());
+    }
+
+    void screenshot(const Statement& s) {
+        log_.line(s.source);
+        const std::string file =
+            options_.screenshotDir.empty() || isAbsolute(s.file) ? s.file : options_.screenshotDir + "\\" + s.file;
+        const std::string failure = writeScreenshot(host_.window(), file);
+        if (!failure.empty()) {
+            fault(where(s) + failure);
+        }
+    }
+
+    void pointer(const Statement& s) {
+        std::optional<std::vector<Value>> values = arguments(s.values);
+        if (!values) {
+            return;
+        }
+        log_.line(s.source);
+        const POINT point{(*values)[0].integer(), (*values)[1].integer()};
+        const std::string at = std::to_string(point.x) + " " + std::to_string(point.y);
+        std::optional<MenuItemAt> item;
+        std::string command = "mousemove " + at;
+        if (s.type == Statement::Type::Click) {
+            command += " click 1";
+        } else if (s.type == Statement::Type::RightClick) {
+            command += " click 3";
+            item = menuItemAt(point);
+        }
+        const std::string failure = runXdotool(command);
+        if (!failure.empty()) {
+            fault(where(s) + failure);
+            return;
+        }
+        if (item && input_) {
+            input_->later([this, item, point] { rightClickStandIn(*item, point); });
+        }
+    }
+
+    // Windows sends WM_MENURBUTTONUP to the owner when the right button is released on a menu
+    // item; Wine never does. A right click that left the menu open (it did not choose the item)
+    // is delivered the way Windows would.
+    void rightClickStandIn(const MenuItemAt& item, POINT point) {
+        std::optional<MenuItemAt> now = menuItemAt(point);
+        if (inMenuLoop() && now && now->menu == item.menu) {
+            SendMessageA(host_.window(), WM_MENURBUTTONUP, item.position, reinterpret_cast<LPARAM>(item.menu));
+        }
+    }
+
+    const Scenario& scenario_;
+    host::EmulatedHost& host_;
+    PlayLog& log_;
+    PlayOptions options_;
+    std::unique_ptr<HostedObject> object_;
+    InputPlayer* input_ = nullptr;
+    PlayResult result_;
+    int onError_ = 0;
+    int errorNumber_ = 0;
+    int errorString_ = 0;
+};
+
+}  // namespace
+
+PlayResult playScenario(const Scenario& scenario, host::EmulatedHost& host, PlayLog& log, const PlayOptions& options) {
+    return Player(scenario, host, log, options).play();
+}
+
+}  // namespace tarnwick::play

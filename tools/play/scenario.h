@@ -1,0 +1,113 @@
+// A scenario as the parser leaves it: events that read like the host's event sheets (a start event
+// and events triggered by the object's conditions, each with further conditions and a body), and
+// the scripted input played on a timer while the menus are shown. Every ACE is already resolved
+// against the DLL's vocabulary and every value has a known kind, so playing cannot meet a name or
+// a kind it does not know.
+#pragma once
+
+#include "library.h"
+#include "value.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnwick::play {
+
+// A place in a scenario file; lines and columns count from 1.
+struct Where {
+    int line = 0;
+    int column = 0;
+};
+
+// Wrong input, found before anything runs, or a fault while playing (division by zero).
+class ScenarioError : public std::runtime_error {
+  public:
+    ScenarioError(const std::string& file, Where where, const std::string& message);
+    Where where() const { return where_; }
+
+  private:
+    Where where_;
+};
+
+enum class Kind { Integer, Text };
+
+const char* kindName(Kind kind);  // "an integer", "a text"
+
+// A value to work out: a literal, an expression of the object named by its keyword, or
+// arithmetic on integers and the joining of texts.
+struct Expr {
+    enum class Op { Literal, Call, Negate, Add, Subtract, Multiply, Divide, Remainder, Join };
+
+    Op op = Op::Literal;
+    Kind kind = Kind::Integer;
+    Where where;
+    host::Value literal = 0;
+    const host::AceEntry* ace = nullptr;  // Call
+    std::vector<Expr> operands;           // the call's arguments, or one or two operands
+};
+
+// An ACE named by its editor title with its arguments, checked against its info entry.
+struct AceCall {
+    const host::AceEntry* ace = nullptr;
+    std::vector<Expr> args;
+    Where where;
+};
+
+struct KeyStroke {
+    bool alt = false;
+    bool character = false;  // a letter or digit, sent as the character it types
+    uint32_t code = 0;       // the virtual key, or the character
+};
+
+struct Statement {
+    enum class Type {
+        Action,      // "Add Item" 10, "Open", "File", "", -1, 1, "Ctrl+O"
+        Print,       // print EXPR
+        Expect,      // expect EXPR = EXPR
+        ExpectIf,    // expect [not] "Menu Exists" "File"
+        Screenshot,  // screenshot FILE.png
+        Key,         // key ALT+F (input only, like the rest)
+        Click,
+        RightClick,
+        Move,
+        Wait,
+    };
+
+    Type type = Type::Action;
+    Where where;
+    std::string source;  // the line as written, without indentation and comment
+    AceCall call;        // Action, ExpectIf
+    bool negated = false;
+    std::vector<Expr> values;  // Print: 1; Expect: actual, wanted; Click, RightClick, Move: x, y
+    std::string file;          // Screenshot
+    KeyStroke key;
+    int waitMs = 0;
+
+    bool isInput() const { return type >= Type::Key; }
+};
+
+struct Condition {
+    AceCall call;
+    bool negated = false;
+};
+
+struct Event {
+    Where where;
+    bool atStart = false;                     // on start
+    const host::AceEntry* trigger = nullptr;  // on "On Popup Item Selected" -1, ""
+    std::vector<host::Value> triggerArgs;
+    std::string header;                 // the on line as written
+    std::vector<Condition> conditions;  // and [not] ...
+    std::vector<Statement> body;
+};
+
+struct Scenario {
+    std::string file;
+    std::vector<Event> events;
+    std::vector<Statement> input;
+    int stepMs = 100;  // the time between two steps of the input
+};
+
+}  // namespace tarnwick::play

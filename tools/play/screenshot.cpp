@@ -1,0 +1,100 @@
+#include "screenshot.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"  // stb's own tables
+#endif
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace tarnwick::play {
+namespace {
+
+constexpr int kMargin = 8;
+
+BOOL CALLBACK addVisibleWindow(HWND window, LPARAM area) {
+    RECT rect;
+    if (IsWindowVisible(window) && GetWindowRect(window, &rect)) {
+        RECT& united = *reinterpret_cast<RECT*>(area);
+        UnionRect(&united, &united, &rect);
+    }
+    return TRUE;
+}
+
+// The main window and the menus, grown by the margin and kept on the screen.
+RECT shownArea(HWND mainWindow) {
+    RECT area{};
+    GetWindowRect(mainWindow, &area);
+    EnumThreadWindows(GetCurrentThreadId(), addVisibleWindow, reinterpret_cast<LPARAM>(&area));
+    InflateRect(&area, kMargin, kMargin);
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    IntersectRect(&area, &area, &screen);
+    return area;
+}
+
+// The area's pixels as rows of red, green and blue bytes, top row first.
+bool capture(const RECT& area, std::vector<uint8_t>& rgb) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP pixels = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool copied = false;
+    if (pixels) {
+        HGDIOBJ previous = SelectObject(memory, pixels);
+        copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT) != 0;
+        GdiFlush();
+        if (copied) {
+            const auto* bgrx = static_cast<const uint8_t*>(bits);
+            rgb.resize(static_cast<size_t>(width) * height * 3);
+            for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+                rgb[i * 3] = bgrx[i * 4 + 2];
+                rgb[i * 3 + 1] = bgrx[i * 4 + 1];
+                rgb[i * 3 + 2] = bgrx[i * 4];
+            }
+        }
+        SelectObject(memory, previous);
+        DeleteObject(pixels);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return copied;
+}
+
+}  // namespace
+
+std::string writeScreenshot(HWND mainWindow, const std::string& pngFile) {
+    const RECT area = shownArea(mainWindow);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) {
+        return "nothing of the main window is on the screen";
+    }
+    std::vector<uint8_t> rgb;
+    if (!capture(area, rgb)) {
+        return "cannot read the screen (error " + std::to_string(GetLastError()) + ")";
+    }
+    if (!stbi_write_png(pngFile.c_str(), width, height, 3, rgb.data(), width * 3)) {
+        return "cannot write " + pngFile;
+    }
+    return {};
+}
+
+}  // namespace tarnwick::play
