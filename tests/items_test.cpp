@@ -112,6 +112,16 @@ TEST_F(ItemsTest, AddSubmenuInsertsAnItemOpeningANewPlainPopup) {
     }
 }
 
+// A new popup that cannot be made is reported: no item that opens nothing, no entry without a menu.
+TEST_F(ItemsTest, AddSubmenuStopsWhenItsPopupCannotBeMade) {
+    spy.failCall("CreatePopupMenu", 1, 0, ERROR_NOT_ENOUGH_MEMORY);
+    obj.act("Add Submenu", 7, "Sub", "Sub", "M", "", -1, 1);
+    EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(spy.count("InsertMenuItemA") + spy.count("DrawMenuBar"), 0u);
+    EXPECT_EQ(GetMenuItemCount(m), 2);
+    EXPECT_FALSE(obj.cond("Submenu Exists", "M", "Sub"));
+}
+
 TEST_F(ItemsTest, AddSeparatorInsertsASeparatorWithItsIdentifier) {
     obj.act("Add Separator", -4, "M", "", 200, 2);  // method 2: before identifier 200
     ASSERT_THAT(reportedErrors(obj), IsEmpty());

@@ -56,6 +56,10 @@ void addSubmenu(RunData& rd, Parameters& in) {
     }
     const ItemAddress at = addressItem(position, positionMethod);
     const HMENU popup = CreatePopupMenu();
+    // Without a menu to open, the item would be a plain one and its entry would name no menu.
+    if (reportIfFailed(rd, failureByResult(popup))) {
+        return;
+    }
     std::string typeData = text;  // the structure's text pointer is not const
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;
