@@ -409,6 +409,48 @@ TEST_F(AppMenusTest, FailingDestroyMenuIsNotReportedAndThePurgeRuns) {
     SetMenu(window, nullptr);
 }
 
+// Taken menus are the window's: Delete Menu and Delete All Menus in mode 1 destroy them, the other
+// modes of Delete All Menus only forget them.
+TEST_F(AppMenusTest, DeletingTakenMenusDestroysThemAsTheModeSays) {
+    struct Case {
+        const char* row;
+        const char* action;
+        int32_t mode;
+        bool destroyed;
+    };
+    const std::vector<Case> cases = {
+        {"Delete Menu, 0", "Delete Menu", 0, true},
+        {"Delete All Menus, 0", "Delete All Menus", 0, false},
+        {"Delete All Menus, 1", "Delete All Menus", 1, true},
+        {"Delete All Menus, 2", "Delete All Menus", 2, false},
+        {"Delete All Menus, 7 as 0", "Delete All Menus", 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const AppBar app = attachAppBar();
+        HostedObject obj;
+        obj.act("Load Menu Bar", "App");
+        obj.act("Load Window Menu", "Sys");
+        const HMENU sys = GetSystemMenu(window, FALSE);
+        if (std::string(c.action) == "Delete Menu") {
+            obj.act("Delete Menu", "App", c.mode);
+            obj.act("Delete Menu", "Sys", c.mode);
+        } else {
+            obj.act("Delete All Menus", c.mode);
+        }
+        EXPECT_TRUE(obj.triggers().empty());
+        EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 0);
+        EXPECT_EQ(IsMenu(app.bar) == FALSE, c.destroyed);
+        EXPECT_EQ(IsMenu(app.file) == FALSE, c.destroyed) << "with its submenus";
+        EXPECT_EQ(IsMenu(sys) == FALSE, c.destroyed);
+        spy.clear();
+        obj.destroy();
+        EXPECT_EQ(spy.count("DestroyMenu"), 0u) << "never the object's to destroy at its end";
+        SetMenu(window, nullptr);
+        GetSystemMenu(window, TRUE);
+    }
+}
+
 TEST_F(AppMenusTest, RevertWithNothingStoredReportsNothing) {
     HostedObject obj;
     obj.act("Revert Window Menu");
