@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarnwick::test {
 namespace {
 
@@ -13,6 +16,28 @@ constexpr size_t kLastErrorAt = 196;
 constexpr size_t kLastEventIntegersAt[] = {204, 208, 212, 216, 224};
 
 class ObjectTest : public HostTest {};
+
+// The host evaluates an expression's parameter when the expression reads it, so an expression of
+// the same object can run inside that read: ItemText$("File", "", LastPopupItem(), 0). The hook
+// below stands in the run header for the host's get next expression parameter and runs such a
+// nested expression during one read.
+namespace nested {
+using Service = uint32_t(__stdcall*)(void* rd, uint32_t type, uint32_t paramId);
+using ExpressionRoutine = int32_t(__stdcall*)(void* rd, int32_t paramId);
+constexpr size_t kRunHeaderAt = 8;
+constexpr size_t kNextExpressionParameterAt = 880;
+
+Service hostsNextParameter = nullptr;
+ExpressionRoutine routine = nullptr;
+int readsBeforeIt = 0;
+
+uint32_t __stdcall nextParameterWithANestedExpression(void* rd, uint32_t type, uint32_t paramId) {
+    if (readsBeforeIt-- == 0) {
+        routine(rd, 0x1234);
+    }
+    return hostsNextParameter(rd, type, paramId);
+}
+}  // namespace nested
 
 TEST_F(ObjectTest, CreationGivesAReaderAndAnEmptyObject) {
     host::HostedObject object;
@@ -69,6 +94,30 @@ TEST_F(ObjectTest, ExpressionsReadTheirParametersAfresh) {
     EXPECT_EQ(object.exprInt("PosToID(", "File", "", 0), 10);
     EXPECT_EQ(object.exprInt("PosToID(", "File", "", 0), 10);
     EXPECT_EQ(object.exprText("ItemText$(", "File", "", 10, 0), "Open");
+}
+
+// A nested expression starts its own reads afresh; when it returns, the outer one goes on with its
+// next parameter rather than asking the host for its first one again.
+TEST_F(ObjectTest, AnExpressionNestedInAnothersParameterLeavesItsReadsInOrder) {
+    host::HostedObject object;
+    object.act("Create Popup Menu", "File");
+    object.act("Add Item", 10, "Open", "File", "", -1, 1, "");
+    object.act("Add Item", 11, "Save", "File", "", -1, 1, "");
+
+    uint8_t* runHeader = object.field<uint8_t*>(nested::kRunHeaderAt);
+    std::memcpy(&nested::hostsNextParameter, runHeader + nested::kNextExpressionParameterAt, sizeof(void*));
+    const nested::Service hook = nested::nextParameterWithANestedExpression;
+    std::memcpy(runHeader + nested::kNextExpressionParameterAt, &hook, sizeof hook);
+    const int lastPopupItem = host.vocabulary().find(host::AceKind::Expression, "LastPopupItem(").index;
+    nested::routine = reinterpret_cast<nested::ExpressionRoutine>(
+        host.library().infos().table(host::AceKind::Expression)[lastPopupItem]);
+
+    nested::readsBeforeIt = 1;  // inside the read of the third parameter, the item
+    EXPECT_EQ(object.exprText("ItemText$(", "File", "", 1, 1), "Save");
+    nested::readsBeforeIt = 0;  // inside the read of the second parameter, the submenu
+    EXPECT_EQ(object.exprInt("PosToID(", "File", "", 1), 11);
+
+    std::memcpy(runHeader + nested::kNextExpressionParameterAt, &nested::hostsNextParameter, sizeof(void*));
 }
 
 }  // namespace

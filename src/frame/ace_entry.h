@@ -63,6 +63,7 @@ int32_t __stdcall actionEntry(RunData* rd, int32_t, int32_t) {
 template <auto F>
 int32_t __stdcall expressionEntry(RunData* rd, int32_t paramId) {
     constexpr bool returnsText = std::is_same_v<decltype(F), StringExpression>;
+    const OuterExpressionReads outerReads(*rd);
     try {
         Parameters in = Parameters::forExpression(*rd, paramId);
         auto result = F(*rd, in);

@@ -31,6 +31,21 @@ class Parameters {
     int32_t paramId_;
 };
 
+// The host evaluates an expression's parameter when the expression reads it, and that parameter
+// may be another expression of the same object: the nested one starts its own reads afresh, and
+// this keeps the outer one's reader as it was, for its next parameter, once the nested one returns.
+class OuterExpressionReads {
+  public:
+    explicit OuterExpressionReads(RunData& rd) : reader_(*rd.paramReader), outerRead_(reader_.readParam) {}
+    ~OuterExpressionReads() { reader_.readParam = outerRead_; }
+    OuterExpressionReads(const OuterExpressionReads&) = delete;
+    OuterExpressionReads& operator=(const OuterExpressionReads&) = delete;
+
+  private:
+    ParamReader& reader_;
+    ParamReader::ReadRoutine outerRead_;
+};
+
 // The object's constant empty string, the failure value of string expressions.
 inline constexpr const char* kEmptyText = "";
 
