@@ -97,8 +97,9 @@ TEST_F(ObjectTest, ExpressionsReadTheirParametersAfresh) {
 }
 
 // A nested expression starts its own reads afresh; when it returns, the outer one goes on with its
-// next parameter rather than asking the host for its first one again.
-TEST_F(ObjectTest, AnExpressionNestedInAnothersParameterLeavesItsReadsInOrder) {
+// next parameter rather than asking the host for its first one again, and a nested string result
+// does not make the outer integer result a string.
+TEST_F(ObjectTest, AnExpressionNestedInAnothersParameterLeavesTheOuterOneAsItWas) {
     host::HostedObject object;
     object.act("Create Popup Menu", "File");
     object.act("Add Item", 10, "Open", "File", "", -1, 1, "");
@@ -108,14 +109,30 @@ TEST_F(ObjectTest, AnExpressionNestedInAnothersParameterLeavesItsReadsInOrder) {
     std::memcpy(&nested::hostsNextParameter, runHeader + nested::kNextExpressionParameterAt, sizeof(void*));
     const nested::Service hook = nested::nextParameterWithANestedExpression;
     std::memcpy(runHeader + nested::kNextExpressionParameterAt, &hook, sizeof hook);
-    const int lastPopupItem = host.vocabulary().find(host::AceKind::Expression, "LastPopupItem(").index;
-    nested::routine = reinterpret_cast<nested::ExpressionRoutine>(
-        host.library().infos().table(host::AceKind::Expression)[lastPopupItem]);
+    auto routineOf = [&](const char* keyword) {
+        const int index = host.vocabulary().find(host::AceKind::Expression, keyword).index;
+        return reinterpret_cast<nested::ExpressionRoutine>(
+            host.library().infos().table(host::AceKind::Expression)[index]);
+    };
 
-    nested::readsBeforeIt = 1;  // inside the read of the third parameter, the item
-    EXPECT_EQ(object.exprText("ItemText$(", "File", "", 1, 1), "Save");
-    nested::readsBeforeIt = 0;  // inside the read of the second parameter, the submenu
-    EXPECT_EQ(object.exprInt("PosToID(", "File", "", 1), 11);
+    const struct {
+        const char* row;
+        const char* nested;
+        int readsBefore;  // "next" reads of the outer expression before the one the nested one runs in
+    } cases[] = {
+        {"an integer one in the item's read", "LastPopupItem(", 1},
+        {"an integer one in the submenu's read", "LastPopupItem(", 0},
+        {"a string one in the item's read", "LastPopupMenu$(", 1},
+        {"a string one in the submenu's read", "LastPopupMenu$(", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        nested::routine = routineOf(c.nested);
+        nested::readsBeforeIt = c.readsBefore;
+        EXPECT_EQ(object.exprText("ItemText$(", "File", "", 1, 1), "Save");
+        nested::readsBeforeIt = c.readsBefore;
+        EXPECT_EQ(object.exprInt("PosToID(", "File", "", 1), 11);
+    }
 
     std::memcpy(runHeader + nested::kNextExpressionParameterAt, &nested::hostsNextParameter, sizeof(void*));
 }

@@ -64,17 +64,25 @@ template <auto F>
 int32_t __stdcall expressionEntry(RunData* rd, int32_t paramId) {
     constexpr bool returnsText = std::is_same_v<decltype(F), StringExpression>;
     const OuterExpressionReads outerReads(*rd);
+    // An expression nested in a parameter marks its own string result in the same flags word; an
+    // integer result leaves the mark as the host gave it for this call.
+    const bool markedAtCall = stringResultMarked(*rd);
     try {
         Parameters in = Parameters::forExpression(*rd, paramId);
         auto result = F(*rd, in);
         if constexpr (returnsText) {
             markStringResult(*rd);
+        } else if (!markedAtCall) {
+            unmarkStringResult(*rd);
         }
         return detail::resultWord(result);
     } catch (...) {
         if constexpr (returnsText) {
             markStringResult(*rd);
             return detail::resultWord(kEmptyText);
+        }
+        if (!markedAtCall) {
+            unmarkStringResult(*rd);
         }
         return -1;
     }

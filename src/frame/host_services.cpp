@@ -81,6 +81,14 @@ void markStringResult(RunData& rd) {
     rd.host.flags |= kStringResultFlag;
 }
 
+bool stringResultMarked(const RunData& rd) {
+    return (rd.host.flags & kStringResultFlag) != 0;
+}
+
+void unmarkStringResult(RunData& rd) {
+    rd.host.flags &= static_cast<uint16_t>(~kStringResultFlag);
+}
+
 HWND mainWindow(const RunData& rd) {
     return runHeaderField<HWND>(rd, kMainWindowAt);
 }

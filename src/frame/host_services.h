@@ -54,6 +54,8 @@ std::unique_ptr<ParamReader> newParamReader(RunData& rd);
 void triggerCondition(RunData& rd, int32_t condition);
 char* getStringBuffer(RunData& rd, uint32_t size);
 void markStringResult(RunData& rd);
+bool stringResultMarked(const RunData& rd);
+void unmarkStringResult(RunData& rd);
 HWND mainWindow(const RunData& rd);
 
 }  // namespace tarnwick
