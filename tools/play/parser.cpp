@@ -96,15 +96,17 @@ class LineParser {
                 take();
             }
         }
+        const Where end = peek().where;
         expectEnd();
-        checkArguments(*call.ace, call.args, places, title.where);
+        checkArguments(*call.ace, call.args, places, end);
         return call;
     }
 
+    // A missing parameter is shown where it would go (at `end`), a wrong one where it starts.
     void checkArguments(const AceEntry& ace,
                         const std::vector<Expr>& args,
                         const std::vector<Where>& places,
-                        Where callWhere) const {
+                        Where end) const {
         const std::string name = host::kindName(ace.kind) + std::string(" ") + describeName(ace);
         const size_t wanted = ace.params.size();
         if (args.size() > wanted) {
@@ -113,10 +115,9 @@ class LineParser {
         }
         if (args.size() < wanted) {
             const host::ParamInfo& missing = ace.params[args.size()];
-            fail(args.empty() ? callWhere : places.back(),
-                 name + " takes " + countOf(wanted, "parameter") + ", " + std::to_string(args.size()) +
-                     " given; parameter " + std::to_string(args.size() + 1) + " is " +
-                     kindName(paramKind(ace, args.size())) + " \"" + missing.title + "\"");
+            fail(end, name + " takes " + countOf(wanted, "parameter") + ", " + std::to_string(args.size()) +
+                          " given; parameter " + std::to_string(args.size() + 1) + " is " +
+                          kindName(paramKind(ace, args.size())) + " \"" + missing.title + "\"");
         }
         for (size_t k = 0; k < wanted; ++k) {
             if (!ace.isKnownType(k)) {
@@ -240,8 +241,9 @@ class LineParser {
                 take();
             }
         }
+        const Where end = peek().where;
         skipSymbol(')');
-        checkArguments(*expr.ace, expr.operands, places, name.where);
+        checkArguments(*expr.ace, expr.operands, places, end);
         return expr;
     }
 
@@ -418,8 +420,9 @@ class ScenarioParser {
                 p.take();
             }
         }
+        const Where end = p.peek().where;
         p.expectEnd();
-        p.checkArguments(ace, shapes, places, title.where);
+        p.checkArguments(ace, shapes, places, end);
         event.trigger = &ace;
     }
 

@@ -63,6 +63,9 @@ class Player {
                                    [this, &event](HostedObject&) { runTriggered(event); });
             }
         }
+        // A menu that appears under the pointer highlights the item there: the pointer starts in
+        // the screen's corner, away from every menu, so each play sees the same rollovers.
+        pointerTo({0, 0}, Button::None);
         InputPlayer input(scenario_.input, scenario_.stepMs, [this](const Statement& step) { run(step); });
         input_ = &input;
         input.start();
@@ -275,16 +278,15 @@ class Player {
         }
         log_.line(s.source);
         const POINT point{(*values)[0].integer(), (*values)[1].integer()};
-        const std::string at = std::to_string(point.x) + " " + std::to_string(point.y);
         std::optional<MenuItemAt> item;
-        std::string command = "mousemove " + at;
+        Button button = Button::None;
         if (s.type == Statement::Type::Click) {
-            command += " click 1";
+            button = Button::Left;
         } else if (s.type == Statement::Type::RightClick) {
-            command += " click 3";
+            button = Button::Right;
             item = menuItemAt(point);
         }
-        const std::string failure = runXdotool(command);
+        const std::string failure = pointerTo(point, button);
         if (!failure.empty()) {
             fault(where(s) + failure);
             return;

@@ -5,31 +5,31 @@
 namespace tarnwick::play {
 namespace {
 
-constexpr DWORD kXdotoolTimeoutMs = 5000;
 constexpr char kMenuWindowClass[] = "#32768";
 
 }  // namespace
 
-std::string runXdotool(const std::string& arguments) {
-    std::string command = "/usr/bin/xdotool " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        return "cannot run " + command + " (error " + std::to_string(GetLastError()) + ")";
+std::string pointerTo(POINT point, Button button) {
+    // Absolute coordinates run from 0 to 65535 over the primary screen.
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(point.x, 65535, width - 1);
+        input.mi.dy = MulDiv(point.y, 65535, height - 1);
     }
-    std::string failure;
-    if (WaitForSingleObject(process.hProcess, kXdotoolTimeoutMs) != WAIT_OBJECT_0) {
-        failure = command + " did not finish";
-    } else {
-        DWORD status = 0;
-        if (GetExitCodeProcess(process.hProcess, &status) && status != 0) {
-            failure = command + " failed with status " + std::to_string(status);
-        }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    UINT count = 1;
+    if (button != Button::None) {
+        inputs[1].mi.dwFlags = button == Button::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+        inputs[2].mi.dwFlags = button == Button::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+        count = 3;
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return failure;
+    if (SendInput(count, inputs, sizeof(INPUT)) != count) {
+        return "SendInput failed (error " + std::to_string(GetLastError()) + ")";
+    }
+    return {};
 }
 
 std::optional<MenuItemAt> menuItemAt(POINT point) {

@@ -1,5 +1,6 @@
-// The pointer of the X server, moved and clicked with xdotool (Wine starts it as a Unix program),
-// and the menu item under a point of the screen.
+// The pointer, moved and clicked through SendInput, and the menu item under a point of the screen.
+// SendInput queues the events before it returns, so the next step finds them played; xdotool,
+// started as a Unix program, would run on its own, since Wine gives no handle to wait for it.
 #pragma once
 
 #include <windows.h>
@@ -9,8 +10,11 @@
 
 namespace tarnwick::play {
 
-// Runs /usr/bin/xdotool with the arguments and waits for it; empty on success, else the failure.
-std::string runXdotool(const std::string& arguments);
+enum class Button { None, Left, Right };
+
+// Moves the pointer to the point and presses and releases the button there; empty on success,
+// else the failure.
+std::string pointerTo(POINT point, Button button);
 
 struct MenuItemAt {
     HMENU menu;

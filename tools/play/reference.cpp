@@ -134,9 +134,9 @@ std::string referenceMarkdown(const host::Library& library) {
         "# The vocabulary of Tarnwick.dll\n\n"
         "Written by `tarnwick-play --reference` from what the DLL tells the host through its exports: the\n"
         "editor's menus, the info entries, the display strings, keywords and parameter titles.\n"
-        "Scenarios name conditions and actions by their menu title (or as much of the menu path as tells\n"
-        "two equal titles apart, `\"Item Rectangle/Left Side\"`) and expressions by their keyword; see\n"
-        "[scenarios.md](scenarios.md).\n\n";
+        "A scenario names a condition or an action by its menu title (with as much of the menu path above it\n"
+        "as two equal titles of one kind would need) and an expression by its keyword; \"in a scenario\" shows\n"
+        "the form, and [scenarios.md](scenarios.md) the language.\n\n";
     for (AceKind kind : {AceKind::Condition, AceKind::Action, AceKind::Expression}) {
         out += "- " + std::string(kindHeading(kind)) + ": " + std::to_string(vocabulary.entries(kind).size()) + "\n";
     }

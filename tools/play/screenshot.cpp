@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__GNUC__)
@@ -17,23 +18,31 @@
 namespace tarnwick::play {
 namespace {
 
-constexpr int kMargin = 8;
+constexpr int kMargin = 24;
 
-BOOL CALLBACK addVisibleWindow(HWND window, LPARAM area) {
+constexpr char kMenuWindowClass[] = "#32768";
+
+BOOL CALLBACK addShownMenu(HWND window, LPARAM area) {
+    char className[16] = {};
     RECT rect;
-    if (IsWindowVisible(window) && GetWindowRect(window, &rect)) {
+    if (IsWindowVisible(window) && GetClassNameA(window, className, sizeof className) &&
+        std::strcmp(className, kMenuWindowClass) == 0 && GetWindowRect(window, &rect)) {
         RECT& united = *reinterpret_cast<RECT*>(area);
         UnionRect(&united, &united, &rect);
     }
     return TRUE;
 }
 
-// The main window and the menus, grown by the margin and kept on the screen.
+// The menus on the screen with a margin around them, or the main window when none is shown;
+// kept on the screen.
 RECT shownArea(HWND mainWindow) {
     RECT area{};
-    GetWindowRect(mainWindow, &area);
-    EnumThreadWindows(GetCurrentThreadId(), addVisibleWindow, reinterpret_cast<LPARAM>(&area));
-    InflateRect(&area, kMargin, kMargin);
+    EnumThreadWindows(GetCurrentThreadId(), addShownMenu, reinterpret_cast<LPARAM>(&area));
+    if (IsRectEmpty(&area)) {
+        GetWindowRect(mainWindow, &area);
+    } else {
+        InflateRect(&area, kMargin, kMargin);
+    }
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};

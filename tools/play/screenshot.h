@@ -1,5 +1,6 @@
-// Screenshots: the part of the screen that shows the host's main window and every menu on the
-// screen (the visible windows of this thread), with a small margin, written as a PNG file.
+// Screenshots: the part of the screen that shows the menus of this thread (a popup and its open
+// submenus, or a menu of the bar), with a margin of the window behind them, or the main window
+// when no menu is shown, written as a PNG file.
 #pragma once
 
 #include <windows.h>
