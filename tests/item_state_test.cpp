@@ -174,6 +174,46 @@ TEST_F(ItemStateTest, SetRadioCheckMarksTheItemWithinTheGroup) {
     }
 }
 
+// Windows tries every position from first to last, and never ends a range that ends at -1: by
+// position the range passed stops at the last item, with the same answer as the whole range.
+TEST_F(ItemStateTest, SetRadioCheckByPositionStopsTheRangeAtTheLastItem) {
+    struct Row {
+        int32_t item;
+        int32_t first;
+        int32_t last;
+        UINT passedLast;
+        bool marked;  // else Windows finds no item of the range to mark, and the failure is reported
+    };
+    const Row rows[] = {
+        {1, 0, 100000000, 2, true}, {1, 0, -1, 2, true},  {2, 1, -1, 2, true},
+        {1, 0, 2, 2, true},         {1, 5, -1, 5, false}, {1, 2, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("item " + std::to_string(row.item) + " in " + std::to_string(row.first) + " to " +
+                     std::to_string(row.last));
+        setState(10, MFS_CHECKED);
+        setState(20, 0);
+        setState(30, 0);
+        obj.clearTriggers();
+        spy.clear();
+        obj.act("Set Radio Check", row.item, row.first, row.last, 1, "M", "");
+        const host::CallRecord check = spy.calls("CheckMenuRadioItem").at(0);
+        EXPECT_EQ(check.arg(1), static_cast<uint32_t>(row.first));
+        EXPECT_EQ(check.arg(2), row.passedLast);
+        EXPECT_EQ(check.arg(3), static_cast<uint32_t>(row.item));
+        EXPECT_EQ(check.result != 0, row.marked);
+        if (row.marked) {
+            EXPECT_THAT(reportedErrors(obj), IsEmpty());
+            for (UINT position = static_cast<UINT>(row.first); position <= row.passedLast; ++position) {
+                EXPECT_EQ((itemAt(m, position).state & MFS_CHECKED) != 0, position == static_cast<UINT>(row.item))
+                    << "position " << position;
+            }
+        } else {
+            EXPECT_THAT(reportedErrors(obj), ElementsAre(static_cast<int32_t>(check.lastError)));
+        }
+    }
+}
+
 // One row per action, addressing the item 20 (position 1) with the given Position Method.
 struct StateAction {
     const char* name;

@@ -6,6 +6,7 @@
 #include "store/errors.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tarnwick {
@@ -31,6 +32,15 @@ UINT newState(UINT state, StateBits target, int32_t request) {
         return state;
     }
     return endsOn != target.setMeansOff ? state | target.bits : state & ~target.bits;
+}
+
+// CheckMenuRadioItem tries every value from first to last, and a range that ends at the largest
+// value (-1) never ends. By position nothing past the last item can match, so the range passed
+// stops there (at first when no item lies in it) and Windows answers as for the whole range.
+UINT lastPositionToTry(HMENU menu, UINT first, UINT last) {
+    const int count = GetMenuItemCount(menu);
+    const UINT lastItem = count > 0 ? static_cast<UINT>(count - 1) : first;
+    return std::min(last, std::max(lastItem, first));
 }
 
 MENUITEMINFOA itemInfo(UINT mask) {
@@ -153,8 +163,11 @@ void setRadioCheck(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    if (reportIfFailed(rd, failureByResult(CheckMenuRadioItem(menu->menu, static_cast<UINT>(first),
-                                                              static_cast<UINT>(last), at.item, at.flag())))) {
+    const UINT firstTried = static_cast<UINT>(first);
+    const UINT lastTried =
+        at.byPosition ? lastPositionToTry(menu->menu, firstTried, static_cast<UINT>(last)) : static_cast<UINT>(last);
+    if (reportIfFailed(rd,
+                       failureByResult(CheckMenuRadioItem(menu->menu, firstTried, lastTried, at.item, at.flag())))) {
         return;
     }
     redrawMenuBar(rd);
