@@ -209,6 +209,18 @@ TEST_F(MenuEventsTest, RolloversInStoredMenus) {
     DestroyMenu(stranger);
 }
 
+// Events run inside TrackPopupMenuEx, which Display Popup Menu judges by the thread error value:
+// a failing action in an event must not leave its code there.
+TEST_F(MenuEventsTest, EventsLeaveTheThreadErrorValueAsTheyFoundIt) {
+    obj.onTrigger(kOnItemRollover, {-1, ""},
+                  [](host::HostedObject& self) { self.act("Add Item", 12, "Close", "File", "", -1, 1, ""); });
+    spy.failCall("InsertMenuA", 1, FALSE, ERROR_INVALID_MENU_HANDLE);
+    SetLastError(0);
+    send(WM_MENUSELECT, MAKEWPARAM(11, MF_HILITE), file);
+    EXPECT_EQ(GetLastError(), 0u);
+    EXPECT_EQ(obj.exprInt("LastError("), ERROR_INVALID_MENU_HANDLE) << "the event's action did fail";
+}
+
 // WM_MENURBUTTONUP and WM_MENUCOMMAND both carry the item's position and the menu that holds it.
 TEST_F(MenuEventsTest, RightClicksAndChoicesTurnPositionsIntoIdentifiers) {
     struct Message {
