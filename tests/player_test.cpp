@@ -177,7 +177,9 @@ TEST_F(PlayerTest, FailedExpectationsAreCountedAndLogged) {
         "    expect TotalStoredMenus() = 1\n"
         "    print 1 / 0\n");
     play::PlayLog log;
-    const play::PlayResult result = play::playScenario(scenario, host, log, {});
+    play::PlayOptions options;
+    options.parkPointer = false;  // other suites may be using the pointer
+    const play::PlayResult result = play::playScenario(scenario, host, log, options);
     EXPECT_EQ(result.expectationsMet, 1);
     EXPECT_EQ(result.expectationsFailed, 2);
     EXPECT_EQ(result.faults, 1);

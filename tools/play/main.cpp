@@ -127,8 +127,18 @@ int playFile(const CommandLine& command) {
         std::fprintf(stderr, "tarnwick-play: cannot read %s\n", command.scenario.c_str());
         return kWrongInput;
     }
+    if (command.check) {
+        host::Library library("Tarnwick.dll");
+        try {
+            play::parseScenario(command.scenario, *text, library.vocabulary());
+        } catch (const play::ScenarioError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return kWrongInput;
+        }
+        return kOk;
+    }
     int violations = 0;
-    play::PlayLog log(command.check ? nullptr : stdout);
+    play::PlayLog log(stdout);
     host::setViolationHandler([&](const host::Violation& violation) {
         ++violations;
         log.line("VIOLATION: " + violation.describe());
@@ -141,9 +151,6 @@ int playFile(const CommandLine& command) {
     } catch (const play::ScenarioError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return kWrongInput;
-    }
-    if (command.check) {
-        return kOk;
     }
     // The files a scenario's actions name are found beside it, as an application finds its own.
     const std::string startFolder = currentFolder();

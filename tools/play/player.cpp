@@ -65,7 +65,9 @@ class Player {
         }
         // A menu that appears under the pointer highlights the item there: the pointer starts in
         // the screen's corner, away from every menu, so each play sees the same rollovers.
-        pointerTo({0, 0}, Button::None);
+        if (options_.parkPointer) {
+            pointerTo({0, 0}, Button::None);
+        }
         InputPlayer input(scenario_.input, scenario_.stepMs, [this](const Statement& step) { run(step); });
         input_ = &input;
         input.start();
@@ -211,8 +213,11 @@ class Player {
         }
     }
 
+    // The file's own name, so that a log does not depend on the folder it was played from.
     std::string where(const Statement& s) const {
-        return scenario_.file + ":" + std::to_string(s.where.line) + ":" + std::to_string(s.where.column) + ": ";
+        const size_t slash = scenario_.file.find_last_of("/\\");
+        const std::string name = slash == std::string::npos ? scenario_.file : scenario_.file.substr(slash + 1);
+        return name + ":" + std::to_string(s.where.line) + ":" + std::to_string(s.where.column) + ": ";
     }
 
     void action(const Statement& s) {

@@ -15,6 +15,7 @@ namespace tarnwick::play {
 struct PlayOptions {
     std::string screenshotDir;  // where screenshot files with a relative name go; empty: as given
     unsigned timeLimitMs = 60000;
+    bool parkPointer = true;  // the pointer starts in the screen's corner (off for plays beside other programs)
 };
 
 struct PlayResult {
