@@ -1,0 +1,264 @@
+#include "line_parser.h"
+
+#include <algorithm>
+
+namespace tarnwick::play {
+namespace {
+
+using host::AceEntry;
+using host::AceKind;
+using Type = Token::Type;
+
+std::string countOf(size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+Kind paramKind(const AceEntry& ace, size_t k) {
+    return ace.paramIsText(k) ? Kind::Text : Kind::Integer;
+}
+
+// How a message names the ACE: "Add Item" for a condition or an action, its keyword otherwise.
+std::string describeName(const AceEntry& ace) {
+    if (ace.kind == AceKind::Expression) {
+        return ace.display;
+    }
+    return "\"" + ace.menuTitle + "\"";
+}
+
+Expr binary(Expr::Op op, Kind kind, Where where, Expr left, Expr right) {
+    Expr expr;
+    expr.op = op;
+    expr.kind = kind;
+    expr.where = where;
+    expr.operands.push_back(std::move(left));
+    expr.operands.push_back(std::move(right));
+    return expr;
+}
+
+}  // namespace
+
+const Token& LineParser::take() {
+    const Token& token = peek();
+    if (!token.is(Type::End)) {
+        ++at_;
+    }
+    return token;
+}
+
+void LineParser::fail(Where where, const std::string& message) const {
+    throw ScenarioError(file_, where, message);
+}
+
+void LineParser::unexpected(const std::string& wanted) const {
+    fail(peek().where, "expected " + wanted + ", found " + peek().describe());
+}
+
+void LineParser::expectEnd() const {
+    if (!atEnd()) {
+        unexpected("the end of the line");
+    }
+}
+
+void LineParser::skipSymbol(char c) {
+    if (!peek().isSymbol(c)) {
+        unexpected(std::string("'") + c + "'");
+    }
+    take();
+}
+
+const AceEntry& LineParser::resolve(AceKind kind, const Token& name) const {
+    try {
+        return vocabulary_.find(kind, name.text);
+    } catch (const host::HostError& error) {
+        fail(name.where, error.what());
+    }
+}
+
+// "Title" followed by its arguments, separated by commas, up to the end of the line.
+AceCall LineParser::aceCall(AceKind kind) {
+    if (!peek().is(Type::Text)) {
+        unexpected(std::string("the title of ") + (kind == AceKind::Action ? "an action" : "a condition") +
+                   " in quotes");
+    }
+    const Token& title = take();
+    AceCall call;
+    call.ace = &resolve(kind, title);
+    call.where = title.where;
+    std::vector<Where> places;
+    if (!atEnd()) {
+        for (;;) {
+            places.push_back(peek().where);
+            call.args.push_back(expression());
+            if (!peek().isSymbol(',')) {
+                break;
+            }
+            take();
+        }
+    }
+    const Where end = peek().where;
+    expectEnd();
+    checkArguments(*call.ace, call.args, places, end);
+    return call;
+}
+
+void LineParser::checkArguments(const AceEntry& ace,
+                                const std::vector<Expr>& args,
+                                const std::vector<Where>& places,
+                                Where end) const {
+    const std::string name = host::kindName(ace.kind) + std::string(" ") + describeName(ace);
+    const size_t wanted = ace.params.size();
+    if (args.size() > wanted) {
+        fail(places[wanted],
+             name + " takes " + countOf(wanted, "parameter") + ", " + std::to_string(args.size()) + " given");
+    }
+    if (args.size() < wanted) {
+        const host::ParamInfo& missing = ace.params[args.size()];
+        fail(end, name + " takes " + countOf(wanted, "parameter") + ", " + std::to_string(args.size()) +
+                      " given; parameter " + std::to_string(args.size() + 1) + " is " +
+                      kindName(paramKind(ace, args.size())) + " \"" + missing.title + "\"");
+    }
+    for (size_t k = 0; k < wanted; ++k) {
+        if (!ace.isKnownType(k)) {
+            fail(places[k], name + ": parameter " + std::to_string(k + 1) + " has the type code " +
+                                std::to_string(ace.params[k].type) + ", which the host does not know");
+        }
+        if (args[k].kind != paramKind(ace, k)) {
+            fail(places[k], name + ": parameter " + std::to_string(k + 1) + " \"" + ace.params[k].title + "\" is " +
+                                kindName(paramKind(ace, k)) + ", given " + kindName(args[k].kind));
+        }
+    }
+}
+
+// expression := term { (+ | -) term }
+Expr LineParser::expression() {
+    Expr left = term();
+    while (peek().isSymbol('+') || peek().isSymbol('-')) {
+        const Token& op = take();
+        Expr right = term();
+        if (op.text == "+" && (left.kind == Kind::Text || right.kind == Kind::Text)) {
+            left = binary(Expr::Op::Join, Kind::Text, op.where, std::move(left), std::move(right));
+        } else {
+            requireInteger(left, op);
+            requireInteger(right, op);
+            left = binary(op.text == "+" ? Expr::Op::Add : Expr::Op::Subtract, Kind::Integer, op.where, std::move(left),
+                          std::move(right));
+        }
+    }
+    return left;
+}
+
+// term := unary { (* | / | %) unary }
+Expr LineParser::term() {
+    Expr left = unary();
+    while (peek().isSymbol('*') || peek().isSymbol('/') || peek().isSymbol('%')) {
+        const Token& op = take();
+        Expr right = unary();
+        requireInteger(left, op);
+        requireInteger(right, op);
+        const Expr::Op kind = op.text == "*"   ? Expr::Op::Multiply
+                              : op.text == "/" ? Expr::Op::Divide
+                                               : Expr::Op::Remainder;
+        left = binary(kind, Kind::Integer, op.where, std::move(left), std::move(right));
+    }
+    return left;
+}
+
+Expr LineParser::unary() {
+    if (!peek().isSymbol('-')) {
+        return primary();
+    }
+    const Token& minus = take();
+    Expr operand = unary();
+    requireInteger(operand, minus);
+    Expr negated;
+    negated.op = Expr::Op::Negate;
+    negated.where = minus.where;
+    negated.operands.push_back(std::move(operand));
+    return negated;
+}
+
+Expr LineParser::primary() {
+    const Token& token = peek();
+    Expr expr;
+    expr.where = token.where;
+    switch (token.type) {
+        case Type::Number:
+            if (!token.text.empty()) {
+                fail(token.where, "a number with a unit (" + token.text + ") belongs to wait only");
+            }
+            take();
+            expr.literal = static_cast<int32_t>(static_cast<uint32_t>(token.number));
+            return expr;
+        case Type::Text:
+            take();
+            expr.kind = Kind::Text;
+            expr.literal = token.text;
+            return expr;
+        case Type::Call:
+            return call();
+        case Type::Symbol:
+            if (token.isSymbol('(')) {
+                take();
+                Expr inner = expression();
+                skipSymbol(')');
+                return inner;
+            }
+            break;
+        default:
+            break;
+    }
+    unexpected("a number, a text, an expression of the object or '('");
+}
+
+// Keyword(arguments): an expression of the object.
+Expr LineParser::call() {
+    const Token& name = take();
+    Expr expr;
+    expr.op = Expr::Op::Call;
+    expr.where = name.where;
+    expr.ace = &resolve(AceKind::Expression, name);
+    expr.kind = expr.ace->returnsText() ? Kind::Text : Kind::Integer;
+    skipSymbol('(');
+    std::vector<Where> places;
+    if (!peek().isSymbol(')')) {
+        for (;;) {
+            places.push_back(peek().where);
+            expr.operands.push_back(expression());
+            if (!peek().isSymbol(',')) {
+                break;
+            }
+            take();
+        }
+    }
+    const Where end = peek().where;
+    skipSymbol(')');
+    checkArguments(*expr.ace, expr.operands, places, end);
+    return expr;
+}
+
+void LineParser::requireInteger(const Expr& operand, const Token& op) const {
+    if (operand.kind != Kind::Integer) {
+        fail(operand.where, "'" + op.text + "' works on integers, and this is a text");
+    }
+}
+
+// A number (with an optional minus) or a text, fixed when the events are set up.
+host::Value LineParser::fixedValue() {
+    const Token& first = peek();
+    bool negative = false;
+    if (first.isSymbol('-')) {
+        take();
+        negative = true;
+    }
+    const Token& token = take();
+    if (token.is(Type::Number) && token.text.empty()) {
+        const auto value = static_cast<int32_t>(static_cast<uint32_t>(token.number));
+        return negative ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
+    }
+    if (token.is(Type::Text) && !negative) {
+        return token.text;
+    }
+    fail(first.where, "the values of an on line are fixed: give a number or a text");
+}
+
+}  // namespace tarnwick::play
