@@ -3,6 +3,7 @@
 // failing expectation counted. The examples are played by CTest, one test each (CMakeLists.txt).
 #include "support/test_host.h"
 
+#include "compare.h"
 #include "evaluator.h"
 #include "parser.h"
 #include "player.h"
@@ -192,6 +193,31 @@ TEST_F(PlayerTest, FailedExpectationsAreCountedAndLogged) {
               "  expect TotalStoredMenus() = 1: ok\n"
               "  FAULT: bad.scenario:6:13: division by zero\n"
               "end: 1 of 3 expectations met, 1 fault\n");
+}
+
+// Logs are compared line by line; the texts of reported errors are the system's wording, their
+// codes are not.
+TEST(PlayerLogs, ComparedLineByLineExceptErrorTexts) {
+    struct Case {
+        const char* row;
+        const char* produced;
+        const char* expected;
+        const char* difference;
+    };
+    const Case cases[] = {
+        {"the same", "on start\n  print 1\nend\n", "on start\n  print 1\nend\n", ""},
+        {"another error text", "    error 2 \"File not found.\"\n",
+         "    error 2 \"The system cannot find the file.\"\n", ""},
+        {"another error code", "    error 2 \"File not found.\"\n", "    error 3 \"File not found.\"\n",
+         "x.log:1: differs\n  expected:     error 3 \"File not found.\"\n  produced:     error 2 \"File not found.\""},
+        {"a line more", "end\nend\n", "end\n", "x.log:2: differs\n  expected: (nothing)\n  produced: end"},
+        {"a printed error is text", "print error 2 \"a\"\n", "print error 2 \"b\"\n",
+         "x.log:1: differs\n  expected: print error 2 \"b\"\n  produced: print error 2 \"a\""},
+        {"line ends of Windows", "end\n", "end\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(play::compareWithExpected(c.produced, c.expected, "x.log"), c.difference) << c.row;
+    }
 }
 
 }  // namespace
