@@ -17,6 +17,15 @@ constexpr int32_t kMenuBarItemSelected = 15;
 constexpr int32_t kWindowMenuItemSelected = 16;
 constexpr int32_t kItemRollover = 17;
 
+// The application's events may run failing actions. The thread error value they leave must not
+// reach the code the message interrupted: Display Popup Menu judges TrackPopupMenuEx, inside
+// which these messages arrive, by that value.
+void triggerEvent(RunData& rd, int32_t condition) {
+    const DWORD threadError = GetLastError();
+    triggerCondition(rd, condition);
+    SetLastError(threadError);
+}
+
 // Records an event in a stored menu: the item, then the field's own copy of the menu's name, since
 // the stored menu may be deleted before the name is read. The trigger comes last, as the
 // application's events may change the store and enter here again.
@@ -29,7 +38,7 @@ void recordInMenu(RunData& rd,
     std::string name = stored.name;  // copied before any field changes, in case it throws
     itemField = item;
     nameField = std::move(name);
-    triggerCondition(rd, condition);
+    triggerEvent(rd, condition);
 }
 
 // GetMenuItemID's answer, -1 for an item that opens a submenu or that does not exist included.
@@ -42,7 +51,7 @@ void onCommand(RunData& rd, WPARAM wParam) {
         return;  // an accelerator or a control's notification, not a menu
     }
     rd.lastMenuBarItem = LOWORD(wParam);
-    triggerCondition(rd, kMenuBarItemSelected);
+    triggerEvent(rd, kMenuBarItemSelected);
 }
 
 // The low four bits of a system command are Windows' own; only the two commands that open the
@@ -53,7 +62,7 @@ void onSysCommand(RunData& rd, WPARAM wParam) {
         return;
     }
     rd.lastWindowMenuItem = static_cast<int32_t>(wParam);
-    triggerCondition(rd, kWindowMenuItemSelected);
+    triggerEvent(rd, kWindowMenuItemSelected);
 }
 
 // An item that opens a submenu is reported by its position, the others by their identifier. The

@@ -149,18 +149,13 @@ int32_t __stdcall HandleRunObject(RunData*) {
     return 1;
 }
 
-// The events a message triggers may run failing actions. The thread error value they leave must
-// not reach the code the message interrupted: Display Popup Menu judges TrackPopupMenuEx, inside
-// which these messages arrive, by that value.
 int32_t __stdcall WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
     if (RunData* target = eventTarget()) {
-        const DWORD threadError = GetLastError();
         try {
             handleMenuMessage(*target, message, wParam, lParam);
         } catch (...) {
             // Out of memory while copying a name: the event is dropped.
         }
-        SetLastError(threadError);
     }
     return 0;
 }
