@@ -1,6 +1,6 @@
 // Item icons and the icon bank: From OS Icon, From Bitmap/Bank (file or slot, read as a decimal
 // number), Remove Item Icon, Set Check Icons, and Add to / Remove from / Clear Bank; the loads'
-// flags and failures, and the bitmaps left behind.
+// flags and failures, and the bitmaps released or left behind.
 #include "support/bitmap_files.h"
 #include "support/gdi_ledger.h"
 #include "support/test_host.h"
@@ -210,10 +210,11 @@ TEST_F(IconsTest, RemovingASlotMovesTheLaterOnesDown) {
         obj.act("From Bitmap/Bank", "99", 11, 0, "M", "", 0);
         EXPECT_EQ(bitmapsOf(m, 11).hbmpItem, expected.back()) << "three slots left";
     }
+    spy.clear();
     obj.act("Clear Bank");
     obj.act("Remove from Bank", 1);
     EXPECT_TRUE(obj.triggers().empty());
-    EXPECT_EQ(spy.count("DeleteObject"), 0u) << "no bank bitmap is released while the object lives";
+    EXPECT_EQ(spy.count("DeleteObject"), 0u) << "emptying the bank releases nothing";
 }
 
 TEST_F(IconsTest, AnItemKeepsItsBankBitmapAfterItsSlotGoes) {
@@ -232,7 +233,7 @@ TEST_F(IconsTest, AnItemKeepsItsBankBitmapAfterItsSlotGoes) {
     EXPECT_EQ(spy.count("DeleteObject"), 0u);
 }
 
-TEST_F(IconsTest, RemoveItemIconReleasesNothing) {
+TEST_F(IconsTest, RemoveItemIconReleasesTheBitmapNoItemShowsAnyMore) {
     obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0);
     const HBITMAP bitmap = lastResult<HBITMAP>("LoadImageA");
     spy.clear();
@@ -242,9 +243,11 @@ TEST_F(IconsTest, RemoveItemIconReleasesNothing) {
     EXPECT_EQ(call.itemInfo->fMask, static_cast<UINT>(MIIM_BITMAP));
     EXPECT_EQ(call.itemInfo->hbmpItem, nullptr);
     EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, nullptr);
-    EXPECT_EQ(spy.count("DeleteObject"), 0u);
-    EXPECT_TRUE(isBitmap(bitmap));
     EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
+    const auto deletions = spy.calls("DeleteObject");
+    ASSERT_EQ(deletions.size(), 1u);
+    EXPECT_EQ(deletions[0].argAs<HBITMAP>(0), bitmap);
+    EXPECT_FALSE(isBitmap(bitmap));
 }
 
 TEST_F(IconsTest, SetCheckIconsWritesBothMembers) {
@@ -283,7 +286,9 @@ TEST_F(IconsTest, SetCheckIconsWritesBothMembers) {
     item = bitmapsOf(m, 11);
     EXPECT_EQ(item.hbmpChecked, nullptr);
     EXPECT_EQ(item.hbmpUnchecked, nullptr);
-    EXPECT_TRUE(isBitmap(handleOf<HBITMAP>(loads[0].result))) << "taken off, not released";
+    for (const CallRecord& load : loads) {
+        EXPECT_FALSE(isBitmap(handleOf<HBITMAP>(load.result))) << "taken off and shown nowhere else: released";
+    }
 }
 
 TEST_F(IconsTest, WhatIsNoBitmapIsReportedAndChangesNothing) {
@@ -396,6 +401,183 @@ TEST_F(IconsTest, MenuNotFoundLoadsNothing) {
         EXPECT_EQ(obj.exprInt("LastError"), 2) << "row " << i;
     }
     EXPECT_EQ(spy.count("LoadImageA") + spy.count("SetMenuItemInfoA") + spy.count("DrawMenuBar"), 0u);
+}
+
+// An application that sets an item's bitmaps from files over and over (at every rollover, say)
+// keeps only the bitmaps the item shows.
+TEST_F(IconsTest, RepeatedLoadsKeepOnlyWhatTheItemShows) {
+    struct Case {
+        const char* row;
+        std::function<void(HostedObject&, const std::string& path)> run;
+        std::function<std::vector<HBITMAP>()> shown;  // what the item shows afterwards
+    };
+    const std::vector<Case> cases = {
+        {"From Bitmap/Bank, by identifier",
+         [](HostedObject& o, const std::string& p) { o.act("From Bitmap/Bank", p, 10, 0, "M", "", 0); },
+         [this] { return std::vector<HBITMAP>{bitmapsOf(m, 10).hbmpItem}; }},
+        {"From Bitmap/Bank in a submenu, by position",
+         [](HostedObject& o, const std::string& p) { o.act("From Bitmap/Bank", p, 0, 1, "M", "S", 1); },
+         [this] { return std::vector<HBITMAP>{bitmapsOf(s, 30).hbmpItem}; }},
+        {"Set Check Icons",
+         [](HostedObject& o, const std::string& p) { o.act("Set Check Icons", p, p, 11, 0, "M", "", 0); },
+         [this] {
+             const MENUITEMINFOA item = bitmapsOf(m, 11);
+             return std::vector<HBITMAP>{item.hbmpChecked, item.hbmpUnchecked};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        GdiLedger ledger;
+        for (int i = 0; i < 1000; ++i) {
+            c.run(obj, bmps[i % bmps.size()]);
+            if (i % 100 == 99) {
+                ledger.take(spy);
+                spy.clear();
+            }
+        }
+        ASSERT_TRUE(obj.triggers().empty());
+        const std::vector<HBITMAP> shown = c.shown();
+        EXPECT_EQ(ledger.made(), 1000 * shown.size());
+        EXPECT_EQ(ledger.live(), shown.size());
+        for (HBITMAP bitmap : shown) {
+            EXPECT_TRUE(ledger.isLive(bitmap));
+            EXPECT_TRUE(isBitmap(bitmap));
+        }
+    }
+}
+
+// A bitmap taken off an item is released only when the object loaded it, the bank does not hold
+// it and no other item shows it.
+TEST_F(IconsTest, ATakenOffBitmapStaysWhileTheBankHoldsItOrAnItemShowsIt) {
+    const std::vector<HBITMAP> bank = fillBank();
+    struct Step {
+        const char* row;
+        std::function<void()> run;
+        std::function<std::vector<HBITMAP>()> released;  // asked before the step runs
+    };
+    const auto none = [] { return std::vector<HBITMAP>{}; };
+    const std::vector<Step> steps = {
+        {"slot 1 on items 10 and 30, slot 2 on item 11",
+         [&] {
+             obj.act("From Bitmap/Bank", "1", 10, 0, "M", "", 0);
+             obj.act("From Bitmap/Bank", "1", 30, 0, "M", "S", 0);
+             obj.act("From Bitmap/Bank", "2", 11, 0, "M", "", 0);
+         },
+         none},
+        {"item 11 changes slots: the bank still holds slot 2",
+         [&] {
+             obj.act("From Bitmap/Bank", "3", 11, 0, "M", "", 0);
+             obj.act("Remove Item Icon", 11, 0, "M", "");
+         },
+         none},
+        {"emptying the bank", [&] { obj.act("Clear Bank"); }, none},
+        {"item 10 gets a file: item 30 still shows slot 1's bitmap",
+         [&] { obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0); }, none},
+        {"item 30 loses it too", [&] { obj.act("Remove Item Icon", 30, 0, "M", "S"); },
+         [&] { return std::vector<HBITMAP>{bank[0]}; }},
+        {"item 10's file gives way to an OS icon", [&] { obj.act("From OS Icon", 8, 10, 0, "M", ""); },
+         [&] { return std::vector<HBITMAP>{bitmapsOf(m, 10).hbmpItem}; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        const std::vector<HBITMAP> expected = step.released();
+        spy.clear();
+        step.run();
+        ASSERT_TRUE(obj.triggers().empty());
+        std::vector<HBITMAP> released;
+        for (const CallRecord& deletion : spy.calls("DeleteObject")) {
+            released.push_back(deletion.argAs<HBITMAP>(0));
+        }
+        EXPECT_EQ(released, expected);
+        for (HBITMAP bitmap : expected) {
+            EXPECT_FALSE(isBitmap(bitmap));
+        }
+    }
+    EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, HBMMENU_POPUP_CLOSE);
+}
+
+// What the object did not make is never released: the predefined bitmap values and a bitmap the
+// application gave the item itself.
+TEST_F(IconsTest, WhatTheObjectDidNotMakeIsNeverReleased) {
+    const HBITMAP own = CreateBitmap(13, 13, 1, 1, nullptr);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+    info.hbmpItem = own;
+    info.hbmpChecked = own;
+    ASSERT_TRUE(SetMenuItemInfoA(m, 10, FALSE, &info));
+    obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0);
+    obj.act("Set Check Icons", "", "", 10, 0, "M", "", 0);
+    obj.act("From OS Icon", 8, 11, 0, "M", "");
+    obj.act("From Bitmap/Bank", bmps[1], 11, 0, "M", "", 0);
+    ASSERT_TRUE(obj.triggers().empty());
+    EXPECT_EQ(spy.count("DeleteObject"), 0u);
+    EXPECT_TRUE(isBitmap(own));
+    DeleteObject(own);
+}
+
+// The release follows the redraw, whose failure runs the application's events: there an event sets
+// the same item's icon again, and each call releases what it took off.
+TEST_F(IconsTest, AnEventDuringTheRedrawChangesTheSameItem) {
+    obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0);
+    const HBITMAP first = bitmapsOf(m, 10).hbmpItem;
+    obj.onTrigger("On Error", {-1}, [this](HostedObject& o) { o.act("From Bitmap/Bank", bmps[2], 10, 0, "M", "", 0); });
+    spy.clear();
+    spy.failCall("DrawMenuBar", 1, 0, 1000);
+    obj.act("From Bitmap/Bank", bmps[1], 10, 0, "M", "", 0);
+    EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+    const auto loads = spy.calls("LoadImageA");
+    ASSERT_EQ(loads.size(), 2u);
+    const HBITMAP second = handleOf<HBITMAP>(loads[0].result);
+    const HBITMAP third = handleOf<HBITMAP>(loads[1].result);
+    EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, third);
+    std::vector<HBITMAP> released;
+    for (const CallRecord& deletion : spy.calls("DeleteObject")) {
+        released.push_back(deletion.argAs<HBITMAP>(0));
+    }
+    EXPECT_EQ(released, (std::vector<HBITMAP>{second, first})) << "the event's own release comes first";
+    EXPECT_TRUE(isBitmap(third));
+}
+
+// Deleting an item takes its bitmaps with it, and an item that opens a submenu everything the
+// submenu shows; a bank bitmap stays while the bank holds it.
+TEST_F(IconsTest, DeleteItemReleasesWhatOnlyTheItemShowed) {
+    const std::vector<HBITMAP> bank = fillBank();
+    obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0);
+    obj.act("Set Check Icons", bmps[1], bmps[2], 10, 0, "M", "", 0);
+    obj.act("From Bitmap/Bank", "1", 11, 0, "M", "", 0);
+    obj.act("From Bitmap/Bank", bmps[3], 30, 0, "M", "S", 0);
+    obj.act("Bitmap Pattern", "M", "S", bmps[0], 0);
+    ASSERT_TRUE(obj.triggers().empty());
+    GdiLedger ledger;
+    ledger.take(spy);
+    ASSERT_EQ(ledger.made(), 6u);  // four files, a pattern brush and its bitmap
+    const MENUITEMINFOA item10 = bitmapsOf(m, 10);
+    const HBITMAP inSubmenu = bitmapsOf(s, 30).hbmpItem;
+
+    struct Step {
+        const char* row;
+        int32_t item;
+        size_t live;  // of the six
+        std::vector<HBITMAP> gone;
+    };
+    const std::vector<Step> steps = {
+        {"item 10 and its three bitmaps", 10, 3, {item10.hbmpItem, item10.hbmpChecked, item10.hbmpUnchecked}},
+        {"item 11: its bitmap is in the bank", 11, 3, {}},
+        {"item 20 and submenu S: its item's bitmap and its pattern", 20, 0, {inSubmenu}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        spy.clear();
+        obj.act("Delete Item", step.item, 0, "M", "");
+        ASSERT_TRUE(obj.triggers().empty());
+        ledger.take(spy);
+        EXPECT_EQ(ledger.live(), step.live);
+        for (HBITMAP bitmap : step.gone) {
+            EXPECT_FALSE(isBitmap(bitmap));
+        }
+    }
+    EXPECT_TRUE(isBitmap(bank[0]));
 }
 
 TEST_F(IconsTest, TheObjectsEndKeepsOnlyTheBitmapsATakenMenuShows) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -400,6 +401,116 @@ TEST_F(StylesTest, RepeatedColoursReuseTheirBrushes) {
     obj.destroy();
     ledger.take(spy);
     EXPECT_EQ(ledger.live(), 0u) << "the object's own menus are gone, and their brushes with them";
+}
+
+// Setting a menu's pattern over and over keeps only the pattern brushes and bitmaps that menus
+// show; a solid brush stays for its colour.
+TEST_F(StylesTest, RepeatedPatternsKeepOnlyWhatTheMenusShow) {
+    const std::string bmp = files.bmp("pattern.bmp");
+    struct Case {
+        const char* row;
+        std::function<void(HostedObject&, const std::string& path, int i)> run;
+        size_t live;  // brushes and bitmaps made in the row that the menus still show at its end
+    };
+    const std::vector<Case> cases = {
+        {"Bitmap Pattern on M",
+         [](HostedObject& o, const std::string& p, int) { o.act("Bitmap Pattern", "M", "", p, 0); }, 2},
+        {"on submenu S alone, then on M and its submenus in turn",
+         [](HostedObject& o, const std::string& p, int i) { o.act("Bitmap Pattern", "M", i % 2 ? "" : "S", p, i % 2); },
+         2},
+        {"Bitmap Pattern and Solid Color in turn",
+         [](HostedObject& o, const std::string& p, int i) {
+             if (i % 2) {
+                 o.act("Solid Color", "M", "", 0x00ABCDEF, 1);
+             } else {
+                 o.act("Bitmap Pattern", "M", "", p, 1);
+             }
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        GdiLedger ledger;
+        for (int i = 0; i < 1000; ++i) {
+            c.run(obj, bmp, i);
+            if (i % 100 == 99) {
+                ledger.take(spy);
+                spy.clear();
+            }
+        }
+        ASSERT_TRUE(obj.triggers().empty());
+        EXPECT_GE(ledger.made(), 1000u);
+        EXPECT_EQ(ledger.live(), c.live);
+        for (HMENU menu : {m, s, t}) {
+            const HBRUSH shown = infoOf(menu).hbrBack;
+            EXPECT_TRUE(!shown || GetObjectType(shown) == OBJ_BRUSH) << "every background shown is alive";
+        }
+    }
+}
+
+// A replaced background is released only when no menu shows it any more, and never a solid brush
+// or a brush the application made itself.
+TEST_F(StylesTest, AReplacedBackgroundStaysWhileAMenuShowsIt) {
+    const std::string bmp = files.bmp("pattern.bmp");
+    const HBRUSH own = CreateSolidBrush(0x00445566);
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_BACKGROUND;
+    info.hbrBack = own;
+    ASSERT_TRUE(SetMenuInfo(m, &info));
+    const auto patternOf = [this](HMENU menu) {
+        const HBRUSH brush = infoOf(menu).hbrBack;
+        for (const CallRecord& made : spy.calls("CreatePatternBrush")) {
+            if (made.result == wordOf(brush)) {
+                return std::vector<uint32_t>{made.result, made.arg(0)};  // the brush and its bitmap
+            }
+        }
+        return std::vector<uint32_t>{};
+    };
+    struct Step {
+        const char* row;
+        std::function<void()> run;
+        std::function<std::vector<uint32_t>()> released;  // asked before the step runs
+    };
+    const auto none = [] { return std::vector<uint32_t>{}; };
+    const std::vector<Step> steps = {
+        {"a pattern on M and its submenus replaces the application's brush",
+         [&] { obj.act("Bitmap Pattern", "M", "", bmp, 1); }, none},
+        {"another on S alone: M and T still show the first", [&] { obj.act("Bitmap Pattern", "M", "S", bmp, 0); },
+         none},
+        {"a colour on M and its submenus: both patterns go", [&] { obj.act("Solid Color", "M", "", 0x00102030, 1); },
+         [&] {
+             std::vector<uint32_t> both = patternOf(m);
+             const std::vector<uint32_t> second = patternOf(s);
+             both.insert(both.end(), second.begin(), second.end());
+             return both;
+         }},
+        {"a pattern on every menu: the solid brush stays for its colour",
+         [&] { obj.act("Bitmap Pattern", "M", "", bmp, 1); }, none},
+        {"the colour again: the pattern goes, the brush is given again",
+         [&] { obj.act("Solid Color", "M", "", 0x00102030, 1); }, [&] { return patternOf(m); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        std::vector<uint32_t> expected = step.released();
+        const size_t before = spy.calls().size();
+        step.run();
+        ASSERT_TRUE(obj.triggers().empty());
+        std::vector<uint32_t> released;
+        for (size_t i = before; i < spy.calls().size(); ++i) {
+            if (spy.calls()[i].function == "DeleteObject") {
+                released.push_back(spy.calls()[i].arg(0));
+            }
+        }
+        std::sort(released.begin(), released.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(released, expected);
+    }
+    EXPECT_EQ(spy.count("CreateSolidBrush"), 1u);
+    EXPECT_EQ(GetObjectType(own), static_cast<DWORD>(OBJ_BRUSH));
+    EXPECT_EQ(GetObjectType(infoOf(t).hbrBack), static_cast<DWORD>(OBJ_BRUSH));
+    EXPECT_EQ(infoOf(t).hbrBack, infoOf(m).hbrBack);
+    DeleteObject(own);
 }
 
 TEST_F(StylesTest, TheObjectsEndKeepsOnlyWhatATakenMenuShows) {

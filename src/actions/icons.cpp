@@ -1,8 +1,9 @@
 // Item bitmaps: an item's icon (hbmpItem) from the operating system's predefined menu bitmaps,
 // from a bitmap file or from the icon bank, and its check-mark bitmaps; and the icon bank, the
-// object's list of loaded bitmaps that items share by slot number (from 1). Taking a bitmap off
-// an item or out of the bank releases nothing: an item keeps showing a bank bitmap after its slot
-// is gone.
+// object's list of loaded bitmaps that items share by slot number (from 1). A bitmap the object
+// loaded is released as soon as an action takes it off an item and no menu it was given to still
+// shows it, unless the bank holds it; taking a bitmap out of the bank releases nothing, so an item
+// keeps showing a bank bitmap after its slot is gone.
 #include "actions/action_steps.h"
 #include "frame/ace_routines.h"
 #include "store/errors.h"
@@ -107,6 +108,19 @@ std::optional<int32_t> giveItemBitmaps(HMENU menu, const ItemAddress& at, MENUIT
     return failureByResult(SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info));
 }
 
+// The bitmaps the item shows in the members that `mask` names (MIIM_BITMAP, MIIM_CHECKMARKS), read
+// before step 4 writes them: what it may leave unshown. A failed read gives none; the write that
+// follows then fails as well.
+MENUITEMINFOA shownBefore(HMENU menu, const ItemAddress& at, UINT mask) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    if (!GetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)) {
+        return MENUITEMINFOA{};
+    }
+    return info;
+}
+
 MENUITEMINFOA iconInfo(HBITMAP bitmap) {
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;
@@ -131,10 +145,13 @@ void fromOsIcon(RunData& rd, Parameters& in) {
         return;
     }
     const HBITMAP bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(static_cast<uint32_t>(icon)));
-    if (reportIfFailed(rd, giveItemBitmaps(target->menu, addressItem(item, positionMethod), iconInfo(bitmap)))) {
+    const ItemAddress at = addressItem(item, positionMethod);
+    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
+    if (reportIfFailed(rd, giveItemBitmaps(target->menu, at, iconInfo(bitmap)))) {
         return;
     }
     redrawMenuBar(rd);
+    releaseReplaced(rd, {before.hbmpItem});
 }
 
 // Parameter 1 names a bank slot when it begins with a number other than 0, and a bitmap file
@@ -165,7 +182,9 @@ void fromBitmapOrBank(RunData& rd, Parameters& in) {
         }
         loaded = true;
     }
-    if (const auto failure = giveItemBitmaps(target->menu, addressItem(item, positionMethod), iconInfo(bitmap))) {
+    const ItemAddress at = addressItem(item, positionMethod);
+    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
+    if (const auto failure = giveItemBitmaps(target->menu, at, iconInfo(bitmap))) {
         if (loaded) {
             dropLoaded(rd, bitmap);  // given to no item
         }
@@ -174,9 +193,11 @@ void fromBitmapOrBank(RunData& rd, Parameters& in) {
     }
     noteGdiUser(rd, bitmap, target->menu);
     redrawMenuBar(rd);
+    releaseReplaced(rd, {before.hbmpItem});
 }
 
-// The bitmap the item showed is not released: it may be a bank bitmap or show elsewhere.
+// The bitmap the item showed is released only when it is one the object loaded, the bank does not
+// hold it and no other item shows it.
 void removeItemIcon(RunData& rd, Parameters& in) {
     const int32_t item = in.integer();
     const int32_t positionMethod = in.integer();
@@ -187,10 +208,13 @@ void removeItemIcon(RunData& rd, Parameters& in) {
     if (!target) {
         return;
     }
-    if (reportIfFailed(rd, giveItemBitmaps(target->menu, addressItem(item, positionMethod), iconInfo(nullptr)))) {
+    const ItemAddress at = addressItem(item, positionMethod);
+    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
+    if (reportIfFailed(rd, giveItemBitmaps(target->menu, at, iconInfo(nullptr)))) {
         return;
     }
     redrawMenuBar(rd);
+    releaseReplaced(rd, {before.hbmpItem});
 }
 
 // A blank checked path gives Windows' own check mark, a blank unchecked path nothing. Both members
@@ -223,7 +247,9 @@ void setCheckIcons(RunData& rd, Parameters& in) {
     info.fMask = MIIM_CHECKMARKS;
     info.hbmpChecked = checked;
     info.hbmpUnchecked = unchecked;
-    if (const auto failure = giveItemBitmaps(target->menu, addressItem(item, positionMethod), info)) {
+    const ItemAddress at = addressItem(item, positionMethod);
+    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_CHECKMARKS);
+    if (const auto failure = giveItemBitmaps(target->menu, at, info)) {
         dropLoaded(rd, checked);
         dropLoaded(rd, unchecked);
         reportError(rd, *failure);
@@ -232,6 +258,7 @@ void setCheckIcons(RunData& rd, Parameters& in) {
     noteGdiUser(rd, checked, target->menu);
     noteGdiUser(rd, unchecked, target->menu);
     redrawMenuBar(rd);
+    releaseReplaced(rd, {before.hbmpChecked, before.hbmpUnchecked});
 }
 
 void addToBank(RunData& rd, Parameters& in) {
@@ -242,7 +269,7 @@ void addToBank(RunData& rd, Parameters& in) {
     if (reportIfFailed(rd, loadBitmap(rd, path, transparency, bitmap))) {
         return;
     }
-    rd.iconBank->push_back(bitmap);  // listed already: the object's end releases it if unshown
+    rd.iconBank->push_back(bitmap);  // listed already, and kept while the bank holds it
 }
 
 // The later slots move down by one; the bitmap stays allocated for the items that show it.

@@ -5,10 +5,12 @@
 #include "actions/action_steps.h"
 #include "frame/ace_routines.h"
 #include "store/errors.h"
+#include "store/gdi_objects.h"
 #include "store/store.h"
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -121,7 +123,8 @@ void addLineBreak(RunData& rd, Parameters& in) {
 }
 
 // The item value is passed unchanged. Deleting an item that opens a submenu destroys that submenu
-// and every menu inside it, so the table then drops the entries whose menus are gone.
+// and every menu inside it, so the table then drops the entries whose menus are gone. What the
+// item and its submenus showed is released when the object made it and no menu still shows it.
 void deleteItem(RunData& rd, Parameters& in) {
     const int32_t item = in.integer();
     const int32_t positionMethod = in.integer();
@@ -133,11 +136,13 @@ void deleteItem(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod, PositionMethodRule::NonZeroMeansPosition);
+    const std::vector<HGDIOBJ> shown = shownByItem(target->menu, at.item, at.fByPosition());
     if (reportIfFailed(rd, failureByResult(DeleteMenu(target->menu, at.item, at.flag())))) {
         return;
     }
     purgeSubmenus(*target->stored);  // no events ran since the lookup: the record is in place
     redrawMenuBar(rd);
+    releaseReplaced(rd, shown);  // what only the item and its submenu showed
 }
 
 }  // namespace tarnwick

@@ -1,7 +1,8 @@
 // Menu-wide options: the background brush, the auto-dismiss and modeless styles, the checkmark
 // space, the maximum height, and the exclusion rectangle that the popup display keeps clear.
 // "Apply to submenus" is MIM_APPLYTOSUBMENUS, with which Windows gives every submenu of the menu
-// the same setting.
+// the same setting. A background that a new one replaces is released at once when the object
+// made it and no menu still shows it, unless it is a solid brush, kept for its colour.
 #include "actions/action_steps.h"
 #include "frame/ace_routines.h"
 #include "store/errors.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -100,15 +102,21 @@ void solidColor(RunData& rd, Parameters& in) {
         made.colour = rgb;
         keepGdiObject(rd, std::move(made));
     }
-    if (const auto failure = setBackground(target->menu, applyToSubmenus, brush)) {
+    const std::vector<HGDIOBJ> before = backgroundsBefore(target->menu, applyToSubmenus == 1);
+    const auto failure = setBackground(target->menu, applyToSubmenus, brush);
+    if (failure) {
         reportError(rd, *failure);
     } else {
         noteGdiUser(rd, brush, target->menu);
     }
     redrawMenuBar(rd);
+    if (!failure) {
+        releaseReplaced(rd, before);
+    }
 }
 
-// The bitmap stays allocated with its pattern brush for as long as the brush can be shown.
+// The bitmap stays allocated with its pattern brush for as long as the brush can be shown, and is
+// released with it.
 void bitmapPattern(RunData& rd, Parameters& in) {
     const std::string menuName = in.text();
     const std::string submenuName = in.text();
@@ -135,7 +143,9 @@ void bitmapPattern(RunData& rd, Parameters& in) {
         reportError(rd, *failure);
         return;
     }
-    if (const auto failure = setBackground(target->menu, applyToSubmenus, brush)) {
+    const std::vector<HGDIOBJ> before = backgroundsBefore(target->menu, applyToSubmenus == 1);
+    const auto failure = setBackground(target->menu, applyToSubmenus, brush);
+    if (failure) {
         // No menu took the brush: nothing can ever show it.
         discardGdiObject(brush);
         discardGdiObject(bitmap);
@@ -148,6 +158,9 @@ void bitmapPattern(RunData& rd, Parameters& in) {
         keepGdiObject(rd, std::move(made));
     }
     redrawMenuBar(rd);
+    if (!failure) {
+        releaseReplaced(rd, before);
+    }
 }
 
 // Only popup menus dismiss themselves.

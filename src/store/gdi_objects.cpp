@@ -16,9 +16,14 @@ GdiObject* findGdiObject(RunData& rd, HGDIOBJ handle) {
     return nullptr;
 }
 
-// Every brush and bitmap that the menu and the menus below it show. A menu opened by two items
-// is walked once.
-void collectShown(HMENU menu, std::set<HMENU>& walked, std::set<HGDIOBJ>& shown) {
+enum class Walk {
+    Everything,   // backgrounds, item bitmaps and check-mark bitmaps
+    Backgrounds,  // backgrounds alone
+};
+
+// Every brush and bitmap that the menu and the menus below it show (or only their backgrounds). A
+// menu opened by two items is walked once.
+void collectShown(HMENU menu, Walk walk, std::set<HMENU>& walked, std::set<HGDIOBJ>& shown) {
     if (!walked.insert(menu).second) {
         return;
     }
@@ -32,7 +37,7 @@ void collectShown(HMENU menu, std::set<HMENU>& walked, std::set<HGDIOBJ>& shown)
     for (int position = 0; position < count; ++position) {
         MENUITEMINFOA item{};
         item.cbSize = sizeof item;
-        item.fMask = MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU;
+        item.fMask = walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU : MIIM_SUBMENU;
         if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &item)) {
             continue;
         }
@@ -43,9 +48,31 @@ void collectShown(HMENU menu, std::set<HMENU>& walked, std::set<HGDIOBJ>& shown)
             }
         }
         if (item.hSubMenu) {
-            collectShown(item.hSubMenu, walked, shown);
+            collectShown(item.hSubMenu, walk, walked, shown);
         }
     }
+}
+
+// Adds to `shown` what the living menus among those the object was given to show, with the menus
+// below them (a menu destroyed since shows nothing). Once the object itself was passed, its
+// absence from `shown` means that no menu it was given to still shows it.
+void collectShownByUsers(const GdiObject& object, std::set<HMENU>& walked, std::set<HGDIOBJ>& shown) {
+    for (HMENU menu : object.users) {
+        if (IsMenu(menu)) {
+            collectShown(menu, Walk::Everything, walked, shown);
+        }
+    }
+}
+
+void releaseListed(RunData& rd, HGDIOBJ handle) {
+    const auto listed = std::find_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
+                                     [handle](const GdiObject& object) { return object.handle == handle; });
+    if (listed == rd.gdiObjects->end()) {
+        return;
+    }
+    discardGdiObject(listed->handle);
+    discardGdiObject(listed->patternBitmap);
+    rd.gdiObjects->erase(listed);
 }
 
 }  // namespace
@@ -87,6 +114,78 @@ void discardGdiObject(HGDIOBJ handle) {
     }
 }
 
+std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
+    std::vector<HGDIOBJ> backgrounds;
+    try {
+        if (withSubmenus) {
+            std::set<HMENU> walked;
+            std::set<HGDIOBJ> shown;
+            collectShown(menu, Walk::Backgrounds, walked, shown);
+            backgrounds.assign(shown.begin(), shown.end());
+        } else {
+            MENUINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIM_BACKGROUND;
+            if (GetMenuInfo(menu, &info) && info.hbrBack) {
+                backgrounds.push_back(info.hbrBack);
+            }
+        }
+    } catch (...) {
+        backgrounds.clear();  // out of memory: nothing is released
+    }
+    return backgrounds;
+}
+
+std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept {
+    std::vector<HGDIOBJ> shown;
+    try {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU;
+        if (!GetMenuItemInfoA(menu, item, byPosition, &info)) {
+            return shown;
+        }
+        std::set<HGDIOBJ> below;
+        if (info.hSubMenu) {
+            std::set<HMENU> walked;
+            collectShown(info.hSubMenu, Walk::Everything, walked, below);
+        }
+        shown.assign(below.begin(), below.end());
+        shown.insert(shown.end(), {info.hbmpItem, info.hbmpChecked, info.hbmpUnchecked});
+    } catch (...) {
+        shown.clear();  // out of memory: nothing is released
+    }
+    return shown;
+}
+
+void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
+    if (!rd.gdiObjects || !rd.iconBank) {
+        return;
+    }
+    try {
+        std::vector<HGDIOBJ> releasable;
+        std::set<HMENU> walked;
+        std::set<HGDIOBJ> shown;
+        for (HGDIOBJ handle : replaced) {
+            const GdiObject* object = findGdiObject(rd, handle);
+            if (!object || object->isSolidBrush ||
+                std::find(rd.iconBank->begin(), rd.iconBank->end(), handle) != rd.iconBank->end() ||
+                std::find(releasable.begin(), releasable.end(), handle) != releasable.end()) {
+                continue;
+            }
+            releasable.push_back(handle);
+            collectShownByUsers(*object, walked, shown);
+        }
+        for (HGDIOBJ handle : releasable) {
+            if (!shown.count(handle)) {
+                releaseListed(rd, handle);
+            }
+        }
+    } catch (...) {
+        // Out of memory while walking: keep everything rather than release what may still show.
+    }
+}
+
 void releaseGdiObjects(RunData& rd) {
     GdiObjects* objects = rd.gdiObjects;
     rd.gdiObjects = nullptr;
@@ -98,11 +197,7 @@ void releaseGdiObjects(RunData& rd) {
         // The object's own menus are gone by now: only menus that outlive it can show anything.
         std::set<HMENU> walked;
         for (const GdiObject& object : *objects) {
-            for (HMENU menu : object.users) {
-                if (IsMenu(menu)) {
-                    collectShown(menu, walked, shown);
-                }
-            }
+            collectShownByUsers(object, walked, shown);
         }
     } catch (...) {
         // Out of memory while walking: keep everything rather than release what may still show.

@@ -1,10 +1,11 @@
 // The brushes and bitmaps the object makes: menu backgrounds (actions 13 and 37), item and
 // check-mark bitmaps and the icon bank's bitmaps (actions 27, 29 and 34). A menu shows them only
-// while they exist, and menus taken from the application window outlive the object, so nothing
-// is released while the object lives. The list keeps, for each, the menus it was given to; the
-// object's end releases those that no surviving menu still shows. A solid brush is made once for
-// each colour and given again whenever that colour is asked for, so repeating a colour costs
-// nothing.
+// while they exist, and menus taken from the application window outlive the object. The list
+// keeps, for each, the menus it was given to. When an action replaces what a menu or an item
+// shows, what it took off is released at once if no menu it was given to still shows it; the
+// object's end releases, likewise, those that no surviving menu still shows. A solid brush is made
+// once for each colour and given again whenever that colour is asked for, so repeating a colour
+// costs nothing; it is kept until the object's end, and so is a bitmap while the bank holds it.
 #pragma once
 
 #include "frame/run_data.h"
@@ -12,7 +13,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tarnwick {
@@ -49,6 +52,26 @@ inline std::optional<int32_t> nullIsFailure(std::optional<int32_t> failure, HGDI
 // Releases an object that was given to nothing (its creation or the step that gives it failed),
 // when there is one. It must not be in the list.
 void discardGdiObject(HGDIOBJ handle);
+
+// The background of `menu`, and with `withSubmenus` those of every menu below it too, read right
+// before a change of background: what the change may leave unshown. Each menu is read once; out
+// of memory, or when a read fails, fewer are given (and so fewer are released).
+std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept;
+
+// The bitmaps that an item shows and, when it opens a submenu, everything that submenu and the
+// menus below it show, read right before the item is deleted (which destroys its submenu). A
+// failed read gives none; out of memory, fewer are given.
+std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept;
+
+// After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
+// each that the object made and that no menu it was given to still shows (the test of the
+// object's end), except a solid brush, kept for its colour, and a bitmap the bank holds, which a
+// slot can give again. Everything is found again by its handle, so this may follow a call that ran
+// the application's events. Out of memory, everything stays.
+void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept;
+inline void releaseReplaced(RunData& rd, std::initializer_list<HGDIOBJ> replaced) noexcept {
+    releaseReplaced(rd, std::span<const HGDIOBJ>(replaced.begin(), replaced.size()));
+}
 
 // The object's end, after its own menus were destroyed: releases every listed object that no
 // surviving menu it was given to still shows (as its background, an item's bitmap or check-mark
