@@ -210,11 +210,13 @@ TEST_F(IconsTest, RemovingASlotMovesTheLaterOnesDown) {
         obj.act("From Bitmap/Bank", "99", 11, 0, "M", "", 0);
         EXPECT_EQ(bitmapsOf(m, 11).hbmpItem, expected.back()) << "three slots left";
     }
+    const HBITMAP shown = bitmapsOf(m, 11).hbmpItem;
     spy.clear();
     obj.act("Clear Bank");
     obj.act("Remove from Bank", 1);
     EXPECT_TRUE(obj.triggers().empty());
-    EXPECT_EQ(spy.count("DeleteObject"), 0u) << "emptying the bank releases nothing";
+    EXPECT_EQ(spy.count("DeleteObject"), 2u) << "the two slots that no item shows are released";
+    EXPECT_TRUE(isBitmap(shown)) << "item 11 keeps the bitmap of the last slot";
 }
 
 TEST_F(IconsTest, AnItemKeepsItsBankBitmapAfterItsSlotGoes) {
@@ -230,7 +232,11 @@ TEST_F(IconsTest, AnItemKeepsItsBankBitmapAfterItsSlotGoes) {
     obj.act("From Bitmap/Bank", "1", 10, 0, "M", "", 0);
     EXPECT_EQ(bitmapsOf(m, 10).hbmpItem, bank[0]) << "a cleared bank has no slot to give";
     EXPECT_TRUE(obj.triggers().empty());
-    EXPECT_EQ(spy.count("DeleteObject"), 0u);
+    std::vector<HBITMAP> released;
+    for (const CallRecord& deletion : spy.calls("DeleteObject")) {
+        released.push_back(deletion.argAs<HBITMAP>(0));
+    }
+    EXPECT_EQ(released, (std::vector<HBITMAP>{bank[2], bank[3]})) << "only the slots that no item shows";
 }
 
 TEST_F(IconsTest, RemoveItemIconReleasesTheBitmapNoItemShowsAnyMore) {
@@ -446,8 +452,29 @@ TEST_F(IconsTest, RepeatedLoadsKeepOnlyWhatTheItemShows) {
     }
 }
 
-// A bitmap taken off an item is released only when the object loaded it, the bank does not hold
-// it and no other item shows it.
+// Filling and emptying the bank over and over keeps no bitmap that nothing shows.
+TEST_F(IconsTest, RefillingTheBankKeepsOnlyWhatItAndTheItemsHold) {
+    GdiLedger ledger;
+    for (int i = 0; i < 500; ++i) {
+        obj.act("Add to Bank", bmps[i % bmps.size()], 0);
+        obj.act("Add to Bank", bmps[(i + 1) % bmps.size()], 0);
+        if (i % 2) {
+            obj.act("Clear Bank");
+        } else {
+            obj.act("Remove from Bank", 1);
+        }
+        if (i % 100 == 99) {
+            ledger.take(spy);
+            spy.clear();
+        }
+    }
+    ASSERT_TRUE(obj.triggers().empty());
+    EXPECT_EQ(ledger.made(), 1000u);
+    EXPECT_LE(ledger.live(), 2u) << "at most the slots the bank still holds";
+}
+
+// A bitmap taken off an item or out of the bank is released only when the object loaded it, the
+// bank does not hold it and no item shows it.
 TEST_F(IconsTest, ATakenOffBitmapStaysWhileTheBankHoldsItOrAnItemShowsIt) {
     const std::vector<HBITMAP> bank = fillBank();
     struct Step {
@@ -470,7 +497,10 @@ TEST_F(IconsTest, ATakenOffBitmapStaysWhileTheBankHoldsItOrAnItemShowsIt) {
              obj.act("Remove Item Icon", 11, 0, "M", "");
          },
          none},
-        {"emptying the bank", [&] { obj.act("Clear Bank"); }, none},
+        {"emptying the bank: the slots no item shows go", [&] { obj.act("Clear Bank"); },
+         [&] {
+             return std::vector<HBITMAP>{bank[1], bank[2], bank[3]};
+         }},
         {"item 10 gets a file: item 30 still shows slot 1's bitmap",
          [&] { obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0); }, none},
         {"item 30 loses it too", [&] { obj.act("Remove Item Icon", 30, 0, "M", "S"); },

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -279,11 +280,16 @@ void removeFromBank(RunData& rd, Parameters& in) {
     if (bank.empty()) {
         return;
     }
-    bank.erase(bank.begin() + static_cast<ptrdiff_t>(clampedSlot(bank, slot)));
+    const auto removed = bank.begin() + static_cast<ptrdiff_t>(clampedSlot(bank, slot));
+    const HBITMAP bitmap = *removed;
+    bank.erase(removed);
+    releaseReplaced(rd, {bitmap});  // unless an item still shows it
 }
 
 void clearBank(RunData& rd, Parameters&) {
+    const std::vector<HGDIOBJ> removed(rd.iconBank->begin(), rd.iconBank->end());
     rd.iconBank->clear();
+    releaseReplaced(rd, removed);  // those that no item shows
 }
 
 }  // namespace tarnwick

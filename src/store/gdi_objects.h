@@ -2,10 +2,11 @@
 // check-mark bitmaps and the icon bank's bitmaps (actions 27, 29 and 34). A menu shows them only
 // while they exist, and menus taken from the application window outlive the object. The list
 // keeps, for each, the menus it was given to. When an action replaces what a menu or an item
-// shows, what it took off is released at once if no menu it was given to still shows it; the
-// object's end releases, likewise, those that no surviving menu still shows. A solid brush is made
-// once for each colour and given again whenever that colour is asked for, so repeating a colour
-// costs nothing; it is kept until the object's end, and so is a bitmap while the bank holds it.
+// shows, or takes a bitmap out of the bank, what it took off is released at once if no menu it
+// was given to still shows it; the object's end releases, likewise, those that no surviving menu
+// still shows. A solid brush is made once for each colour and given again whenever that colour is
+// asked for, so repeating a colour costs nothing; it is kept until the object's end, and so is a
+// bitmap while the bank holds it.
 #pragma once
 
 #include "frame/run_data.h"
