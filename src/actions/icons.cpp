@@ -8,6 +8,7 @@
 #include "frame/ace_routines.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
+#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -113,9 +114,7 @@ std::optional<int32_t> giveItemBitmaps(HMENU menu, const ItemAddress& at, MENUIT
 // before step 4 writes them: what it may leave unshown. A failed read gives none; the write that
 // follows then fails as well.
 MENUITEMINFOA shownBefore(HMENU menu, const ItemAddress& at, UINT mask) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = mask;
+    MENUITEMINFOA info = newItemInfo(mask);
     if (!GetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)) {
         return MENUITEMINFOA{};
     }
@@ -123,9 +122,7 @@ MENUITEMINFOA shownBefore(HMENU menu, const ItemAddress& at, UINT mask) {
 }
 
 MENUITEMINFOA iconInfo(HBITMAP bitmap) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_BITMAP;
+    MENUITEMINFOA info = newItemInfo(MIIM_BITMAP);
     info.hbmpItem = bitmap;
     return info;
 }
@@ -243,9 +240,7 @@ void setCheckIcons(RunData& rd, Parameters& in) {
         reportError(rd, *failure);
         return;
     }
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_CHECKMARKS;
+    MENUITEMINFOA info = newItemInfo(MIIM_CHECKMARKS);
     info.hbmpChecked = checked;
     info.hbmpUnchecked = unchecked;
     const ItemAddress at = addressItem(item, positionMethod);

@@ -4,6 +4,7 @@
 #include "actions/action_steps.h"
 #include "frame/ace_routines.h"
 #include "store/errors.h"
+#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 
 namespace tarnwick {
 namespace {
-
-static_assert(sizeof(MENUITEMINFOA) == 48);
 
 // The state bits that a state action works on; "on" means enabled, checked or highlighted.
 struct StateBits {
@@ -43,13 +42,6 @@ UINT lastPositionToTry(HMENU menu, UINT first, UINT last) {
     return std::min(last, std::max(lastItem, first));
 }
 
-MENUITEMINFOA itemInfo(UINT mask) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = mask;
-    return info;
-}
-
 // Writes the item's members that `info` names; true when it worked (a failure is reported).
 bool setItemInfo(RunData& rd, HMENU menu, const ItemAddress& at, MENUITEMINFOA& info) {
     return !reportIfFailed(rd, failureByResult(SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)));
@@ -69,11 +61,11 @@ void setState(RunData& rd, Parameters& in, StateBits target) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    MENUITEMINFOA read = itemInfo(MIIM_STATE);
+    MENUITEMINFOA read = newItemInfo(MIIM_STATE);
     if (reportIfFailed(rd, failureByResult(GetMenuItemInfoA(menu->menu, at.item, at.fByPosition(), &read)))) {
         return;
     }
-    MENUITEMINFOA write = itemInfo(MIIM_STATE);
+    MENUITEMINFOA write = newItemInfo(MIIM_STATE);
     write.fState = newState(read.fState, target, request);
     if (setItemInfo(rd, menu->menu, at, write)) {
         redrawMenuBar(rd);
@@ -114,7 +106,7 @@ void setText(RunData& rd, Parameters& in) {
     }
     const ItemAddress at = addressItem(item, positionMethod);
     std::string composed = itemText(text, accelerator);
-    MENUITEMINFOA info = itemInfo(MIIM_STRING);
+    MENUITEMINFOA info = newItemInfo(MIIM_STRING);
     info.dwTypeData = composed.data();
     if (setItemInfo(rd, menu->menu, at, info)) {
         redrawMenuBar(rd);
@@ -133,7 +125,7 @@ void setId(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    MENUITEMINFOA info = itemInfo(MIIM_ID);
+    MENUITEMINFOA info = newItemInfo(MIIM_ID);
     info.wID = magnitude(identifier);
     if (setItemInfo(rd, menu->menu, at, info)) {
         redrawMenuBar(rd);

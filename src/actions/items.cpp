@@ -6,6 +6,7 @@
 #include "frame/ace_routines.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
+#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <string>
@@ -13,11 +14,7 @@
 #include <vector>
 
 namespace tarnwick {
-namespace {
-
-static_assert(sizeof(MENUITEMINFOA) == 48);
-
-}  // namespace
+namespace {}  // namespace
 
 void addItem(RunData& rd, Parameters& in) {
     const int32_t identifier = in.integer();
@@ -63,9 +60,7 @@ void addSubmenu(RunData& rd, Parameters& in) {
         return;
     }
     std::string typeData = text;  // the structure's text pointer is not const
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    MENUITEMINFOA info = newItemInfo(MIIM_ID | MIIM_SUBMENU | MIIM_STRING);
     info.wID = magnitude(identifier);
     info.hSubMenu = popup;
     info.dwTypeData = typeData.data();
@@ -91,9 +86,7 @@ void addSeparator(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(position, positionMethod);
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_ID | MIIM_FTYPE;
+    MENUITEMINFOA info = newItemInfo(MIIM_ID | MIIM_FTYPE);
     info.fType = MFT_SEPARATOR;
     info.wID = magnitude(identifier);
     if (reportIfFailed(rd, failureByResult(InsertMenuItemA(target->menu, at.item, at.fByPosition(), &info)))) {

@@ -2,6 +2,7 @@
 // still listed in ownedMenus at its end.
 #include "frame/ace_routines.h"
 #include "store/errors.h"
+#include "store/menu_records.h"
 #include "store/popup_display.h"
 #include "store/store.h"
 
@@ -11,8 +12,6 @@
 
 namespace tarnwick {
 namespace {
-
-static_assert(sizeof(MENUINFO) == 28);
 
 // Popup menus and menu bars share one namespace: a stored name is refused with 183, an empty one
 // with 13 (no stored name is empty, so at most one is reported).
@@ -60,9 +59,7 @@ void createPopupMenu(RunData& rd, Parameters& in) {
         if (!menu) {
             return;  // SetMenuInfo(NULL) would only replace the creation's own code with 1401
         }
-        MENUINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIM_STYLE;
+        MENUINFO info = newMenuInfo(MIM_STYLE);
         info.dwStyle = MNS_NOTIFYBYPOS;
         SetMenuInfo(menu, &info);
     });

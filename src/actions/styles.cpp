@@ -7,6 +7,7 @@
 #include "frame/ace_routines.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
+#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -28,25 +29,19 @@ DWORD applyMask(DWORD mask, int32_t applyToSubmenus) {
 // The menu's style bits. When GetMenuInfo fails they are taken as 0: the SetMenuInfo that follows
 // on the same menu fails too and is reported.
 DWORD menuStyle(HMENU menu) {
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIM_STYLE;
+    MENUINFO info = newMenuInfo(MIM_STYLE);
     GetMenuInfo(menu, &info);
     return info.dwStyle;
 }
 
 std::optional<int32_t> setStyle(HMENU menu, DWORD mask, DWORD style) {
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = mask;
+    MENUINFO info = newMenuInfo(mask);
     info.dwStyle = style;
     return failureByResult(SetMenuInfo(menu, &info));
 }
 
 std::optional<int32_t> setBackground(HMENU menu, int32_t applyToSubmenus, HBRUSH brush) {
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = applyMask(MIM_BACKGROUND, applyToSubmenus);
+    MENUINFO info = newMenuInfo(applyMask(MIM_BACKGROUND, applyToSubmenus));
     info.hbrBack = brush;
     return failureByResult(SetMenuInfo(menu, &info));
 }
@@ -211,9 +206,7 @@ void setMaximumHeight(RunData& rd, Parameters& in) {
     if (!target) {
         return;
     }
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = applyMask(MIM_MAXHEIGHT, applyToSubmenus);
+    MENUINFO info = newMenuInfo(applyMask(MIM_MAXHEIGHT, applyToSubmenus));
     info.cyMax = magnitude(height);
     reportIfFailed(rd, failureByResult(SetMenuInfo(target->menu, &info)));
     redrawMenuBar(rd);

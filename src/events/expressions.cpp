@@ -5,6 +5,7 @@
 // A text result is a name held by the store (valid until the store changes), the constant empty
 // string, or, for item and accelerator texts, a buffer from the host.
 #include "frame/ace_routines.h"
+#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -18,16 +19,11 @@
 namespace tarnwick {
 namespace {
 
-static_assert(sizeof(MENUINFO) == 28);
-static_assert(sizeof(MENUITEMINFOA) == 48);
-
 constexpr int32_t kNotFound = -1;
 constexpr UINT kMenuTextBufferSize = 256;
 
 std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = mask;
+    MENUINFO info = newMenuInfo(mask);
     if (!GetMenuInfo(menu, &info)) {
         return std::nullopt;
     }
@@ -35,9 +31,7 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
 }
 
 std::optional<MENUITEMINFOA> menuItemInfo(HMENU menu, UINT item, BOOL byPosition, UINT mask) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = mask;
+    MENUITEMINFOA info = newItemInfo(mask);
     if (!GetMenuItemInfoA(menu, item, byPosition, &info)) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 // Conditions that test the store, a menu's style and an item's state. None of them changes
 // anything or reports an error: a menu, submenu or item that cannot be found makes them false.
 #include "frame/ace_routines.h"
+#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <optional>
@@ -9,9 +10,6 @@
 namespace tarnwick {
 namespace {
 
-static_assert(sizeof(MENUINFO) == 28);
-static_assert(sizeof(MENUITEMINFOA) == 48);
-
 // Conditions 6 and 7: the style bit of the first stored menu of that name. A menu bar never
 // counts, whatever its handle's style says, and Windows is not asked about it.
 bool popupHasStyle(RunData& rd, const std::string& menuName, DWORD styleBit) {
@@ -19,9 +17,7 @@ bool popupHasStyle(RunData& rd, const std::string& menuName, DWORD styleBit) {
     if (!stored || !stored->isPopup) {
         return false;
     }
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIM_STYLE;
+    MENUINFO info = newMenuInfo(MIM_STYLE);
     if (!GetMenuInfo(stored->menu, &info)) {
         return false;
     }
@@ -41,9 +37,7 @@ std::optional<MENUITEMINFOA> readItem(RunData& rd, Parameters& in, UINT mask) {
         return std::nullopt;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = mask;
+    MENUITEMINFOA info = newItemInfo(mask);
     if (!GetMenuItemInfoA(target->menu, at.item, at.fByPosition(), &info)) {
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include "store/gdi_objects.h"
+#include "store/menu_records.h"
 
 #include <algorithm>
 #include <set>
@@ -27,17 +28,14 @@ void collectShown(HMENU menu, Walk walk, std::set<HMENU>& walked, std::set<HGDIO
     if (!walked.insert(menu).second) {
         return;
     }
-    MENUINFO menuInfo{};
-    menuInfo.cbSize = sizeof menuInfo;
-    menuInfo.fMask = MIM_BACKGROUND;
+    MENUINFO menuInfo = newMenuInfo(MIM_BACKGROUND);
     if (GetMenuInfo(menu, &menuInfo) && menuInfo.hbrBack) {
         shown.insert(menuInfo.hbrBack);
     }
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        MENUITEMINFOA item{};
-        item.cbSize = sizeof item;
-        item.fMask = walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU : MIIM_SUBMENU;
+        MENUITEMINFOA item =
+            newItemInfo(walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU : MIIM_SUBMENU);
         if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &item)) {
             continue;
         }
@@ -123,9 +121,7 @@ std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
             collectShown(menu, Walk::Backgrounds, walked, shown);
             backgrounds.assign(shown.begin(), shown.end());
         } else {
-            MENUINFO info{};
-            info.cbSize = sizeof info;
-            info.fMask = MIM_BACKGROUND;
+            MENUINFO info = newMenuInfo(MIM_BACKGROUND);
             if (GetMenuInfo(menu, &info) && info.hbrBack) {
                 backgrounds.push_back(info.hbrBack);
             }
@@ -139,9 +135,7 @@ std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
 std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept {
     std::vector<HGDIOBJ> shown;
     try {
-        MENUITEMINFOA info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU;
+        MENUITEMINFOA info = newItemInfo(MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU);
         if (!GetMenuItemInfoA(menu, item, byPosition, &info)) {
             return shown;
         }
