@@ -70,15 +70,23 @@ struct Hook<Id, R(WINAPI*)(A...)> {
             capture(spy.record(at), Phase::Before);
         }
         const std::optional<CallSpy::Failure> failure = spy.takeFailure(name);
-        SetLastError(failure ? failure->lastError : errorBefore);
+        const bool replaced = failure && !failure->reachesFunction;  // the real function is not called
+        SetLastError(replaced ? failure->lastError : errorBefore);
+        const auto leave = [&failure, replaced] {
+            if (failure && !replaced) {
+                SetLastError(failure->lastError);
+            }
+        };
         if constexpr (std::is_void_v<R>) {
-            if (!failure) {
+            if (!replaced) {
                 function(args...);
             }
-            finish(spy, at, 0, failure.has_value());
+            leave();
+            finish(spy, at, 0, replaced);
         } else {
-            const R result = failure ? fromWord<R>(failure->returnValue) : function(args...);
-            finish(spy, at, toWord(result), failure.has_value());
+            const R result = replaced ? fromWord<R>(failure->returnValue) : function(args...);
+            leave();
+            finish(spy, at, toWord(result), replaced);
             return result;
         }
     }
@@ -399,6 +407,11 @@ void CallSpy::failCall(std::string_view function, int nth, uint32_t returnValue,
         throw HostError("failCall counts calls from 1, the next one");
     }
     failures_.push_back({std::string(function), nth, returnValue, lastError});
+}
+
+void CallSpy::leaveError(std::string_view function, int nth, DWORD lastError) {
+    failCall(function, nth, 0, lastError);
+    failures_.back().reachesFunction = true;
 }
 
 bool CallSpy::recording() const {

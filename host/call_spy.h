@@ -73,6 +73,10 @@ class CallSpy {
     // function: the spy sets the thread error value to lastError and returns returnValue. HostError
     // for a function the DLL does not import.
     void failCall(std::string_view function, int nth, uint32_t returnValue, DWORD lastError);
+    // The nth call of the function from now on reaches the real function, which then leaves
+    // lastError as the thread error value: a call that works by its result but leaves an error, as
+    // some of Wine's do. The record is not marked injected (its result is real).
+    void leaveError(std::string_view function, int nth, DWORD lastError);
     size_t pendingFailures() const { return failures_.size(); }
     void clearFailures() { failures_.clear(); }
 
@@ -82,6 +86,7 @@ class CallSpy {
         int remaining;
         uint32_t returnValue;
         DWORD lastError;
+        bool reachesFunction = false;  // leaveError: the real function runs, then lastError is left
     };
     bool recording() const;
     size_t begin(const char* function, std::vector<uint32_t> args);

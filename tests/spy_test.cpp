@@ -119,6 +119,22 @@ TEST_F(HostTest, InjectedFailureWaitsForItsCall) {
     EXPECT_EQ(object.exprInt("LastError"), ERROR_NOT_ENOUGH_MEMORY) << spy.describe();
 }
 
+// A call that works by its result but leaves an error: Create Menu Bar judges CreateMenu by the
+// thread error value, so the real menu it got is refused.
+TEST_F(HostTest, LeftErrorFollowsTheRealCall) {
+    HostedObject object;
+    spy.leaveError("CreateMenu", 1, ERROR_NOT_ENOUGH_MEMORY);
+    object.act("Create Menu Bar", "Bar");
+
+    const CallRecord made = spy.calls("CreateMenu").at(0);
+    EXPECT_FALSE(made.injected);
+    EXPECT_NE(made.result, 0u) << "the real menu";
+    EXPECT_EQ(made.lastError, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(object.exprInt("LastError"), ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_FALSE(object.cond("Menu Exists", "Bar"));
+    EXPECT_EQ(spy.pendingFailures(), 0u);
+}
+
 // Through the spy's own entries: the captures of pointer arguments, the thread error value.
 
 TEST_F(HostTest, SpyTakesItemTextsOnlyWhenTheFlagsSayText) {

@@ -1,0 +1,451 @@
+// The fault sweep: every Windows call that an action judges, by its result or by the thread error
+// value, is made to fail through the call spy with a code of its own, on one store that every
+// action can work on. For each, the action must report exactly that code as often as it should,
+// stop or go on as it should (the judged calls it makes after the failure), keep what it changed
+// before the failure or change nothing, leave the store consistent, and at the object's end leave
+// alive only the menus it had to let go and no brush or bitmap at all. The call sites swept are
+// listed at the end.
+#include "support/bitmap_files.h"
+#include "support/gdi_ledger.h"
+#include "support/menu_checks.h"
+#include "support/store_invariants.h"
+#include "support/test_host.h"
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tarnwick::test {
+namespace {
+
+using host::HostedObject;
+using host::Value;
+
+enum class Judged { ByResult, ByThreadError };
+
+// What the failing call gives. Zero: it fails by its result too (FALSE or a null handle), leaving
+// the code; One: it returns TRUE or 1, leaving the code, and reaches no window (for calls whose
+// result tells nothing); Real: the real call runs and works by its result, then the code is left
+// (as Wine's calls sometimes leave an error), so a call judged by the thread error value fails
+// although it made its menu, bitmap or brush.
+enum class Gives { Zero, One, Real };
+
+// What the action leaves behind, besides its reports: nothing changed (it stopped before its
+// change, or the change is the call that failed), or the change it made before the failure.
+enum class Leaves { NothingChanged, ItsChange };
+
+// One way of calling an action on the sweep's store, and the judged calls it can make, in order
+// (a call that a loop repeats is named once).
+struct ActionCall {
+    const char* title;
+    const char* road;  // which way through the action, when it has several
+    std::vector<Value> args;
+    const char* judgedCalls;
+};
+
+// One call site made to fail: `nth` counts the action's calls of that function from 1.
+struct Site {
+    const char* action;  // ActionCall title, or "title / road"
+    const char* call;
+    int nth;
+    Judged judged;
+    const char* made;  // the judged calls the action makes, the failing one included: where it stops
+    int reports;       // how often the code is reported
+    Leaves leaves;
+    int survivors = 0;              // menus the object made that stay alive after its end
+    Gives gives = Gives::Zero;      // what the failing call returns
+    const char* standIn = nullptr;  // a call that returns 1, leaves 0 and reaches no window (a display)
+};
+
+constexpr Judged R = Judged::ByResult;
+constexpr Judged T = Judged::ByThreadError;
+constexpr Leaves kNothing = Leaves::NothingChanged;
+constexpr Leaves kChange = Leaves::ItsChange;
+
+// Every judged call site of every action.
+const Site kSites[] = {
+    {"Create Popup Menu", "CreatePopupMenu", 1, T, "CreatePopupMenu", 1, kNothing},
+    {"Create Popup Menu", "CreatePopupMenu", 1, T, "CreatePopupMenu SetMenuInfo", 1, kNothing, 0, Gives::Real},
+    {"Create Popup Menu", "SetMenuInfo", 1, T, "CreatePopupMenu SetMenuInfo", 1, kNothing},
+    {"Create Menu Bar", "CreateMenu", 1, T, "CreateMenu", 1, kNothing},
+    {"Create Menu Bar", "CreateMenu", 1, T, "CreateMenu", 1, kNothing, 0, Gives::Real},
+    {"Load Menu Bar", "GetMenu", 1, T, "GetMenu", 1, kNothing, 0, Gives::Real},
+    {"Load Window Menu", "GetSystemMenu", 1, T, "GetSystemMenu", 1, kNothing, 0, Gives::Real},
+    // The record goes all the same; the menu that was not destroyed is the application's to keep.
+    {"Delete Menu", "DestroyMenu", 1, R, "DestroyMenu", 1, kChange, 2},
+    // The first failure ends the destroying; both sequences are emptied all the same.
+    {"Delete All Menus / mode 0", "DestroyMenu", 1, R, "DestroyMenu", 1, kChange, 3},
+    {"Delete All Menus / mode 0", "DestroyMenu", 2, R, "DestroyMenu DestroyMenu", 1, kChange, 1},
+    {"Delete All Menus / mode 1", "DestroyMenu", 1, R, "DestroyMenu", 1, kChange, 3},
+    {"Delete All Menus / mode 1", "DestroyMenu", 2, R, "DestroyMenu DestroyMenu", 1, kChange, 1},
+    {"Add Item", "InsertMenuA", 1, R, "InsertMenuA", 1, kNothing},
+    {"Add Item", "DrawMenuBar", 1, R, "InsertMenuA DrawMenuBar", 1, kChange},
+    {"Display Popup Menu", "TrackPopupMenuEx", 1, T, "TrackPopupMenuEx", 1, kNothing, 0, Gives::One},
+    {"Display Popup Menu", "PostMessageA", 1, T, "TrackPopupMenuEx PostMessageA", 1, kNothing, 0, Gives::One,
+     "TrackPopupMenuEx"},
+    {"Display Popup Menu", "PostMessageA", 1, T, "TrackPopupMenuEx PostMessageA", 1, kNothing, 0, Gives::Real,
+     "TrackPopupMenuEx"},
+    {"Add Submenu", "CreatePopupMenu", 1, R, "CreatePopupMenu", 1, kNothing},
+    {"Add Submenu", "InsertMenuItemA", 1, R, "CreatePopupMenu InsertMenuItemA", 1, kNothing},
+    {"Add Submenu", "DrawMenuBar", 1, R, "CreatePopupMenu InsertMenuItemA DrawMenuBar", 1, kChange},
+    {"Add Separator", "InsertMenuItemA", 1, R, "InsertMenuItemA", 1, kNothing},
+    {"Add Separator", "DrawMenuBar", 1, R, "InsertMenuItemA DrawMenuBar", 1, kChange},
+    {"Add Line Break", "InsertMenuA", 1, R, "InsertMenuA DrawMenuBar", 1, kNothing},  // goes on to the redraw
+    {"Add Line Break", "DrawMenuBar", 1, R, "InsertMenuA DrawMenuBar", 1, kChange},
+    {"Delete Item", "DeleteMenu", 1, R, "DeleteMenu", 1, kNothing},
+    {"Delete Item", "DrawMenuBar", 1, R, "DeleteMenu DrawMenuBar", 1, kChange},
+    {"Set Default Item", "SetMenuDefaultItem", 1, R, "SetMenuDefaultItem DrawMenuBar", 1, kNothing},  // goes on
+    {"Set Default Item", "DrawMenuBar", 1, R, "SetMenuDefaultItem DrawMenuBar", 1, kChange},
+    {"Solid Color", "CreateSolidBrush", 1, T, "CreateSolidBrush", 1, kNothing},
+    {"Solid Color", "CreateSolidBrush", 1, T, "CreateSolidBrush", 1, kNothing, 0, Gives::Real},
+    {"Solid Color", "SetMenuInfo", 1, R, "CreateSolidBrush SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
+    {"Solid Color", "DrawMenuBar", 1, R, "CreateSolidBrush SetMenuInfo DrawMenuBar", 1, kChange},
+    {"Set Auto-Dismiss", "SetMenuInfo", 1, R, "SetMenuInfo", 1, kNothing},
+    {"Set Modality", "SetMenuInfo", 1, R, "SetMenuInfo", 1, kNothing},
+    {"Set Checkmark Space", "SetMenuInfo", 1, R, "SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
+    {"Set Checkmark Space", "DrawMenuBar", 1, R, "SetMenuInfo DrawMenuBar", 1, kChange},
+    {"Set Maximum Height", "SetMenuInfo", 1, R, "SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
+    {"Set Maximum Height", "DrawMenuBar", 1, R, "SetMenuInfo DrawMenuBar", 1, kChange},
+    {"Set Text", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
+    {"Set Text", "DrawMenuBar", 1, R, "SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"Set ID", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
+    {"Set ID", "DrawMenuBar", 1, R, "SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"Set Enabled", "GetMenuItemInfoA", 1, R, "GetMenuItemInfoA", 1, kNothing},
+    {"Set Enabled", "SetMenuItemInfoA", 1, R, "GetMenuItemInfoA SetMenuItemInfoA", 1, kNothing},
+    {"Set Enabled", "DrawMenuBar", 1, R, "GetMenuItemInfoA SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"Set Check", "GetMenuItemInfoA", 1, R, "GetMenuItemInfoA", 1, kNothing},
+    {"Set Check", "SetMenuItemInfoA", 1, R, "GetMenuItemInfoA SetMenuItemInfoA", 1, kNothing},
+    {"Set Check", "DrawMenuBar", 1, R, "GetMenuItemInfoA SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"Set Radio Check", "CheckMenuRadioItem", 1, R, "CheckMenuRadioItem", 1, kNothing},
+    {"Set Radio Check", "DrawMenuBar", 1, R, "CheckMenuRadioItem DrawMenuBar", 1, kChange},
+    {"Set Highlight", "GetMenuItemInfoA", 1, R, "GetMenuItemInfoA", 1, kNothing},
+    {"Set Highlight", "SetMenuItemInfoA", 1, R, "GetMenuItemInfoA SetMenuItemInfoA", 1, kNothing},
+    {"Set Highlight", "DrawMenuBar", 1, R, "GetMenuItemInfoA SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"From OS Icon", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
+    {"From OS Icon", "DrawMenuBar", 1, R, "SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"From Bitmap/Bank / file", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"From Bitmap/Bank / file", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
+    {"From Bitmap/Bank / file", "SetMenuItemInfoA", 1, R, "LoadImageA SetMenuItemInfoA", 1, kNothing},
+    {"From Bitmap/Bank / file", "DrawMenuBar", 1, R, "LoadImageA SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"From Bitmap/Bank / bank slot", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
+    {"From Bitmap/Bank / bank slot", "DrawMenuBar", 1, R, "SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"Remove Item Icon", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
+    {"Remove Item Icon", "DrawMenuBar", 1, R, "SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"Set Check Icons", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"Set Check Icons", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
+    {"Set Check Icons", "LoadImageA", 2, T, "LoadImageA LoadImageA", 1, kNothing},
+    {"Set Check Icons", "LoadImageA", 2, T, "LoadImageA LoadImageA", 1, kNothing, 0, Gives::Real},
+    {"Set Check Icons", "SetMenuItemInfoA", 1, R, "LoadImageA LoadImageA SetMenuItemInfoA", 1, kNothing},
+    {"Set Check Icons", "DrawMenuBar", 1, R, "LoadImageA LoadImageA SetMenuItemInfoA DrawMenuBar", 1, kChange},
+    {"Close Popup Menu", "EndMenu", 1, R, "EndMenu", 1, kNothing},
+    // No disposal and no purge: the window keeps its bar.
+    {"Assign Menu Bar", "GetMenu", 1, T, "GetMenu", 1, kNothing, 0, Gives::Real},
+    {"Assign Menu Bar", "SetMenu", 1, T, "GetMenu SetMenu", 1, kNothing, 0, Gives::One},
+    // The window takes the bar all the same, but the old one is not disposed of and nothing is purged.
+    {"Assign Menu Bar", "SetMenu", 1, T, "GetMenu SetMenu", 1, kChange, 0, Gives::Real},
+    {"Remove Menu Bar", "GetMenu", 1, T, "GetMenu", 1, kNothing, 0, Gives::Real},
+    {"Remove Menu Bar", "SetMenu", 1, T, "GetMenu SetMenu", 1, kNothing, 0, Gives::One},
+    {"Remove Menu Bar", "SetMenu", 1, T, "GetMenu SetMenu", 1, kChange, 0, Gives::Real},
+    {"Add to Bank", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"Add to Bank", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
+    {"Bitmap Pattern", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"Bitmap Pattern", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
+    {"Bitmap Pattern", "CreatePatternBrush", 1, T, "LoadImageA CreatePatternBrush", 1, kNothing},
+    {"Bitmap Pattern", "CreatePatternBrush", 1, T, "LoadImageA CreatePatternBrush", 1, kNothing, 0, Gives::Real},
+    {"Bitmap Pattern", "SetMenuInfo", 1, R, "LoadImageA CreatePatternBrush SetMenuInfo DrawMenuBar", 1,
+     kNothing},  // goes on
+    {"Bitmap Pattern", "DrawMenuBar", 1, R, "LoadImageA CreatePatternBrush SetMenuInfo DrawMenuBar", 1, kChange},
+};
+
+// Actions that judge no Windows call: their failures are the object's own codes.
+const char* const kActionsWithoutJudgedCalls[] = {"Set Exclusion Rectangle", "Remove Exclusion Rectangle",
+                                                  "Revert Window Menu", "Remove from Bank", "Clear Bank"};
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> list;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        list.push_back(word);
+    }
+    return list;
+}
+
+HMENU handleOf(uint32_t word) {
+    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(word));
+}
+
+// Application-defined codes (bit 29) that no Windows call leaves: one for each row.
+DWORD codeOfRow(size_t row) {
+    return 0x20000000u | static_cast<DWORD>(100 + row);
+}
+
+// The store the sweep works on, made by the object's own actions:
+//   popup File: 10 Open, 11 Save (with an OS icon), 12 opening the submenu Recent: 20 a.txt
+//   menu bar Bar: 30 Help
+//   the bank: one bitmap
+// and the application window's own menu bar, made here as the application would come with it.
+class FaultSweepTest : public HostTest {
+  protected:
+    std::vector<ActionCall> actionCalls() {
+        const std::string icon = files.bmp("icon.bmp");
+        const std::string other = files.bmp("other.bmp", 4, 4, 0xFF0000, 0x00FF00);
+        return {
+            {"Create Popup Menu", "", {"New"}, "CreatePopupMenu SetMenuInfo"},
+            {"Create Menu Bar", "", {"New"}, "CreateMenu"},
+            {"Load Menu Bar", "", {"App"}, "GetMenu"},
+            {"Load Window Menu", "", {"Sys"}, "GetSystemMenu"},
+            {"Delete Menu", "", {"File", 0}, "DestroyMenu"},
+            {"Delete All Menus", "mode 0", {0}, "DestroyMenu"},
+            {"Delete All Menus", "mode 1", {1}, "DestroyMenu"},
+            {"Add Item", "", {40, "New", "File", "", -1, 1, ""}, "InsertMenuA DrawMenuBar"},
+            {"Display Popup Menu", "", {"File", 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "TrackPopupMenuEx PostMessageA"},
+            {"Add Submenu", "", {41, "More", "More", "File", "", -1, 1}, "CreatePopupMenu InsertMenuItemA DrawMenuBar"},
+            {"Add Separator", "", {42, "File", "", -1, 1}, "InsertMenuItemA DrawMenuBar"},
+            {"Add Line Break", "", {43, "File", "", -1, 1, 0}, "InsertMenuA DrawMenuBar"},
+            {"Delete Item", "", {11, 0, "File", ""}, "DeleteMenu DrawMenuBar"},
+            {"Set Default Item", "", {10, 0, "File", ""}, "SetMenuDefaultItem DrawMenuBar"},
+            {"Solid Color", "", {"File", "", 0x00FF00, 0}, "CreateSolidBrush SetMenuInfo DrawMenuBar"},
+            {"Set Auto-Dismiss", "", {"File", 1}, "SetMenuInfo"},
+            {"Set Modality", "", {"File", 1}, "SetMenuInfo"},
+            {"Set Checkmark Space", "", {"File", "", 1, 0}, "SetMenuInfo DrawMenuBar"},
+            {"Set Maximum Height", "", {"File", "", 300, 0}, "SetMenuInfo DrawMenuBar"},
+            {"Set Text", "", {10, 0, "Opened", "", "File", ""}, "SetMenuItemInfoA DrawMenuBar"},
+            {"Set ID", "", {10, 0, 50, "File", ""}, "SetMenuItemInfoA DrawMenuBar"},
+            {"Set Enabled", "", {10, 0, 0, "File", ""}, "GetMenuItemInfoA SetMenuItemInfoA DrawMenuBar"},
+            {"Set Check", "", {10, 0, 1, "File", ""}, "GetMenuItemInfoA SetMenuItemInfoA DrawMenuBar"},
+            {"Set Radio Check", "", {10, 10, 11, 0, "File", ""}, "CheckMenuRadioItem DrawMenuBar"},
+            {"Set Highlight", "", {10, 0, 1, "File", ""}, "GetMenuItemInfoA SetMenuItemInfoA DrawMenuBar"},
+            {"From OS Icon", "", {8, 10, 0, "File", ""}, "SetMenuItemInfoA DrawMenuBar"},
+            {"From Bitmap/Bank", "file", {icon, 10, 0, "File", "", 0}, "LoadImageA SetMenuItemInfoA DrawMenuBar"},
+            {"From Bitmap/Bank", "bank slot", {"1", 10, 0, "File", "", 0}, "SetMenuItemInfoA DrawMenuBar"},
+            {"Remove Item Icon", "", {11, 0, "File", ""}, "SetMenuItemInfoA DrawMenuBar"},
+            {"Set Check Icons",
+             "",
+             {icon, other, 10, 0, "File", "", 0},
+             "LoadImageA LoadImageA SetMenuItemInfoA DrawMenuBar"},
+            {"Close Popup Menu", "", {}, "EndMenu"},
+            {"Assign Menu Bar", "", {"Bar", 0}, "GetMenu SetMenu"},
+            {"Remove Menu Bar", "", {0}, "GetMenu SetMenu"},
+            {"Add to Bank", "", {icon, 0}, "LoadImageA"},
+            {"Bitmap Pattern", "", {"File", "", icon, 0}, "LoadImageA CreatePatternBrush SetMenuInfo DrawMenuBar"},
+        };
+    }
+
+    void makeStore(HostedObject& obj) {
+        obj.act("Create Popup Menu", "File");
+        file = lastMade(spy, "CreatePopupMenu");
+        obj.act("Add Item", 10, "Open", "File", "", -1, 1, "");
+        obj.act("Add Item", 11, "Save", "File", "", -1, 1, "");
+        obj.act("From OS Icon", 8, 11, 0, "File", "");
+        obj.act("Add Submenu", 12, "Recent", "Recent", "File", "", -1, 1);
+        recent = lastMade(spy, "CreatePopupMenu");
+        obj.act("Add Item", 20, "a.txt", "File", "Recent", -1, 1, "");
+        obj.act("Create Menu Bar", "Bar");
+        bar = lastMade(spy, "CreateMenu");
+        obj.act("Add Item", 30, "Help", "Bar", "", -1, 1, "");
+        obj.act("Add to Bank", files.bmp("bank.bmp"), 0);
+
+        appBar = CreateMenu();
+        AppendMenuA(appBar, MF_STRING, 90, "&Quit");
+        SetMenu(host.window(), appBar);
+    }
+
+    // Everything the sweep's actions can change: the store's names and submenu counts, each menu's
+    // items and options, the window's menu bar, the bank, an open popup.
+    std::string picture(HostedObject& obj) {
+        std::ostringstream out;
+        const int32_t stored = obj.exprInt("TotalStoredMenus(");
+        for (int32_t i = 0; i < stored; ++i) {
+            const std::string name = obj.exprText("StoredMenuAt$(", i);
+            out << "stored " << name << " with " << obj.exprInt("TotalSubmenus(", name) << " submenus\n";
+        }
+        const std::pair<const char*, HMENU> menus[] = {
+            {"File", file}, {"Recent", recent}, {"Bar", bar}, {"app", appBar}};
+        for (const auto& [label, menu] : menus) {
+            if (!IsMenu(menu)) {
+                out << label << " destroyed\n";
+                continue;
+            }
+            MENUINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIM_STYLE | MIM_MAXHEIGHT | MIM_BACKGROUND;
+            GetMenuInfo(menu, &info);
+            out << label << ": style " << info.dwStyle << " height " << info.cyMax << " brush " << info.hbrBack << "\n";
+            for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+                char text[64] = {};
+                MENUITEMINFOA item{};
+                item.cbSize = sizeof item;
+                item.fMask =
+                    MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING | MIIM_BITMAP | MIIM_CHECKMARKS;
+                item.dwTypeData = text;
+                item.cch = sizeof text - 1;
+                GetMenuItemInfoA(menu, static_cast<UINT>(at), TRUE, &item);
+                out << "  " << item.wID << " " << text << " type " << item.fType << " state " << item.fState
+                    << " submenu " << (item.hSubMenu != nullptr) << " icon " << item.hbmpItem << " checks "
+                    << item.hbmpChecked << " " << item.hbmpUnchecked << "\n";
+            }
+        }
+        const HMENU shown = GetMenu(host.window());
+        out << "window bar " << (shown == appBar ? "app" : shown == bar ? "Bar" : shown ? "other" : "none") << "\n";
+        out << "bank " << obj.field<const std::vector<HBITMAP>*>(232)->size() << "\n";
+        out << "popup open " << obj.cond("Popup is Open", "") << "\n";
+        return out.str();
+    }
+
+    // The judged calls among the spy's records, in order.
+    std::vector<std::string> judgedCallsMade(const std::vector<std::string>& judged) {
+        const std::set<std::string> watched(judged.begin(), judged.end());
+        std::vector<std::string> made;
+        for (const host::CallRecord& call : spy.calls()) {
+            if (watched.count(call.function)) {
+                made.push_back(call.function);
+            }
+        }
+        return made;
+    }
+
+    void makeFail(const Site& site, DWORD code) {
+        if (site.gives == Gives::Real) {
+            spy.leaveError(site.call, site.nth, code);
+        } else {
+            spy.failCall(site.call, site.nth, site.gives == Gives::One ? 1 : 0, code);
+        }
+    }
+
+    // Takes the spy's records in before it is cleared.
+    void takeRecords(StoreInvariants& store, GdiLedger& gdi, std::set<HMENU>& madeMenus) {
+        store.take(spy);
+        gdi.take(spy);
+        for (const host::CallRecord& call : spy.calls()) {
+            if ((call.function == "CreatePopupMenu" || call.function == "CreateMenu") && call.result &&
+                !call.injected) {
+                madeMenus.insert(handleOf(call.result));
+            }
+        }
+        spy.clear();
+    }
+
+    void sweep(const Site& site, const ActionCall& action, DWORD code) {
+        StoreInvariants store;
+        GdiLedger gdi;
+        std::set<HMENU> madeMenus;
+        {
+            HostedObject obj;
+            makeStore(obj);
+            ASSERT_THAT(reportedErrors(obj), ::testing::IsEmpty()) << "the store was made without errors";
+            const std::string before = picture(obj);
+            takeRecords(store, gdi, madeMenus);
+            obj.clearTriggers();
+
+            if (site.standIn) {
+                spy.failCall(site.standIn, 1, 1, 0);
+            }
+            makeFail(site, code);
+            obj.callAction(host.vocabulary().find(host::AceKind::Action, action.title).index, action.args);
+
+            EXPECT_EQ(spy.pendingFailures(), 0u) << "the action never made the call";
+            spy.clearFailures();
+            EXPECT_THAT(judgedCallsMade(words(action.judgedCalls)), ::testing::ElementsAreArray(words(site.made)))
+                << "where the action stops";
+            EXPECT_THAT(reportedErrors(obj),
+                        ::testing::ElementsAreArray(std::vector<int32_t>(site.reports, static_cast<int32_t>(code))));
+            EXPECT_TRUE(store.hold(obj, spy));
+            const std::string after = picture(obj);
+            if (site.leaves == kNothing) {
+                EXPECT_EQ(after, before) << "the failed action changed nothing";
+            } else {
+                EXPECT_NE(after, before) << "the change made before the failure stays";
+            }
+            takeRecords(store, gdi, madeMenus);
+        }
+        takeRecords(store, gdi, madeMenus);
+        std::vector<HMENU> alive;
+        std::copy_if(madeMenus.begin(), madeMenus.end(), std::back_inserter(alive),
+                     [](HMENU menu) { return IsMenu(menu); });
+        const int survivors = static_cast<int>(alive.size());
+        for (HMENU menu : alive) {
+            if (IsMenu(menu)) {  // destroying one may have destroyed its submenus
+                DestroyMenu(menu);
+            }
+        }
+        EXPECT_EQ(survivors, site.survivors) << "menus the object made, alive after its end";
+        EXPECT_EQ(gdi.live(), 0u) << "brushes and bitmaps the object made, alive after its end";
+    }
+
+    void TearDown() override {
+        SetMenu(host.window(), nullptr);
+        if (IsMenu(appBar)) {
+            DestroyMenu(appBar);
+        }
+        GetSystemMenu(host.window(), TRUE);
+        HostTest::TearDown();
+    }
+
+    BitmapFiles files{"tarnwick-fault-sweep"};
+    HMENU file = nullptr;
+    HMENU recent = nullptr;
+    HMENU bar = nullptr;
+    HMENU appBar = nullptr;
+};
+
+TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
+    const std::vector<ActionCall> calls = actionCalls();
+    const auto actionOf = [&calls](const std::string& key) -> const ActionCall* {
+        for (const ActionCall& call : calls) {
+            const std::string name = *call.road ? std::string(call.title) + " / " + call.road : call.title;
+            if (name == key) {
+                return &call;
+            }
+        }
+        return nullptr;
+    };
+
+    // A call site: the action, the call and which of the action's judged calls of that name it is.
+    std::map<std::tuple<std::string, std::string, int>, int> rowsOfSite;
+    for (size_t row = 0; row < std::size(kSites); ++row) {
+        const Site& site = kSites[row];
+        const ActionCall* action = actionOf(site.action);
+        ASSERT_NE(action, nullptr) << site.action;
+        SCOPED_TRACE(std::string(site.action) + ": " + site.call + " #" + std::to_string(site.nth) + " fails");
+        sweep(site, *action, codeOfRow(row));
+
+        const std::vector<std::string> judged = words(action->judgedCalls);
+        const int sitesOfCall = static_cast<int>(std::count(judged.begin(), judged.end(), site.call));
+        ASSERT_GT(sitesOfCall, 0) << "a judged call of the action";
+        ++rowsOfSite[{action->title, site.call, std::min(site.nth, sitesOfCall)}];
+    }
+
+    // Every judged call of every way through an action was swept.
+    for (const ActionCall& call : calls) {
+        std::map<std::string, int> seen;
+        for (const std::string& name : words(call.judgedCalls)) {
+            const int occurrence = ++seen[name];
+            EXPECT_TRUE(rowsOfSite.count({call.title, name, occurrence}))
+                << call.title << ": " << name << " #" << occurrence << " is not swept";
+        }
+    }
+
+    std::printf("Fault sweep: %zu call sites in %zu rows\n", rowsOfSite.size(), std::size(kSites));
+    for (const auto& [site, rows] : rowsOfSite) {
+        const auto& [action, call, occurrence] = site;
+        std::printf("  %-26s %-20s%s %d row%s\n", action.c_str(), call.c_str(), occurrence > 1 ? " (2nd)" : "      ",
+                    rows, rows > 1 ? "s" : "");
+    }
+    std::printf("  judging no Windows call:");
+    for (const char* action : kActionsWithoutJudgedCalls) {
+        std::printf(" %s;", action);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+}  // namespace tarnwick::test
