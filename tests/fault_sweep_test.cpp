@@ -18,9 +18,11 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -301,6 +303,35 @@ class FaultSweepTest : public HostTest {
         return out.str();
     }
 
+    // Every brush and bitmap that a menu of the store shows still exists (the predefined menu
+    // bitmaps are small values, not objects).
+    void expectShownObjectsLive() {
+        const auto expectLive = [](const void* handle, const std::string& what) {
+            if (reinterpret_cast<uintptr_t>(handle) > 0xFF && reinterpret_cast<intptr_t>(handle) != -1) {
+                EXPECT_NE(GetObjectType(const_cast<void*>(handle)), 0u) << what << " shows a released object";
+            }
+        };
+        for (HMENU menu : {file, recent, bar, appBar}) {
+            if (!IsMenu(menu)) {
+                continue;
+            }
+            MENUINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIM_BACKGROUND;
+            GetMenuInfo(menu, &info);
+            expectLive(info.hbrBack, "a background");
+            for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+                MENUITEMINFOA item{};
+                item.cbSize = sizeof item;
+                item.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+                GetMenuItemInfoA(menu, static_cast<UINT>(at), TRUE, &item);
+                expectLive(item.hbmpItem, "an item");
+                expectLive(item.hbmpChecked, "a checked mark");
+                expectLive(item.hbmpUnchecked, "an unchecked mark");
+            }
+        }
+    }
+
     // The judged calls among the spy's records, in order.
     std::vector<std::string> judgedCallsMade(const std::vector<std::string>& judged) {
         const std::set<std::string> watched(judged.begin(), judged.end());
@@ -311,14 +342,6 @@ class FaultSweepTest : public HostTest {
             }
         }
         return made;
-    }
-
-    void makeFail(const Site& site, DWORD code) {
-        if (site.gives == Gives::Real) {
-            spy.leaveError(site.call, site.nth, code);
-        } else {
-            spy.failCall(site.call, site.nth, site.gives == Gives::One ? 1 : 0, code);
-        }
     }
 
     // Takes the spy's records in before it is cleared.
@@ -334,7 +357,32 @@ class FaultSweepTest : public HostTest {
         spy.clear();
     }
 
-    void sweep(const Site& site, const ActionCall& action, DWORD code) {
+    // A call made to fail, or to leave an error after it worked.
+    struct Injection {
+        const char* call;
+        int nth;
+        Gives gives;
+        DWORD code;
+    };
+    void inject(const Injection& injection) {
+        if (injection.gives == Gives::Real) {
+            spy.leaveError(injection.call, injection.nth, injection.code);
+        } else {
+            spy.failCall(injection.call, injection.nth, injection.gives == Gives::One ? 1 : 0, injection.code);
+        }
+    }
+
+    // What the action must do with the injections.
+    struct Outcome {
+        std::optional<std::string> made;  // the judged calls it makes; unchecked when absent
+        std::vector<int32_t> reports;
+        std::optional<Leaves> leaves;  // unchecked when absent
+        int survivors = 0;
+    };
+
+    // Runs the action on a new store with the injections and checks the outcome, the store, and
+    // what stays alive after the object's end.
+    void run(const ActionCall& action, const std::vector<Injection>& injections, const Outcome& outcome) {
         StoreInvariants store;
         GdiLedger gdi;
         std::set<HMENU> madeMenus;
@@ -346,23 +394,25 @@ class FaultSweepTest : public HostTest {
             takeRecords(store, gdi, madeMenus);
             obj.clearTriggers();
 
-            if (site.standIn) {
-                spy.failCall(site.standIn, 1, 1, 0);
+            for (const Injection& injection : injections) {
+                inject(injection);
             }
-            makeFail(site, code);
             obj.callAction(host.vocabulary().find(host::AceKind::Action, action.title).index, action.args);
 
             EXPECT_EQ(spy.pendingFailures(), 0u) << "the action never made the call";
             spy.clearFailures();
-            EXPECT_THAT(judgedCallsMade(words(action.judgedCalls)), ::testing::ElementsAreArray(words(site.made)))
-                << "where the action stops";
-            EXPECT_THAT(reportedErrors(obj),
-                        ::testing::ElementsAreArray(std::vector<int32_t>(site.reports, static_cast<int32_t>(code))));
+            if (outcome.made) {
+                EXPECT_THAT(judgedCallsMade(words(action.judgedCalls)),
+                            ::testing::ElementsAreArray(words(*outcome.made)))
+                    << "where the action stops";
+            }
+            EXPECT_THAT(reportedErrors(obj), ::testing::ElementsAreArray(outcome.reports));
             EXPECT_TRUE(store.hold(obj, spy));
+            expectShownObjectsLive();
             const std::string after = picture(obj);
-            if (site.leaves == kNothing) {
+            if (outcome.leaves == kNothing) {
                 EXPECT_EQ(after, before) << "the failed action changed nothing";
-            } else {
+            } else if (outcome.leaves == kChange) {
                 EXPECT_NE(after, before) << "the change made before the failure stays";
             }
             takeRecords(store, gdi, madeMenus);
@@ -371,14 +421,23 @@ class FaultSweepTest : public HostTest {
         std::vector<HMENU> alive;
         std::copy_if(madeMenus.begin(), madeMenus.end(), std::back_inserter(alive),
                      [](HMENU menu) { return IsMenu(menu); });
-        const int survivors = static_cast<int>(alive.size());
         for (HMENU menu : alive) {
             if (IsMenu(menu)) {  // destroying one may have destroyed its submenus
                 DestroyMenu(menu);
             }
         }
-        EXPECT_EQ(survivors, site.survivors) << "menus the object made, alive after its end";
+        EXPECT_EQ(static_cast<int>(alive.size()), outcome.survivors) << "menus the object made, alive after its end";
         EXPECT_EQ(gdi.live(), 0u) << "brushes and bitmaps the object made, alive after its end";
+    }
+
+    const ActionCall& actionOf(const std::vector<ActionCall>& calls, const std::string& key) {
+        for (const ActionCall& call : calls) {
+            const std::string name = *call.road ? std::string(call.title) + " / " + call.road : call.title;
+            if (name == key) {
+                return call;
+            }
+        }
+        throw host::HostError("no action call " + key);
     }
 
     void TearDown() override {
@@ -399,24 +458,21 @@ class FaultSweepTest : public HostTest {
 
 TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
     const std::vector<ActionCall> calls = actionCalls();
-    const auto actionOf = [&calls](const std::string& key) -> const ActionCall* {
-        for (const ActionCall& call : calls) {
-            const std::string name = *call.road ? std::string(call.title) + " / " + call.road : call.title;
-            if (name == key) {
-                return &call;
-            }
-        }
-        return nullptr;
-    };
 
     // A call site: the action, the call and which of the action's judged calls of that name it is.
     std::map<std::tuple<std::string, std::string, int>, int> rowsOfSite;
     for (size_t row = 0; row < std::size(kSites); ++row) {
         const Site& site = kSites[row];
-        const ActionCall* action = actionOf(site.action);
-        ASSERT_NE(action, nullptr) << site.action;
+        const ActionCall* action = &actionOf(calls, site.action);
         SCOPED_TRACE(std::string(site.action) + ": " + site.call + " #" + std::to_string(site.nth) + " fails");
-        sweep(site, *action, codeOfRow(row));
+        const DWORD code = codeOfRow(row);
+        std::vector<Injection> injections;
+        if (site.standIn) {
+            injections.push_back({site.standIn, 1, Gives::One, 0});
+        }
+        injections.push_back({site.call, site.nth, site.gives, code});
+        run(*action, injections,
+            {site.made, std::vector<int32_t>(site.reports, static_cast<int32_t>(code)), site.leaves, site.survivors});
 
         const std::vector<std::string> judged = words(action->judgedCalls);
         const int sitesOfCall = static_cast<int>(std::count(judged.begin(), judged.end(), site.call));
@@ -445,6 +501,52 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
         std::printf(" %s;", action);
     }
     std::printf("\n");
+}
+
+// A call judged by its result that works but leaves an error has not failed: nothing is
+// reported, and the action runs to its end.
+TEST_F(FaultSweepTest, AnErrorLeftByAWorkingCallJudgedByItsResultIsNoFailure) {
+    const std::vector<ActionCall> calls = actionCalls();
+    size_t swept = 0;
+    for (size_t row = 0; row < std::size(kSites); ++row) {
+        const Site& site = kSites[row];
+        // With no menu shown, the real EndMenu fails by itself.
+        if (site.judged != R || std::string_view(site.call) == "EndMenu") {
+            continue;
+        }
+        SCOPED_TRACE(std::string(site.action) + ": " + site.call + " #" + std::to_string(site.nth) +
+                     " leaves an error");
+        run(actionOf(calls, site.action), {{site.call, site.nth, Gives::Real, codeOfRow(row)}}, {});
+        ++swept;
+    }
+    std::printf("Errors left by working calls judged by their result: %zu rows\n", swept);
+}
+
+// Where an action goes on after a failure, a second failure is reported too, and lastError ends
+// with the second code.
+TEST_F(FaultSweepTest, AnActionThatGoesOnReportsASecondFailureAfterTheFirst) {
+    struct Row {
+        const char* action;
+        const char* first;
+        const char* made;
+    };
+    const Row rows[] = {
+        {"Add Line Break", "InsertMenuA", "InsertMenuA DrawMenuBar"},
+        {"Set Default Item", "SetMenuDefaultItem", "SetMenuDefaultItem DrawMenuBar"},
+        {"Solid Color", "SetMenuInfo", "CreateSolidBrush SetMenuInfo DrawMenuBar"},
+        {"Set Checkmark Space", "SetMenuInfo", "SetMenuInfo DrawMenuBar"},
+        {"Set Maximum Height", "SetMenuInfo", "SetMenuInfo DrawMenuBar"},
+        {"Bitmap Pattern", "SetMenuInfo", "LoadImageA CreatePatternBrush SetMenuInfo DrawMenuBar"},
+    };
+    const std::vector<ActionCall> calls = actionCalls();
+    for (size_t row = 0; row < std::size(rows); ++row) {
+        SCOPED_TRACE(std::string(rows[row].action) + ": " + rows[row].first + " and DrawMenuBar fail");
+        const DWORD first = codeOfRow(2 * row);
+        const DWORD second = codeOfRow(2 * row + 1);
+        run(actionOf(calls, rows[row].action),
+            {{rows[row].first, 1, Gives::Zero, first}, {"DrawMenuBar", 1, Gives::Zero, second}},
+            {rows[row].made, {static_cast<int32_t>(first), static_cast<int32_t>(second)}, kNothing});
+    }
 }
 
 }  // namespace

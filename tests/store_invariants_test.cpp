@@ -1,6 +1,7 @@
 // The store check of the test support: a store that actions made holds; each rule broken on purpose
 // in the object's records (with the DLL's own definitions of them) is found and named.
 #include "support/store_invariants.h"
+#include "support/bitmap_files.h"
 #include "support/menu_checks.h"
 #include "support/test_host.h"
 
@@ -29,9 +30,11 @@ class StoreInvariantsTest : public HostTest {
         obj.act("Add Submenu", 1, "Recent", "Recent", "File", "", -1, 1);
         obj.act("Create Menu Bar", "A name long enough to be held outside the string");
         obj.act("Load Window Menu", "System");
+        obj.act("Add to Bank", files.bmp("bank.bmp"), 0);
     }
     RunData& rd() { return *static_cast<RunData*>(obj.runData()); }
 
+    BitmapFiles files{"tarnwick-store-invariants"};
     host::HostedObject obj;
     StoreInvariants store;
 };
@@ -109,6 +112,15 @@ TEST_F(StoreInvariantsTest, EachBrokenRuleIsNamed) {
              return [&r, kept] { r.lastRolloverMenu = kept; };
          },
          "lastRolloverMenu is missing or freed"},
+        {"bank bitmap released",
+         [](RunData& r) {
+             const HBITMAP kept = (*r.iconBank)[0];
+             HBITMAP released = CreateBitmap(1, 1, 1, 1, nullptr);
+             DeleteObject(released);
+             (*r.iconBank)[0] = released;
+             return [&r, kept] { (*r.iconBank)[0] = kept; };
+         },
+         "iconBank[0] is no bitmap"},
         {"two records of one serial",
          [](RunData& r) {
              const uint32_t kept = (*r.storedMenus)[1].serial;

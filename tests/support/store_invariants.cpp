@@ -1,6 +1,7 @@
 #include "support/store_invariants.h"
 
 #include "frame/run_data.h"
+#include "store/gdi_objects.h"
 #include "store/stored_menu.h"
 
 #include <malloc.h>
@@ -118,8 +119,22 @@ std::vector<std::string> StoreInvariants::broken(const host::HostedObject& objec
     check.lastEventName(rd.lastPopupMenu, "lastPopupMenu");
     check.lastEventName(rd.lastPopupRCMenu, "lastPopupRCMenu");
     check.lastEventName(rd.lastRolloverMenu, "lastRolloverMenu");
-    if (!liveBlock(rd.iconBank)) {
-        check.fail("iconBank is missing or freed");
+    if (check.ownContainer(rd.iconBank, "iconBank")) {
+        for (size_t i = 0; i < rd.iconBank->size(); ++i) {
+            if (GetObjectType((*rd.iconBank)[i]) != OBJ_BITMAP) {
+                check.fail("iconBank[" + std::to_string(i) + "] is no bitmap (released?)");
+            }
+        }
+    }
+    if (check.ownContainer(rd.gdiObjects, "gdiObjects")) {
+        for (size_t i = 0; i < rd.gdiObjects->size(); ++i) {
+            const GdiObject& listed = (*rd.gdiObjects)[i];
+            check.ownSequence(listed.users, "gdiObjects[" + std::to_string(i) + "] users");
+            if (GetObjectType(listed.handle) == 0 ||
+                (listed.patternBitmap && GetObjectType(listed.patternBitmap) != OBJ_BITMAP)) {
+                check.fail("gdiObjects[" + std::to_string(i) + "] is listed but released");
+            }
+        }
     }
 
     if (check.ownContainer(rd.storedMenus, "storedMenus")) {

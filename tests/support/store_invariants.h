@@ -1,7 +1,8 @@
 // The rules the object's store keeps after every routine, checked on the RunData the emulated host
 // allocated for it: stored names non-empty and unique; every ownedMenus entry a menu that the DLL
-// itself made (CreatePopupMenu or CreateMenu, as the call spy saw them) with a non-empty name; and
-// no name, record table or last-event name that lives in freed memory.
+// itself made (CreatePopupMenu or CreateMenu, as the call spy saw them) with a non-empty name; no
+// name, record table or last-event name that lives in freed memory; and no bank slot or listed
+// brush or bitmap that has been released.
 //
 //     StoreInvariants store;
 //     obj.act(...);
