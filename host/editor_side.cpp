@@ -62,11 +62,11 @@ int32_t __stdcall editorRoutine(uint32_t a1, uint32_t a2, uint32_t a3, uint32_t 
 }  // namespace
 
 std::string MenuEntry::path() const {
-    std::string text;
+    std::string joined;
     for (const std::string& title : submenus) {
-        text += (text.empty() ? "" : "/") + title;
+        joined += (joined.empty() ? "" : "/") + title;
     }
-    return text;
+    return joined;
 }
 
 std::vector<MenuEntry> walkMenu(HMENU menu) {

@@ -148,6 +148,10 @@ TEST_F(MenuEventsTest, SystemCommandsAreRecordedUnmaskedExceptThoseThatOpenTheWi
         EXPECT_EQ(fresh.triggeredConditions(),
                   c.recorded ? std::vector<int>{kOnWindowMenuItemSelected} : std::vector<int>{})
             << c.row;
+        if (c.recorded) {
+            EXPECT_EQ(fresh.triggers().at(0).field<int32_t>(kLastWindowMenuItemAt), static_cast<int32_t>(c.wParam))
+                << c.row << ": before the trigger";
+        }
     }
 }
 

@@ -402,7 +402,7 @@ class PopupEventsTest : public PopupTest {
 
     // Runs `inside` once, in the first rollover of `item` in File.
     void onceAtRollover(int32_t item, host::HostedObject::Callback inside) {
-        obj.onTrigger(kOnItemRollover, {item, "File"}, [this, inside, ran = false](host::HostedObject& o) mutable {
+        obj.onTrigger(kOnItemRollover, {item, "File"}, [inside, ran = false](host::HostedObject& o) mutable {
             if (!ran) {
                 ran = true;
                 inside(o);

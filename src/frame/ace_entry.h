@@ -2,6 +2,7 @@
 // its routine through one guard, so that no exception crosses into the host.
 #pragma once
 
+#include "frame/compiler.h"
 #include "frame/host_services.h"
 #include "frame/registry.h"
 #include "store/errors.h"
@@ -38,7 +39,7 @@ inline int32_t resultWord(const char* text) {
 }  // namespace detail
 
 template <ConditionRoutine F>
-int32_t __stdcall conditionEntry(RunData* rd, int32_t, int32_t) {
+int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
     try {
         Parameters in = Parameters::forCondition(*rd);
         return F(*rd, in) ? 1 : 0;
@@ -48,7 +49,7 @@ int32_t __stdcall conditionEntry(RunData* rd, int32_t, int32_t) {
 }
 
 template <ActionRoutine F>
-int32_t __stdcall actionEntry(RunData* rd, int32_t, int32_t) {
+int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
     try {
         Parameters in = Parameters::forAction(*rd);
         F(*rd, in);
@@ -61,7 +62,7 @@ int32_t __stdcall actionEntry(RunData* rd, int32_t, int32_t) {
 }
 
 template <auto F>
-int32_t __stdcall expressionEntry(RunData* rd, int32_t paramId) {
+int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
     constexpr bool returnsText = std::is_same_v<decltype(F), StringExpression>;
     const OuterExpressionReads outerReads(*rd);
     // An expression nested in a parameter marks its own string result in the same flags word; an

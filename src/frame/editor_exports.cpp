@@ -1,6 +1,7 @@
 // The exports through which the host's editor describes the object and its ACEs: the object's
 // texts, the ACE menus and the ACEs' texts, parameter titles and info entries; and the property,
 // drawing and file exports, which do nothing here.
+#include "frame/compiler.h"
 #include "frame/editor_menus.h"
 #include "frame/registry.h"
 
@@ -83,7 +84,8 @@ constexpr const char* kComment =
 constexpr const char kHelpFileName[] = "Help\\Tarnwick\\Tarnwick.chm";
 
 // The editor routine at byte 340 of the editor header.
-using EditorRoutine = int32_t(__stdcall*)(uint32_t editData, uint32_t, const void* properties, uint32_t, uint32_t);
+using EditorRoutine =
+    int32_t(TARNWICK_STDCALL*)(uint32_t editData, uint32_t, const void* properties, uint32_t, uint32_t);
 constexpr size_t kEditorRoutineOffset = 340;
 
 // The object has no properties: the table the editor routine receives is all zeros.
@@ -96,73 +98,68 @@ using namespace tarnwick;
 
 extern "C" {
 
-void __stdcall GetConditionString(uint32_t, int32_t code, char* buffer, int32_t size) {
+void TARNWICK_STDCALL GetConditionString(uint32_t, int32_t code, char* buffer, int32_t size) {
     copyDisplay(AceKind::Condition, code, buffer, size);
 }
-void __stdcall GetActionString(uint32_t, int32_t code, char* buffer, int32_t size) {
+void TARNWICK_STDCALL GetActionString(uint32_t, int32_t code, char* buffer, int32_t size) {
     copyDisplay(AceKind::Action, code, buffer, size);
 }
-void __stdcall GetExpressionString(uint32_t, int32_t code, char* buffer, int32_t size) {
+void TARNWICK_STDCALL GetExpressionString(uint32_t, int32_t code, char* buffer, int32_t size) {
     copyDisplay(AceKind::Expression, code, buffer, size);
 }
 
-void __stdcall GetConditionTitle(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
+void TARNWICK_STDCALL GetConditionTitle(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
     copyParamTitle(AceKind::Condition, code, param, buffer, size);
 }
-void __stdcall GetActionTitle(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
+void TARNWICK_STDCALL GetActionTitle(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
     copyParamTitle(AceKind::Action, code, param, buffer, size);
 }
 
 // Expression entries carry title id 0, which sends the editor to a menu resource that the
 // library does not carry: nothing is ever written.
-void __stdcall GetExpressionTitle(uint32_t, int32_t, char*, int32_t) {}
+void TARNWICK_STDCALL GetExpressionTitle(uint32_t, int32_t, char*, int32_t) {}
 
-void __stdcall GetExpressionParam(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
+void TARNWICK_STDCALL GetExpressionParam(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
     const AceInfo* info = aceAt(AceKind::Expression, code);
     const bool known = info && param >= 0 && static_cast<size_t>(param) < info->paramTitles.size();
     copyText(buffer, size, known ? info->paramTitles[param] : "");
 }
 
-const uint16_t* __stdcall GetConditionInfos(uint32_t, int32_t code) {
+const uint16_t* TARNWICK_STDCALL GetConditionInfos(uint32_t, int32_t code) {
     return infosOf(AceKind::Condition, code);
 }
-const uint16_t* __stdcall GetActionInfos(uint32_t, int32_t code) {
+const uint16_t* TARNWICK_STDCALL GetActionInfos(uint32_t, int32_t code) {
     return infosOf(AceKind::Action, code);
 }
-const uint16_t* __stdcall GetExpressionInfos(uint32_t, int32_t code) {
+const uint16_t* TARNWICK_STDCALL GetExpressionInfos(uint32_t, int32_t code) {
     return infosOf(AceKind::Expression, code);
 }
 
-int32_t __stdcall GetConditionCodeFromMenu(uint32_t, int32_t menuId) {
+int32_t TARNWICK_STDCALL GetConditionCodeFromMenu(uint32_t, int32_t menuId) {
     return codeFromMenu(AceKind::Condition, menuId);
 }
-int32_t __stdcall GetActionCodeFromMenu(uint32_t, int32_t menuId) {
+int32_t TARNWICK_STDCALL GetActionCodeFromMenu(uint32_t, int32_t menuId) {
     return codeFromMenu(AceKind::Action, menuId);
 }
-int32_t __stdcall GetExpressionCodeFromMenu(uint32_t, int32_t menuId) {
+int32_t TARNWICK_STDCALL GetExpressionCodeFromMenu(uint32_t, int32_t menuId) {
     return codeFromMenu(AceKind::Expression, menuId);
 }
 
 // The host owns the returned menus; the library keeps no reference to them.
-HMENU __stdcall GetConditionMenu(uint32_t, uint32_t, uint32_t) {
+HMENU TARNWICK_STDCALL GetConditionMenu(uint32_t, uint32_t, uint32_t) {
     return aceMenu(AceKind::Condition);
 }
-HMENU __stdcall GetActionMenu(uint32_t, uint32_t, uint32_t) {
+HMENU TARNWICK_STDCALL GetActionMenu(uint32_t, uint32_t, uint32_t) {
     return aceMenu(AceKind::Action);
 }
-HMENU __stdcall GetExpressionMenu(uint32_t, uint32_t, uint32_t) {
+HMENU TARNWICK_STDCALL GetExpressionMenu(uint32_t, uint32_t, uint32_t) {
     return aceMenu(AceKind::Expression);
 }
 
 // The host's buffers are large enough for the whole texts; the comment, 90 characters, is the
 // longest.
-void __stdcall GetObjInfos(uint32_t,
-                           uint32_t,
-                           char* name,
-                           char* author,
-                           char* copyright,
-                           char* comment,
-                           char* seventh) {
+void TARNWICK_STDCALL
+GetObjInfos(uint32_t, uint32_t, char* name, char* author, char* copyright, char* comment, char* seventh) {
     std::strcpy(name, kObjectName);
     std::strcpy(author, kAuthor);
     std::strcpy(copyright, kCopyright);
@@ -170,15 +167,15 @@ void __stdcall GetObjInfos(uint32_t,
     seventh[0] = '\0';
 }
 
-const char* __stdcall GetHelpFileName() {
+const char* TARNWICK_STDCALL GetHelpFileName() {
     return kHelpFileName;
 }
 
-void __stdcall GetParameterString(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
-void __stdcall InitParameter(uint32_t, uint32_t, uint32_t) {}
-void __stdcall EditParameter(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL GetParameterString(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL InitParameter(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL EditParameter(uint32_t, uint32_t, uint32_t) {}
 
-int32_t __stdcall GetProperties(const uint8_t* editorHeader, uint32_t editData, uint32_t) {
+int32_t TARNWICK_STDCALL GetProperties(const uint8_t* editorHeader, uint32_t editData, uint32_t) {
     EditorRoutine routine;
     std::memcpy(&routine, editorHeader + kEditorRoutineOffset, sizeof routine);
     routine(editData, 1, kNoProperties, 1, 1);
@@ -187,7 +184,7 @@ int32_t __stdcall GetProperties(const uint8_t* editorHeader, uint32_t editData, 
 
 // The object is drawn 32 by 32 from its top-left corner; a corner near the end of the range gives
 // the widest rectangle that fits rather than a wrapped one.
-void __stdcall GetObjectRect(uint32_t, int32_t* rect, uint32_t, uint32_t) {
+void TARNWICK_STDCALL GetObjectRect(uint32_t, int32_t* rect, uint32_t, uint32_t) {
     constexpr int32_t kSide = 32;
     for (int corner : {0, 1}) {
         const int32_t start = rect[corner];
@@ -196,72 +193,72 @@ void __stdcall GetObjectRect(uint32_t, int32_t* rect, uint32_t, uint32_t) {
 }
 
 // Property, editing, drawing and file exports that the host requires and the object does not use.
-int32_t __stdcall CreateObject(uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL CreateObject(uint32_t, uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall GetPropValue(uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetPropValue(uint32_t, uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall GetPropCheck(uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetPropCheck(uint32_t, uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall GetPropCreateParam(uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetPropCreateParam(uint32_t, uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall EditProp(uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL EditProp(uint32_t, uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall IsPropEnabled(uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL IsPropEnabled(uint32_t, uint32_t, uint32_t) {
     return 1;
 }
-void __stdcall ReleaseProperties(uint32_t, uint32_t, uint32_t) {}
-void __stdcall UnloadObject(uint32_t, uint32_t, uint32_t) {}
-void __stdcall PrepareToWriteObject(uint32_t, uint32_t, uint32_t) {}
-void __stdcall CreateFromFile(uint32_t, uint32_t, uint32_t) {}
-void __stdcall DuplicateObject(uint32_t, uint32_t, uint32_t) {}
-void __stdcall SetTextAlignment(uint32_t, uint32_t, uint32_t) {}
-void __stdcall SetTextClr(uint32_t, uint32_t, uint32_t) {}
-void __stdcall SetPropValue(uint32_t, uint32_t, uint32_t, uint32_t) {}
-void __stdcall SetPropCheck(uint32_t, uint32_t, uint32_t, uint32_t) {}
-void __stdcall ReleasePropCreateParam(uint32_t, uint32_t, uint32_t, uint32_t) {}
-void __stdcall PutObject(uint32_t, uint32_t, uint32_t, uint32_t) {}
-void __stdcall RemoveObject(uint32_t, uint32_t, uint32_t, uint32_t) {}
-void __stdcall UpdateFileNames(uint32_t, uint32_t, uint32_t, uint32_t) {}
-int32_t __stdcall EditObject(uint32_t, uint32_t, uint32_t, uint32_t) {
+void TARNWICK_STDCALL ReleaseProperties(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL UnloadObject(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL PrepareToWriteObject(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL CreateFromFile(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL DuplicateObject(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL SetTextAlignment(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL SetTextClr(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL SetPropValue(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL SetPropCheck(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL ReleasePropCreateParam(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL PutObject(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL RemoveObject(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL UpdateFileNames(uint32_t, uint32_t, uint32_t, uint32_t) {}
+int32_t TARNWICK_STDCALL EditObject(uint32_t, uint32_t, uint32_t, uint32_t) {
     return 1;
 }
-int32_t __stdcall SetTextFont(uint32_t, uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL SetTextFont(uint32_t, uint32_t, uint32_t, uint32_t) {
     return 1;
 }
-int32_t __stdcall GetTextFont(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetTextFont(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
     return 1;
 }
-int32_t __stdcall IsTransparent(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL IsTransparent(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall UsesFile(uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL UsesFile(uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall GetTextCaps(uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetTextCaps(uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall GetTextAlignment(uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetTextAlignment(uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall GetTextClr(uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetTextClr(uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall UpdateEditStructure(uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL UpdateEditStructure(uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall LoadObject(uint32_t, uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL LoadObject(uint32_t, uint32_t, uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall GetFilters(uint32_t, uint32_t, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL GetFilters(uint32_t, uint32_t, uint32_t, uint32_t) {
     return 0;
 }
 // No list of dependencies.
-const char* __stdcall GetDependencies() {
+const char* TARNWICK_STDCALL GetDependencies() {
     return nullptr;
 }
 

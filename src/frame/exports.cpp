@@ -1,5 +1,6 @@
 // The run-time exports: library information, the object's life and the window-message hook.
 #include "events/menu_events.h"
+#include "frame/compiler.h"
 #include "frame/event_target.h"
 #include "frame/host_services.h"
 #include "frame/registry.h"
@@ -105,7 +106,7 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-uint32_t __stdcall GetInfos(int32_t code) {
+uint32_t TARNWICK_STDCALL GetInfos(int32_t code) {
     switch (code) {
         case 0:
             return 0x300;
@@ -120,16 +121,16 @@ uint32_t __stdcall GetInfos(int32_t code) {
     }
 }
 
-int32_t __stdcall GetRunObjectInfos(uint32_t, void* info) {
+int32_t TARNWICK_STDCALL GetRunObjectInfos(uint32_t, void* info) {
     fillRunObjectInfos(info);
     return 1;
 }
 
-uint32_t __stdcall GetRunObjectDataSize(uint32_t, uint32_t) {
+uint32_t TARNWICK_STDCALL GetRunObjectDataSize(uint32_t, uint32_t) {
     return kRunDataSize;
 }
 
-int32_t __stdcall CreateRunObject(RunData* rd, uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL CreateRunObject(RunData* rd, uint32_t, uint32_t) {
     try {
         createObject(*rd);
     } catch (...) {
@@ -138,18 +139,18 @@ int32_t __stdcall CreateRunObject(RunData* rd, uint32_t, uint32_t) {
     return 0;
 }
 
-int32_t __stdcall DestroyRunObject(RunData* rd, uint32_t) {
+int32_t TARNWICK_STDCALL DestroyRunObject(RunData* rd, uint32_t) {
     if (rd->paramReader) {
         destroyObject(*rd);
     }
     return 0;
 }
 
-int32_t __stdcall HandleRunObject(RunData*) {
+int32_t TARNWICK_STDCALL HandleRunObject(RunData*) {
     return 1;
 }
 
-int32_t __stdcall WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
+int32_t TARNWICK_STDCALL WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
     if (RunData* target = eventTarget()) {
         try {
             handleMenuMessage(*target, message, wParam, lParam);
@@ -161,31 +162,31 @@ int32_t __stdcall WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LP
 }
 
 // Stubs that the host requires.
-int32_t __stdcall Initialize(uint32_t, uint32_t) {
+int32_t TARNWICK_STDCALL Initialize(uint32_t, uint32_t) {
     return 0;
 }
-int32_t __stdcall Free(uint32_t) {
+int32_t TARNWICK_STDCALL Free(uint32_t) {
     return 0;
 }
-int32_t __stdcall DisplayRunObject(RunData*) {
+int32_t TARNWICK_STDCALL DisplayRunObject(RunData*) {
     return 0;
 }
-int32_t __stdcall PauseRunObject(RunData*) {
+int32_t TARNWICK_STDCALL PauseRunObject(RunData*) {
     return 0;
 }
-int32_t __stdcall ContinueRunObject(RunData*) {
+int32_t TARNWICK_STDCALL ContinueRunObject(RunData*) {
     return 0;
 }
-void __stdcall StartApp(uint32_t, uint32_t) {}
-void __stdcall EndApp(uint32_t, uint32_t) {}
-void __stdcall StartFrame(uint32_t, uint32_t, uint32_t) {}
-void __stdcall EndFrame(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL StartApp(uint32_t, uint32_t) {}
+void TARNWICK_STDCALL EndApp(uint32_t, uint32_t) {}
+void TARNWICK_STDCALL StartFrame(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL EndFrame(uint32_t, uint32_t, uint32_t) {}
 
-const uint16_t* __stdcall GetDebugTree(RunData*) {
+const uint16_t* TARNWICK_STDCALL GetDebugTree(RunData*) {
     static const uint16_t noDebugItems[] = {0xFFFF};
     return noDebugItems;
 }
-void __stdcall GetDebugItem(uint32_t, uint32_t, uint32_t) {}
-void __stdcall EditDebugItem(uint32_t, uint32_t) {}
+void TARNWICK_STDCALL GetDebugItem(uint32_t, uint32_t, uint32_t) {}
+void TARNWICK_STDCALL EditDebugItem(uint32_t, uint32_t) {}
 
 }  // extern "C"

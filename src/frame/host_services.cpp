@@ -1,12 +1,14 @@
 #include "frame/host_services.h"
 
+#include "frame/compiler.h"
+
 #include <cstring>
 #include <new>
 
 namespace tarnwick {
 namespace {
 
-using HostService = uint32_t(__stdcall*)(RunData* rd, uint32_t a, uint32_t b);
+using HostService = uint32_t(TARNWICK_STDCALL*)(RunData* rd, uint32_t a, uint32_t b);
 
 // Byte offsets in the host's run header.
 constexpr size_t kMainWindowAt = 16;

@@ -2,6 +2,7 @@
 // the host reads.
 #pragma once
 
+#include "frame/compiler.h"
 #include "frame/run_data.h"
 
 #include <cstdint>
@@ -16,9 +17,9 @@ class Parameters;
 enum class AceKind { Condition, Action, Expression };
 
 // The host's calling convention for the routines in its tables.
-using ConditionEntry = int32_t(__stdcall*)(RunData* rd, int32_t, int32_t);
-using ActionEntry = int32_t(__stdcall*)(RunData* rd, int32_t, int32_t);
-using ExpressionEntry = int32_t(__stdcall*)(RunData* rd, int32_t paramId);
+using ConditionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
+using ActionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
+using ExpressionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t paramId);
 
 // Host type codes of parameters.
 constexpr uint16_t kIntegerParam = 22;  // conditions and actions
