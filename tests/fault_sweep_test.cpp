@@ -39,7 +39,8 @@ enum class Judged { ByResult, ByThreadError };
 // result tells nothing); Real: the real call runs and works by its result, then the code is left
 // (as Wine's calls sometimes leave an error), so a call judged by the thread error value fails
 // although it made its menu, bitmap or brush.
-enum class Gives { Zero, One, Real };
+// Null: it fails by its result and leaves 0, as some of Wine's calls do; the code reported is 0.
+enum class Gives { Zero, One, Real, Null };
 
 // What the action leaves behind, besides its reports: nothing changed (it stopped before its
 // change, or the change is the call that failed), or the change it made before the failure.
@@ -76,9 +77,11 @@ constexpr Leaves kChange = Leaves::ItsChange;
 // Every judged call site of every action.
 const Site kSites[] = {
     {"Create Popup Menu", "CreatePopupMenu", 1, T, "CreatePopupMenu", 1, kNothing},
+    {"Create Popup Menu", "CreatePopupMenu", 1, T, "CreatePopupMenu", 1, kNothing, 0, Gives::Null},
     {"Create Popup Menu", "CreatePopupMenu", 1, T, "CreatePopupMenu SetMenuInfo", 1, kNothing, 0, Gives::Real},
     {"Create Popup Menu", "SetMenuInfo", 1, T, "CreatePopupMenu SetMenuInfo", 1, kNothing},
     {"Create Menu Bar", "CreateMenu", 1, T, "CreateMenu", 1, kNothing},
+    {"Create Menu Bar", "CreateMenu", 1, T, "CreateMenu", 1, kNothing, 0, Gives::Null},
     {"Create Menu Bar", "CreateMenu", 1, T, "CreateMenu", 1, kNothing, 0, Gives::Real},
     {"Load Menu Bar", "GetMenu", 1, T, "GetMenu", 1, kNothing, 0, Gives::Real},
     {"Load Window Menu", "GetSystemMenu", 1, T, "GetSystemMenu", 1, kNothing, 0, Gives::Real},
@@ -92,6 +95,8 @@ const Site kSites[] = {
     {"Add Item", "InsertMenuA", 1, R, "InsertMenuA", 1, kNothing},
     {"Add Item", "DrawMenuBar", 1, R, "InsertMenuA DrawMenuBar", 1, kChange},
     {"Display Popup Menu", "TrackPopupMenuEx", 1, T, "TrackPopupMenuEx", 1, kNothing, 0, Gives::One},
+    // A display that ends without an error is no failure, whatever TrackPopupMenuEx returns.
+    {"Display Popup Menu", "TrackPopupMenuEx", 1, T, "TrackPopupMenuEx PostMessageA", 0, kNothing, 0, Gives::Null},
     {"Display Popup Menu", "PostMessageA", 1, T, "TrackPopupMenuEx PostMessageA", 1, kNothing, 0, Gives::One,
      "TrackPopupMenuEx"},
     {"Display Popup Menu", "PostMessageA", 1, T, "TrackPopupMenuEx PostMessageA", 1, kNothing, 0, Gives::Real,
@@ -108,6 +113,7 @@ const Site kSites[] = {
     {"Set Default Item", "SetMenuDefaultItem", 1, R, "SetMenuDefaultItem DrawMenuBar", 1, kNothing},  // goes on
     {"Set Default Item", "DrawMenuBar", 1, R, "SetMenuDefaultItem DrawMenuBar", 1, kChange},
     {"Solid Color", "CreateSolidBrush", 1, T, "CreateSolidBrush", 1, kNothing},
+    {"Solid Color", "CreateSolidBrush", 1, T, "CreateSolidBrush", 1, kNothing, 0, Gives::Null},
     {"Solid Color", "CreateSolidBrush", 1, T, "CreateSolidBrush", 1, kNothing, 0, Gives::Real},
     {"Solid Color", "SetMenuInfo", 1, R, "CreateSolidBrush SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
     {"Solid Color", "DrawMenuBar", 1, R, "CreateSolidBrush SetMenuInfo DrawMenuBar", 1, kChange},
@@ -135,6 +141,7 @@ const Site kSites[] = {
     {"From OS Icon", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
     {"From OS Icon", "DrawMenuBar", 1, R, "SetMenuItemInfoA DrawMenuBar", 1, kChange},
     {"From Bitmap/Bank / file", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"From Bitmap/Bank / file", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Null},
     {"From Bitmap/Bank / file", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
     {"From Bitmap/Bank / file", "SetMenuItemInfoA", 1, R, "LoadImageA SetMenuItemInfoA", 1, kNothing},
     {"From Bitmap/Bank / file", "DrawMenuBar", 1, R, "LoadImageA SetMenuItemInfoA DrawMenuBar", 1, kChange},
@@ -143,8 +150,10 @@ const Site kSites[] = {
     {"Remove Item Icon", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
     {"Remove Item Icon", "DrawMenuBar", 1, R, "SetMenuItemInfoA DrawMenuBar", 1, kChange},
     {"Set Check Icons", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"Set Check Icons", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Null},
     {"Set Check Icons", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
     {"Set Check Icons", "LoadImageA", 2, T, "LoadImageA LoadImageA", 1, kNothing},
+    {"Set Check Icons", "LoadImageA", 2, T, "LoadImageA LoadImageA", 1, kNothing, 0, Gives::Null},
     {"Set Check Icons", "LoadImageA", 2, T, "LoadImageA LoadImageA", 1, kNothing, 0, Gives::Real},
     {"Set Check Icons", "SetMenuItemInfoA", 1, R, "LoadImageA LoadImageA SetMenuItemInfoA", 1, kNothing},
     {"Set Check Icons", "DrawMenuBar", 1, R, "LoadImageA LoadImageA SetMenuItemInfoA DrawMenuBar", 1, kChange},
@@ -158,10 +167,13 @@ const Site kSites[] = {
     {"Remove Menu Bar", "SetMenu", 1, T, "GetMenu SetMenu", 1, kNothing, 0, Gives::One},
     {"Remove Menu Bar", "SetMenu", 1, T, "GetMenu SetMenu", 1, kChange, 0, Gives::Real},
     {"Add to Bank", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"Add to Bank", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Null},
     {"Add to Bank", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
     {"Bitmap Pattern", "LoadImageA", 1, T, "LoadImageA", 1, kNothing},
+    {"Bitmap Pattern", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Null},
     {"Bitmap Pattern", "LoadImageA", 1, T, "LoadImageA", 1, kNothing, 0, Gives::Real},
     {"Bitmap Pattern", "CreatePatternBrush", 1, T, "LoadImageA CreatePatternBrush", 1, kNothing},
+    {"Bitmap Pattern", "CreatePatternBrush", 1, T, "LoadImageA CreatePatternBrush", 1, kNothing, 0, Gives::Null},
     {"Bitmap Pattern", "CreatePatternBrush", 1, T, "LoadImageA CreatePatternBrush", 1, kNothing, 0, Gives::Real},
     {"Bitmap Pattern", "SetMenuInfo", 1, R, "LoadImageA CreatePatternBrush SetMenuInfo DrawMenuBar", 1,
      kNothing},  // goes on
@@ -465,7 +477,7 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
         const Site& site = kSites[row];
         const ActionCall* action = &actionOf(calls, site.action);
         SCOPED_TRACE(std::string(site.action) + ": " + site.call + " #" + std::to_string(site.nth) + " fails");
-        const DWORD code = codeOfRow(row);
+        const DWORD code = site.gives == Gives::Null ? 0 : codeOfRow(row);
         std::vector<Injection> injections;
         if (site.standIn) {
             injections.push_back({site.standIn, 1, Gives::One, 0});

@@ -28,8 +28,13 @@ bool nameIsFree(RunData& rd, const std::string& name) {
 }
 
 // Stores a new menu, or reports the failure of its creation. A menu that failed its test is
-// destroyed: it is not stored, so nothing else would ever destroy it.
+// destroyed: it is not stored, so nothing else would ever destroy it. A creation that gave no menu
+// has failed even when it left the thread error value 0, and is reported with that 0, rather than
+// a record naming no menu stored (and owned).
 void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup, std::optional<int32_t> failure) {
+    if (!failure && !menu) {
+        failure = 0;
+    }
     if (failure) {
         if (menu) {
             DestroyMenu(menu);
