@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -390,11 +391,15 @@ class FaultSweepTest : public HostTest {
         std::vector<int32_t> reports;
         std::optional<Leaves> leaves;  // unchecked when absent
         int survivors = 0;
+        bool wineCodes = false;  // reports of Windows' own failures: at least one, whatever its code
     };
 
     // Runs the action on a new store with the injections and checks the outcome, the store, and
     // what stays alive after the object's end.
-    void run(const ActionCall& action, const std::vector<Injection>& injections, const Outcome& outcome) {
+    void run(const ActionCall& action,
+             const std::vector<Injection>& injections,
+             const Outcome& outcome,
+             const std::function<void()>& prepare = {}) {
         StoreInvariants store;
         GdiLedger gdi;
         std::set<HMENU> madeMenus;
@@ -406,6 +411,9 @@ class FaultSweepTest : public HostTest {
             takeRecords(store, gdi, madeMenus);
             obj.clearTriggers();
 
+            if (prepare) {
+                prepare();
+            }
             for (const Injection& injection : injections) {
                 inject(injection);
             }
@@ -418,7 +426,13 @@ class FaultSweepTest : public HostTest {
                             ::testing::ElementsAreArray(words(*outcome.made)))
                     << "where the action stops";
             }
-            EXPECT_THAT(reportedErrors(obj), ::testing::ElementsAreArray(outcome.reports));
+            if (outcome.wineCodes) {
+                EXPECT_THAT(reportedErrors(obj), ::testing::Not(::testing::IsEmpty()));
+            } else {
+                EXPECT_THAT(reportedErrors(obj), ::testing::ElementsAreArray(outcome.reports));
+            }
+            const HMENU shown = GetMenu(host.window());
+            EXPECT_TRUE(!shown || IsMenu(shown)) << "the window shows a destroyed menu bar";
             EXPECT_TRUE(store.hold(obj, spy));
             expectShownObjectsLive();
             const std::string after = picture(obj);
@@ -558,6 +572,55 @@ TEST_F(FaultSweepTest, AnActionThatGoesOnReportsASecondFailureAfterTheFirst) {
         run(actionOf(calls, rows[row].action),
             {{rows[row].first, 1, Gives::Zero, first}, {"DrawMenuBar", 1, Gives::Zero, second}},
             {rows[row].made, {static_cast<int32_t>(first), static_cast<int32_t>(second)}, kNothing});
+    }
+}
+
+// A stored record whose menu was destroyed behind the store's back is found as usual, and the
+// Windows call on it fails with Windows' own code.
+TEST_F(FaultSweepTest, ActionsOnAStoredMenuDestroyedBehindTheStoresBackReportWindowsOwnFailure) {
+    struct Row {
+        const char* action;
+        const char* destroyed;  // File (and with it Recent) or Bar
+        int survivors;          // menus the object made that outlive it
+    };
+    const Row rows[] = {
+        {"Delete Menu", "File", 0},
+        {"Delete All Menus / mode 0", "File", 1},  // the failure ends the destroying: Bar is let go
+        {"Delete All Menus / mode 1", "File", 1},
+        {"Add Item", "File", 0},
+        {"Display Popup Menu", "File", 0},
+        {"Add Submenu", "File", 0},
+        {"Add Separator", "File", 0},
+        {"Add Line Break", "File", 0},
+        {"Delete Item", "File", 0},
+        {"Set Default Item", "File", 0},
+        {"Solid Color", "File", 0},
+        {"Set Auto-Dismiss", "File", 0},
+        {"Set Modality", "File", 0},
+        {"Set Checkmark Space", "File", 0},
+        {"Set Maximum Height", "File", 0},
+        {"Set Text", "File", 0},
+        {"Set ID", "File", 0},
+        {"Set Enabled", "File", 0},
+        {"Set Check", "File", 0},
+        {"Set Radio Check", "File", 0},
+        {"Set Highlight", "File", 0},
+        {"From OS Icon", "File", 0},
+        {"From Bitmap/Bank / file", "File", 0},
+        {"From Bitmap/Bank / bank slot", "File", 0},
+        {"Remove Item Icon", "File", 0},
+        {"Set Check Icons", "File", 0},
+        {"Bitmap Pattern", "File", 0},
+        {"Assign Menu Bar", "Bar", 0},
+    };
+    const std::vector<ActionCall> calls = actionCalls();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.action) + " on a stored menu whose " + row.destroyed + " was destroyed");
+        Outcome outcome;
+        outcome.survivors = row.survivors;
+        outcome.wineCodes = true;
+        const bool file = std::string_view(row.destroyed) == "File";
+        run(actionOf(calls, row.action), {}, outcome, [this, file] { DestroyMenu(file ? this->file : bar); });
     }
 }
 
