@@ -105,12 +105,18 @@ const Site kSites[] = {
     {"Add Submenu", "CreatePopupMenu", 1, R, "CreatePopupMenu", 1, kNothing},
     {"Add Submenu", "InsertMenuItemA", 1, R, "CreatePopupMenu InsertMenuItemA", 1, kNothing},
     {"Add Submenu", "DrawMenuBar", 1, R, "CreatePopupMenu InsertMenuItemA DrawMenuBar", 1, kChange},
+    {"Add Submenu / into a submenu", "CreatePopupMenu", 1, R, "CreatePopupMenu", 1, kNothing},
+    {"Add Submenu / into a submenu", "InsertMenuItemA", 1, R, "CreatePopupMenu InsertMenuItemA", 1, kNothing},
+    {"Add Submenu / into a submenu", "DrawMenuBar", 1, R, "CreatePopupMenu InsertMenuItemA DrawMenuBar", 1, kChange},
     {"Add Separator", "InsertMenuItemA", 1, R, "InsertMenuItemA", 1, kNothing},
     {"Add Separator", "DrawMenuBar", 1, R, "InsertMenuItemA DrawMenuBar", 1, kChange},
     {"Add Line Break", "InsertMenuA", 1, R, "InsertMenuA DrawMenuBar", 1, kNothing},  // goes on to the redraw
     {"Add Line Break", "DrawMenuBar", 1, R, "InsertMenuA DrawMenuBar", 1, kChange},
     {"Delete Item", "DeleteMenu", 1, R, "DeleteMenu", 1, kNothing},
     {"Delete Item", "DrawMenuBar", 1, R, "DeleteMenu DrawMenuBar", 1, kChange},
+    // The item opens Recent: its entry goes with it before the redraw.
+    {"Delete Item / submenu item", "DeleteMenu", 1, R, "DeleteMenu", 1, kNothing},
+    {"Delete Item / submenu item", "DrawMenuBar", 1, R, "DeleteMenu DrawMenuBar", 1, kChange},
     {"Set Default Item", "SetMenuDefaultItem", 1, R, "SetMenuDefaultItem DrawMenuBar", 1, kNothing},  // goes on
     {"Set Default Item", "DrawMenuBar", 1, R, "SetMenuDefaultItem DrawMenuBar", 1, kChange},
     {"Solid Color", "CreateSolidBrush", 1, T, "CreateSolidBrush", 1, kNothing},
@@ -224,9 +230,14 @@ class FaultSweepTest : public HostTest {
             {"Add Item", "", {40, "New", "File", "", -1, 1, ""}, "InsertMenuA DrawMenuBar"},
             {"Display Popup Menu", "", {"File", 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "TrackPopupMenuEx PostMessageA"},
             {"Add Submenu", "", {41, "More", "More", "File", "", -1, 1}, "CreatePopupMenu InsertMenuItemA DrawMenuBar"},
+            {"Add Submenu",
+             "into a submenu",
+             {41, "More", "More", "File", "Recent", -1, 1},
+             "CreatePopupMenu InsertMenuItemA DrawMenuBar"},
             {"Add Separator", "", {42, "File", "", -1, 1}, "InsertMenuItemA DrawMenuBar"},
             {"Add Line Break", "", {43, "File", "", -1, 1, 0}, "InsertMenuA DrawMenuBar"},
             {"Delete Item", "", {11, 0, "File", ""}, "DeleteMenu DrawMenuBar"},
+            {"Delete Item", "submenu item", {12, 0, "File", ""}, "DeleteMenu DrawMenuBar"},
             {"Set Default Item", "", {10, 0, "File", ""}, "SetMenuDefaultItem DrawMenuBar"},
             {"Solid Color", "", {"File", "", 0x00FF00, 0}, "CreateSolidBrush SetMenuInfo DrawMenuBar"},
             {"Set Auto-Dismiss", "", {"File", 1}, "SetMenuInfo"},
@@ -622,6 +633,35 @@ TEST_F(FaultSweepTest, ActionsOnAStoredMenuDestroyedBehindTheStoresBackReportWin
         const bool file = std::string_view(row.destroyed) == "File";
         run(actionOf(calls, row.action), {}, outcome, [this, file] { DestroyMenu(file ? this->file : bar); });
     }
+}
+
+// The object's end destroys its own menus without a word; one that cannot be destroyed outlives
+// it, and whatever it shows stays allocated with it.
+TEST_F(FaultSweepTest, AMenuThatTheObjectsEndCannotDestroyKeepsWhatItShows) {
+    const std::string icon = files.bmp("end-icon.bmp");
+    const std::string check = files.bmp("end-check.bmp");
+    GdiLedger gdi;
+    {
+        HostedObject obj;
+        makeStore(obj);
+        obj.act("Solid Color", "File", "", 0x00FF00, 1);
+        obj.act("Bitmap Pattern", "Bar", "", icon, 0);
+        obj.act("From Bitmap/Bank", icon, 20, 0, "File", "Recent", 0);
+        obj.act("From Bitmap/Bank", "1", 10, 0, "File", "", 0);
+        obj.act("Set Check Icons", check, check, 11, 0, "File", "", 0);
+        ASSERT_THAT(reportedErrors(obj), ::testing::IsEmpty());
+        gdi.take(spy);
+        spy.clear();
+        spy.failCall("DestroyMenu", 1, FALSE, codeOfRow(0));  // File, the first menu the object made
+        obj.destroy();
+        EXPECT_EQ(spy.pendingFailures(), 0u);
+        EXPECT_THAT(reportedErrors(obj), ::testing::IsEmpty()) << "the end reports nothing";
+    }
+    gdi.take(spy);
+    ASSERT_TRUE(IsMenu(file));
+    EXPECT_FALSE(IsMenu(bar));
+    expectShownObjectsLive();
+    DestroyMenu(file);
 }
 
 }  // namespace
