@@ -664,5 +664,72 @@ TEST_F(FaultSweepTest, AMenuThatTheObjectsEndCannotDestroyKeepsWhatItShows) {
     DestroyMenu(file);
 }
 
+// Conditions and expressions report nothing: a Windows call that fails gives their failure value
+// (false, -1 or the empty text), although the menu or item would give another answer.
+TEST_F(FaultSweepTest, AFailingCallOfAQueryGivesItsFailureValueAndReportsNothing) {
+    struct Row {
+        host::AceKind kind;
+        const char* ace;
+        std::vector<Value> args;
+        const char* call;
+        int nth;
+        uint32_t gives;  // the failing call's result
+        Value answer;    // the query's failure value
+    };
+    using host::AceKind;
+    const uint32_t kMinusOne = 0xFFFFFFFFu;
+    const Row rows[] = {
+        {AceKind::Condition, "Menu Auto-Dismisses", {"File"}, "GetMenuInfo", 1, 0, 0},
+        {AceKind::Condition, "Menu is Modeless", {"File"}, "GetMenuInfo", 1, 0, 0},
+        {AceKind::Condition, "Item is Enabled", {10, 0, "File", ""}, "GetMenuItemInfoA", 1, 0, 0},
+        {AceKind::Condition, "Item is Checked", {10, 0, "File", ""}, "GetMenuItemInfoA", 1, 0, 0},
+        {AceKind::Condition, "Item Icon", {11, 0, "File", ""}, "GetMenuItemInfoA", 1, 0, 0},
+        {AceKind::Condition, "Checked Icon", {10, 0, "File", ""}, "GetMenuItemInfoA", 1, 0, 0},
+        {AceKind::Condition, "Unchecked Icon", {10, 0, "File", ""}, "GetMenuItemInfoA", 1, 0, 0},
+        {AceKind::Expression, "MaxHeight(", {"File", ""}, "GetMenuInfo", 1, 0, -1},
+        {AceKind::Expression, "CheckSpace(", {"File", ""}, "GetMenuInfo", 1, 0, -1},
+        {AceKind::Expression, "IDToPos(", {"File", "", 11}, "GetMenuItemCount", 1, kMinusOne, -1},
+        {AceKind::Expression, "IDToPos(", {"File", "", 11}, "GetMenuItemInfoA", 2, 0, -1},  // where 11 is
+        {AceKind::Expression, "PosToID(", {"File", "", 0}, "GetMenuItemInfoA", 1, 0, -1},
+        {AceKind::Expression, "ItemText$(", {"File", "", 10, 0}, "GetMenuStringA", 1, 0, ""},
+        {AceKind::Expression, "ItemKeyAccelText$(", {"File", "", 10, 0}, "GetMenuStringA", 1, 0, ""},
+        {AceKind::Expression, "ItemType(", {"File", "", 12, 0}, "GetMenuItemInfoA", 1, 0, -1},
+        {AceKind::Expression, "ItemSubmenu$(", {"File", "", 12, 0}, "GetMenuItemInfoA", 1, 0, ""},
+        {AceKind::Expression, "LastError$(", {}, "FormatMessageA", 1, 0, ""},
+    };
+    const std::string check = files.bmp("query-check.bmp");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.ace) + ": " + row.call + " #" + std::to_string(row.nth) + " fails");
+        StoreInvariants store;
+        HostedObject obj;
+        makeStore(obj);
+        // Every query below would give another answer.
+        obj.act("Set Auto-Dismiss", "File", 1);
+        obj.act("Set Modality", "File", 1);
+        obj.act("Set Maximum Height", "File", "", 300, 0);
+        obj.act("Set Text", 10, 0, "Open", "Ctrl+O", "File", "");
+        obj.act("Set Check", 10, 0, 1, "File", "");
+        obj.act("Set Check Icons", check, check, 10, 0, "File", "", 0);
+        obj.act("Delete Menu", "Nope", 0);  // lastError 2, which has a text
+        store.take(spy);
+        obj.clearTriggers();
+
+        const host::AceEntry& ace = host.vocabulary().find(row.kind, row.ace);
+        const auto ask = [&] {
+            return row.kind == AceKind::Condition ? Value(obj.callCondition(ace.index, row.args) ? 1 : 0)
+                                                  : obj.callExpression(ace.index, row.args);
+        };
+        EXPECT_NE(ask(), row.answer) << "the answer when the call works";
+        spy.failCall(row.call, row.nth, row.gives, codeOfRow(0));
+        const Value answer = ask();
+        EXPECT_EQ(spy.pendingFailures(), 0u) << "the query never made the call";
+        spy.clearFailures();
+        EXPECT_EQ(answer, row.answer);
+        EXPECT_THAT(obj.triggeredConditions(), ::testing::IsEmpty());
+        EXPECT_TRUE(store.hold(obj, spy));
+        spy.clear();
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick::test
