@@ -229,6 +229,11 @@ class FaultSweepTest : public HostTest {
             {"Delete All Menus", "mode 1", {1}, "DestroyMenu"},
             {"Add Item", "", {40, "New", "File", "", -1, 1, ""}, "InsertMenuA DrawMenuBar"},
             {"Display Popup Menu", "", {"File", 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "TrackPopupMenuEx PostMessageA"},
+            {"Display Popup Menu",
+             "at the cursor",
+             {"File", -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+             "TrackPopupMenuEx PostMessageA"},
+            {"Revert Window Menu", "", {}, ""},
             {"Add Submenu", "", {41, "More", "More", "File", "", -1, 1}, "CreatePopupMenu InsertMenuItemA DrawMenuBar"},
             {"Add Submenu",
              "into a submenu",
@@ -498,6 +503,7 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
 
     // A call site: the action, the call and which of the action's judged calls of that name it is.
     std::map<std::tuple<std::string, std::string, int>, int> rowsOfSite;
+    std::vector<std::pair<std::tuple<std::string, std::string, int>, Judged>> sitesInOrder;
     for (size_t row = 0; row < std::size(kSites); ++row) {
         const Site& site = kSites[row];
         const ActionCall* action = &actionOf(calls, site.action);
@@ -514,7 +520,10 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
         const std::vector<std::string> judged = words(action->judgedCalls);
         const int sitesOfCall = static_cast<int>(std::count(judged.begin(), judged.end(), site.call));
         ASSERT_GT(sitesOfCall, 0) << "a judged call of the action";
-        ++rowsOfSite[{action->title, site.call, std::min(site.nth, sitesOfCall)}];
+        const std::tuple<std::string, std::string, int> key{action->title, site.call, std::min(site.nth, sitesOfCall)};
+        if (rowsOfSite[key]++ == 0) {
+            sitesInOrder.push_back({key, site.judged});
+        }
     }
 
     // Every judged call of every way through an action was swept.
@@ -528,10 +537,11 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
     }
 
     std::printf("Fault sweep: %zu call sites in %zu rows\n", rowsOfSite.size(), std::size(kSites));
-    for (const auto& [site, rows] : rowsOfSite) {
+    for (const auto& [site, judged] : sitesInOrder) {
         const auto& [action, call, occurrence] = site;
-        std::printf("  %-26s %-20s%s %d row%s\n", action.c_str(), call.c_str(), occurrence > 1 ? " (2nd)" : "      ",
-                    rows, rows > 1 ? "s" : "");
+        const int rows = rowsOfSite[site];
+        std::printf("  %-26s %-20s %s %s %d row%s\n", action.c_str(), call.c_str(), occurrence > 1 ? "(2nd)" : "     ",
+                    judged == R ? "R" : "T", rows, rows > 1 ? "s" : "");
     }
     std::printf("  judging no Windows call:");
     for (const char* action : kActionsWithoutJudgedCalls) {
@@ -728,6 +738,41 @@ TEST_F(FaultSweepTest, AFailingCallOfAQueryGivesItsFailureValueAndReportsNothing
         EXPECT_THAT(obj.triggeredConditions(), ::testing::IsEmpty());
         EXPECT_TRUE(store.hold(obj, spy));
         spy.clear();
+    }
+}
+
+// Calls whose failure the actions do not judge: nothing is reported, the action goes on, and the
+// store keeps its rules.
+TEST_F(FaultSweepTest, AFailingCallThatIsNotJudgedIsNotReported) {
+    struct Row {
+        const char* action;
+        const char* call;
+        int nth;
+        const char* standIn;
+    };
+    const Row rows[] = {
+        {"Display Popup Menu / at the cursor", "GetCursorPos", 1, "TrackPopupMenuEx"},
+        {"Display Popup Menu", "SetForegroundWindow", 1, "TrackPopupMenuEx"},
+        {"Load Menu Bar", "GetMenuItemCount", 1, nullptr},
+        {"Load Menu Bar", "GetSubMenu", 1, nullptr},
+        {"Assign Menu Bar", "DestroyMenu", 1, nullptr},  // the application's bar is not destroyed
+        {"Remove Menu Bar", "DestroyMenu", 1, nullptr},
+        {"Revert Window Menu", "GetSystemMenu", 1, nullptr},
+        {"From OS Icon", "GetMenuItemInfoA", 1, nullptr},  // what the item showed is read first
+        {"Remove Item Icon", "GetMenuItemInfoA", 1, nullptr},
+        {"Delete Item", "GetMenuItemInfoA", 1, nullptr},
+        {"Solid Color", "GetMenuInfo", 1, nullptr},  // the background shown before is read first
+        {"Set Checkmark Space", "GetMenuInfo", 1, nullptr},
+    };
+    const std::vector<ActionCall> calls = actionCalls();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.action) + ": " + row.call + " #" + std::to_string(row.nth) + " fails");
+        std::vector<Injection> injections;
+        if (row.standIn) {
+            injections.push_back({row.standIn, 1, Gives::One, 0});
+        }
+        injections.push_back({row.call, row.nth, Gives::Zero, codeOfRow(0)});
+        run(actionOf(calls, row.action), injections, {});
     }
 }
 
