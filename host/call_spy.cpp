@@ -21,6 +21,8 @@ struct HookSlot {
     bool patched = false;
 };
 
+// The values are often handles, which are pointers to structs: their bytes are what is copied.
+// NOLINTBEGIN(bugprone-sizeof-expression)
 template <typename T>
 void appendWords(std::vector<uint32_t>& words, const T& value) {
     uint32_t packed[(sizeof(T) + 3) / 4] = {};
@@ -43,6 +45,7 @@ R fromWord(uint32_t word) {
     std::memcpy(&value, &word, sizeof(R));
     return value;
 }
+// NOLINTEND(bugprone-sizeof-expression)
 
 // One hook per spied function, made from the function's own declared type. The calling convention
 // is written out here rather than carried by the template argument, which GCC may drop.
@@ -301,7 +304,7 @@ std::string CallRecord::describe() const {
 // Never destroyed: the DLL's runtime still calls through the patched imports while the process
 // ends, after static destructors have run.
 CallSpy& CallSpy::instance() {
-    static CallSpy* spy = new CallSpy;
+    static auto* spy = new CallSpy;
     return *spy;
 }
 
@@ -309,7 +312,7 @@ const std::vector<std::string_view>& CallSpy::spiedFunctions() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> list;
         for (const HookSlot& slot : hookSlots()) {
-            list.push_back(slot.function);
+            list.emplace_back(slot.function);
         }
         return list;
     }();

@@ -393,7 +393,7 @@ Value HostedObject::callExpression(int index, const std::vector<Value>& args) {
     const AceEntry& ace = aceOf(AceKind::Expression, index);
     const uint32_t paramId = host_.nextParamId();
     lastParamId_ = paramId;
-    const uint16_t flagsBefore = static_cast<uint16_t>(flags() & ~kStringResultBit);
+    const auto flagsBefore = static_cast<uint16_t>(flags() & ~kStringResultBit);
     std::memcpy(runData_.get() + kFlagsAt, &flagsBefore, sizeof flagsBefore);
 
     const Outcome outcome = invoke(ace, args, paramId);
@@ -518,7 +518,7 @@ void HostedObject::checkGuards(const std::string& subject, size_t firstBuffer) {
         if (!intact(buffer.bytes.data() + buffer.size)) {
             reportViolation(
                 {subject, "wrote past the end of a string buffer of " + std::to_string(buffer.size) + " bytes"});
-            std::fill_n(buffer.bytes.begin() + buffer.size, kGuardSize, kGuardByte);
+            std::fill_n(buffer.bytes.data() + buffer.size, kGuardSize, kGuardByte);
         }
     }
 }

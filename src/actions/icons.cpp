@@ -142,7 +142,7 @@ void fromOsIcon(RunData& rd, Parameters& in) {
     if (!target) {
         return;
     }
-    const HBITMAP bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(static_cast<uint32_t>(icon)));
+    const auto bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(static_cast<uint32_t>(icon)));
     const ItemAddress at = addressItem(item, positionMethod);
     const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
     if (reportIfFailed(rd, giveItemBitmaps(target->menu, at, iconInfo(bitmap)))) {

@@ -82,7 +82,7 @@ void solidColor(RunData& rd, Parameters& in) {
     if (!target) {
         return;
     }
-    const COLORREF rgb = static_cast<COLORREF>(colour);
+    const auto rgb = static_cast<COLORREF>(colour);
     HBRUSH brush = findSolidBrush(rd, rgb);
     if (!brush) {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });

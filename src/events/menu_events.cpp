@@ -68,7 +68,7 @@ void onSysCommand(RunData& rd, WPARAM wParam) {
 // An item that opens a submenu is reported by its position, the others by their identifier. The
 // WM_MENUSELECT that closes a menu carries no menu and is ignored.
 void onMenuSelect(RunData& rd, WPARAM wParam, LPARAM lParam) {
-    const HMENU menu = reinterpret_cast<HMENU>(lParam);
+    const auto menu = reinterpret_cast<HMENU>(lParam);
     const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
     if (!stored) {
         return;
@@ -86,7 +86,7 @@ void onItemAtPosition(RunData& rd,
                       int32_t& itemField,
                       std::string& nameField,
                       int32_t condition) {
-    const HMENU menu = reinterpret_cast<HMENU>(lParam);
+    const auto menu = reinterpret_cast<HMENU>(lParam);
     const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
     if (!stored) {
         return;

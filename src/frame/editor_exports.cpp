@@ -160,10 +160,13 @@ HMENU TARNWICK_STDCALL GetExpressionMenu(uint32_t, uint32_t, uint32_t) {
 // longest.
 void TARNWICK_STDCALL
 GetObjInfos(uint32_t, uint32_t, char* name, char* author, char* copyright, char* comment, char* seventh) {
+    // The host gives no sizes, only buffers that the contract makes large enough for these texts.
+    // NOLINTBEGIN(clang-analyzer-security.insecureAPI.strcpy)
     std::strcpy(name, kObjectName);
     std::strcpy(author, kAuthor);
     std::strcpy(copyright, kCopyright);
     std::strcpy(comment, kComment);
+    // NOLINTEND(clang-analyzer-security.insecureAPI.strcpy)
     seventh[0] = '\0';
 }
 

@@ -25,6 +25,8 @@ constexpr uint16_t kStringResultFlag = 0x8000;
 template <typename T>
 T runHeaderField(const RunData& rd, size_t offset) {
     T value;
+    // T is often a handle, a pointer to a struct: its bytes are what is read.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
     std::memcpy(&value, static_cast<const uint8_t*>(rd.host.runHeader) + offset, sizeof value);
     return value;
 }

@@ -56,7 +56,7 @@ void buildKind(AceKind kind, KindTables& tables) {
     tables.infos.clear();
     for (size_t index = 0; index < aces.size(); ++index) {
         const AceInfo& info = aces[index];
-        const uint16_t menuId = static_cast<uint16_t>(menuBase(kind) + index);
+        const auto menuId = static_cast<uint16_t>(menuBase(kind) + index);
         tables.routines.push_back(routineOf(kind, info));
         tables.infos.insert(tables.infos.end(), {menuId, menuId, static_cast<uint16_t>(index), info.flags,
                                                  static_cast<uint16_t>(info.paramTypes.size())});
