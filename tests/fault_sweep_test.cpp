@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -210,7 +211,8 @@ DWORD codeOfRow(size_t row) {
 }
 
 // The store the sweep works on, made by the object's own actions:
-//   popup File: 10 Open, 11 Save (with an OS icon), 12 opening the submenu Recent: 20 a.txt
+//   popup File (a pattern background): 10 Open (an icon and check-mark bitmaps from files),
+//     11 Save (an OS icon), 12 opening the submenu Recent (a solid background): 20 a.txt
 //   menu bar Bar: 30 Help
 //   the bank: one bitmap
 // and the application window's own menu bar, made here as the application would come with it.
@@ -284,6 +286,11 @@ class FaultSweepTest : public HostTest {
         bar = lastMade(spy, "CreateMenu");
         obj.act("Add Item", 30, "Help", "Bar", "", -1, 1, "");
         obj.act("Add to Bank", files.bmp("bank.bmp"), 0);
+        // What a failing action must not release while it is still shown.
+        obj.act("From Bitmap/Bank", files.bmp("item.bmp"), 10, 0, "File", "", 0);
+        obj.act("Set Check Icons", files.bmp("on.bmp"), files.bmp("off.bmp"), 10, 0, "File", "", 0);
+        obj.act("Bitmap Pattern", "File", "", files.bmp("pattern.bmp"), 0);
+        obj.act("Solid Color", "File", "Recent", 0x0000FF, 0);
 
         appBar = CreateMenu();
         AppendMenuA(appBar, MF_STRING, 90, "&Quit");
@@ -381,9 +388,55 @@ class FaultSweepTest : public HostTest {
             if ((call.function == "CreatePopupMenu" || call.function == "CreateMenu") && call.result &&
                 !call.injected) {
                 madeMenus.insert(handleOf(call.result));
+            } else if (call.function == "CreatePatternBrush" && call.result && !call.injected) {
+                patternBitmaps[call.result] = call.arg(0);
             }
         }
         spy.clear();
+    }
+
+    // The brushes and bitmaps that these menus and the menus below them show, with the bitmaps of
+    // the pattern brushes among them (kept with their brush).
+    std::set<uint32_t> shownBy(const std::vector<HMENU>& menus) {
+        std::set<uint32_t> shown;
+        const auto add = [&shown](const void* handle) {
+            const uint32_t word = GdiLedger::word(handle);
+            if (word > 0xFF && word != 0xFFFFFFFFu) {
+                shown.insert(word);
+            }
+        };
+        std::vector<HMENU> toWalk(menus);
+        std::set<HMENU> walked;
+        while (!toWalk.empty()) {
+            const HMENU menu = toWalk.back();
+            toWalk.pop_back();
+            if (!IsMenu(menu) || !walked.insert(menu).second) {
+                continue;
+            }
+            MENUINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIM_BACKGROUND;
+            GetMenuInfo(menu, &info);
+            add(info.hbrBack);
+            for (int at = 0; at < GetMenuItemCount(menu); ++at) {
+                MENUITEMINFOA item{};
+                item.cbSize = sizeof item;
+                item.fMask = MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU;
+                GetMenuItemInfoA(menu, static_cast<UINT>(at), TRUE, &item);
+                add(item.hbmpItem);
+                add(item.hbmpChecked);
+                add(item.hbmpUnchecked);
+                if (item.hSubMenu) {
+                    toWalk.push_back(item.hSubMenu);
+                }
+            }
+        }
+        for (const auto& [brush, bitmap] : patternBitmaps) {
+            if (shown.count(brush)) {
+                shown.insert(bitmap);
+            }
+        }
+        return shown;
     }
 
     // A call made to fail, or to leave an error after it worked.
@@ -463,13 +516,22 @@ class FaultSweepTest : public HostTest {
         std::vector<HMENU> alive;
         std::copy_if(madeMenus.begin(), madeMenus.end(), std::back_inserter(alive),
                      [](HMENU menu) { return IsMenu(menu); });
+        EXPECT_EQ(static_cast<int>(alive.size()), outcome.survivors) << "menus the object made, alive after its end";
+        // What the surviving menus show stays allocated with them, and nothing else.
+        const std::set<uint32_t> shown = shownBy(alive);
+        const size_t keptForSurvivors = static_cast<size_t>(std::count_if(
+            shown.begin(), shown.end(), [&gdi](uint32_t handle) { return gdi.isLive(handleOf(handle)); }));
+        EXPECT_EQ(keptForSurvivors, shown.size()) << "a surviving menu shows a released brush or bitmap";
+        EXPECT_EQ(gdi.live(), keptForSurvivors) << "brushes and bitmaps the object made, alive after its end";
         for (HMENU menu : alive) {
             if (IsMenu(menu)) {  // destroying one may have destroyed its submenus
                 DestroyMenu(menu);
             }
         }
-        EXPECT_EQ(static_cast<int>(alive.size()), outcome.survivors) << "menus the object made, alive after its end";
-        EXPECT_EQ(gdi.live(), 0u) << "brushes and bitmaps the object made, alive after its end";
+        for (uint32_t handle : shown) {
+            DeleteObject(reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(handle)));
+        }
+        patternBitmaps.clear();
     }
 
     const ActionCall& actionOf(const std::vector<ActionCall>& calls, const std::string& key) {
@@ -492,6 +554,7 @@ class FaultSweepTest : public HostTest {
     }
 
     BitmapFiles files{"tarnwick-fault-sweep"};
+    std::map<uint32_t, uint32_t> patternBitmaps;  // pattern brush -> its bitmap, as the DLL made them
     HMENU file = nullptr;
     HMENU recent = nullptr;
     HMENU bar = nullptr;
