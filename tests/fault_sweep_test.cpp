@@ -2,9 +2,9 @@
 // value, is made to fail through the call spy with a code of its own, on one store that every
 // action can work on. For each, the action must report exactly that code as often as it should,
 // stop or go on as it should (the judged calls it makes after the failure), keep what it changed
-// before the failure or change nothing, leave the store consistent, and at the object's end leave
-// alive only the menus it had to let go and no brush or bitmap at all. The call sites swept are
-// listed at the end.
+// before the failure or change nothing, release nothing that a menu still shows, leave the store
+// consistent, and at the object's end leave alive only the menus it had to let go and what they
+// show. The call sites swept are listed at the end.
 #include "support/bitmap_files.h"
 #include "support/gdi_ledger.h"
 #include "support/menu_checks.h"
@@ -40,8 +40,8 @@ enum class Judged { ByResult, ByThreadError };
 // the code; One: it returns TRUE or 1, leaving the code, and reaches no window (for calls whose
 // result tells nothing); Real: the real call runs and works by its result, then the code is left
 // (as Wine's calls sometimes leave an error), so a call judged by the thread error value fails
-// although it made its menu, bitmap or brush.
-// Null: it fails by its result and leaves 0, as some of Wine's calls do; the code reported is 0.
+// although it made its menu, bitmap or brush; Null: it fails by its result and leaves 0, as some of
+// Wine's calls do, and the code reported is 0.
 enum class Gives { Zero, One, Real, Null };
 
 // What the action leaves behind, besides its reports: nothing changed (it stopped before its
