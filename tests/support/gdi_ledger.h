@@ -27,6 +27,7 @@ class GdiLedger {
     }
 
     size_t live() const { return live_.size(); }
+    const std::set<uint32_t>& liveHandles() const { return live_; }
     bool isLive(const void* handle) const { return live_.count(word(handle)) != 0; }
     size_t made() const { return made_; }
     size_t released() const { return released_; }
