@@ -8,10 +8,11 @@
 // and a longer run; every failure names the seed and the number of the call, which replay it.
 #include "support/bitmap_files.h"
 #include "support/gdi_ledger.h"
+#include "support/store_invariants.h"
 #include "support/test_host.h"
 
-#include "../src/frame/run_data.h"
-#include "../src/store/stored_menu.h"
+#include "frame/run_data.h"
+#include "store/stored_menu.h"
 
 #include <windows.h>
 
@@ -35,7 +36,7 @@ namespace tarnwick::test {
 namespace {
 
 constexpr uint32_t kDefaultSeed = 0x7A3C11;
-constexpr int kDefaultCalls = 24000;
+constexpr int kDefaultCalls = 40000;
 constexpr int kCallsPerObject = 3000;  // then the object ends and what it leaves is checked
 constexpr int kMaxDepth = 2;           // application events call ACEs at most this deep
 constexpr int kOnError = 0;
@@ -99,6 +100,7 @@ class Soak {
     // One object's life: created, `calls` top-level steps, ended, and what it left checked.
     void objectLife(int calls) {
         ledger_ = GdiLedger();
+        store_ = StoreInvariants();
         created_.clear();
         keptRoots_.clear();
         patternBitmaps_.clear();
@@ -562,30 +564,13 @@ class Soak {
             }
         }
         ledger_.take(spy_);
+        store_.take(spy_);
         spy_.clear();
     }
 
     void checkStore() {
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        // Menus made during this call are still only in the spy's records.
-        std::set<HMENU> created = created_;
-        for (const host::CallRecord& call : spy_.calls()) {
-            if ((call.function == "CreatePopupMenu" || call.function == "CreateMenu") && call.result) {
-                created.insert(reinterpret_cast<HMENU>(static_cast<uintptr_t>(call.result)));
-            }
-        }
-        const RunData& rd = runDataOf(*object_);
-        std::set<std::string> names;
-        for (const StoredMenu& stored : *rd.storedMenus) {
-            ASSERT_FALSE(stored.name.empty()) << "a stored menu without a name; " << where();
-            ASSERT_TRUE(names.insert(stored.name).second)
-                << "two stored menus named \"" << stored.name.substr(0, 40) << "\"; " << where();
-        }
-        for (const StoredMenu& owned : *rd.ownedMenus) {
-            ASSERT_TRUE(created.count(owned.menu))
-                << "ownedMenus lists " << owned.menu << ", which the object did not make; " << where();
+        if (!::testing::Test::HasFatalFailure()) {
+            ASSERT_TRUE(store_.hold(*object_, spy_)) << where();
         }
     }
 
@@ -706,6 +691,7 @@ class Soak {
 
     host::HostedObject* object_ = nullptr;
     GdiLedger ledger_;
+    StoreInvariants store_;
     std::set<HMENU> created_;
     std::set<HMENU> keptRoots_;
     std::set<std::pair<uint32_t, uint32_t>> patternBitmaps_;
