@@ -3,6 +3,7 @@
 // flags and failures, and the bitmaps released or left behind.
 #include "support/bitmap_files.h"
 #include "support/gdi_ledger.h"
+#include "support/menu_driver.h"
 #include "support/test_host.h"
 
 #include <windows.h>
@@ -608,6 +609,69 @@ TEST_F(IconsTest, DeleteItemReleasesWhatOnlyTheItemShowed) {
         }
     }
     EXPECT_TRUE(isBitmap(bank[0]));
+}
+
+// A menu destroyed while the object lives, by a deletion or by the window, releases what only it and
+// the menus below it showed: a menu rebuilt with icons over and over keeps no more than one set.
+// What the bank holds stays.
+TEST_F(IconsTest, DestroyedMenusReleaseWhatOnlyTheyShowed) {
+    struct Case {
+        const char* row;
+        const char* menu;  // decorated at items `first` and `second`
+        int32_t first;
+        int32_t second;
+        std::function<void(HostedObject&)> destroy;
+    };
+    const std::vector<Case> cases = {
+        {"Delete Menu", "M", 10, 30, [](HostedObject& o) { o.act("Delete Menu", "M", 0); }},
+        {"Delete All Menus, the object's menus", "M", 10, 30, [](HostedObject& o) { o.act("Delete All Menus", 0); }},
+        {"Delete All Menus, every stored menu", "M", 10, 30, [](HostedObject& o) { o.act("Delete All Menus", 1); }},
+        {"Delete Menu during the menu's display", "M", 10, 30,
+         [this](HostedObject& o) {
+             MenuDriver driver({[&o] { o.act("Delete Menu", "M", 0); }, [] { EndMenu(); }});
+             o.act("Display Popup Menu", "M", 200, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+             EXPECT_FALSE(driver.watchdogFired());
+             host.pump();
+         }},
+        {"Remove Menu Bar destroying the bar", "B", 40, 41,
+         [](HostedObject& o) {
+             o.act("Assign Menu Bar", "B", 0);
+             o.act("Remove Menu Bar", 1);
+         }},
+        {"Revert Window Menu", "W", SC_CLOSE, SC_MOVE, [](HostedObject& o) { o.act("Revert Window Menu"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        HostedObject o;
+        o.act("Create Popup Menu", "M");
+        o.act("Add Item", 10, "Open", "M", "", -1, 1, "");
+        o.act("Add Submenu", 20, "S", "Sub", "M", "", -1, 1);
+        o.act("Add Item", 30, "Inner", "M", "S", -1, 1, "");
+        o.act("Create Menu Bar", "B");
+        o.act("Add Item", 40, "Forty", "B", "", -1, 1, "");
+        o.act("Add Item", 41, "Forty-one", "B", "", -1, 1, "");
+        o.act("Load Window Menu", "W");
+        o.act("Add to Bank", bmps[0], 0);
+        spy.clear();
+        // An item's bitmap and its check marks, a bank bitmap on another item, a pattern background.
+        o.act("From Bitmap/Bank", bmps[1], c.first, 0, c.menu, "", 0);
+        o.act("Set Check Icons", bmps[2], bmps[3], c.first, 0, c.menu, "", 0);
+        o.act("From Bitmap/Bank", "1", c.second, 0, c.menu, "", 0);
+        o.act("Bitmap Pattern", c.menu, "", bmps[1], 0);
+        ASSERT_TRUE(o.triggers().empty());
+        GdiLedger ledger;
+        ledger.take(spy);
+        ASSERT_EQ(ledger.made(), 5u);  // three files, a pattern brush and its bitmap
+        spy.clear();
+
+        c.destroy(o);
+        ledger.take(spy);
+        EXPECT_TRUE(o.triggers().empty());
+        EXPECT_EQ(ledger.live(), 0u) << "what only the destroyed menu showed is still allocated";
+        spy.clear();
+        SetMenu(host.window(), nullptr);
+        GetSystemMenu(host.window(), TRUE);
+    }
 }
 
 TEST_F(IconsTest, TheObjectsEndKeepsOnlyTheBitmapsATakenMenuShows) {

@@ -12,6 +12,7 @@
 #include "support/test_host.h"
 
 #include "frame/run_data.h"
+#include "store/gdi_objects.h"
 #include "store/stored_menu.h"
 
 #include <windows.h>
@@ -100,6 +101,7 @@ class Soak {
     // One object's life: created, `calls` top-level steps, ended, and what it left checked.
     void objectLife(int calls) {
         ledger_ = GdiLedger();
+        unshownBefore_ = 0;
         store_ = StoreInvariants();
         created_.clear();
         keptRoots_.clear();
@@ -113,12 +115,21 @@ class Soak {
             for (int i = 0; i < calls && !::testing::Test::HasFatalFailure(); ++i) {
                 ++topLevel_;
                 step(0);
+                if (trace_) {
+                    const size_t unshown = unshownObjects();
+                    if (unshown > unshownBefore_) {
+                        std::fprintf(stderr, "LEAK +%u after:\n%s\n", unsigned(unshown - unshownBefore_),
+                                     where().c_str());
+                    }
+                    unshownBefore_ = unshown;
+                }
                 takeRecords();
                 object.clearTriggers();
                 host_.pump();
                 takeRecords();
             }
             object.clearHandlers();
+            checkWhatTheObjectHolds();
             object.destroy();
             takeRecords();
             object_ = nullptr;
@@ -641,6 +652,46 @@ class Soak {
         return shown;
     }
 
+    // While the object lives it keeps a brush or bitmap it made only while some menu shows it,
+    // the bank holds it, or it is a solid brush (kept for its colour): one that nothing shows any
+    // more is released with the change that took it off, so repeated changes cannot use up GDI.
+    void checkWhatTheObjectHolds() {
+        SCOPED_TRACE(where());
+        EXPECT_EQ(unshownObjects(), 0u) << "brushes and bitmaps that no menu shows, the bank does not hold and that "
+                                           "are no solid brush are still allocated ("
+                                        << ledger_.live() << " live)";
+    }
+
+    size_t unshownObjects() {
+        takeRecords();
+        const RunData& rd = runDataOf(*object_);
+        std::set<HMENU> menus = survivingMenus();
+        for (const StoredMenus* list : {rd.storedMenus, rd.ownedMenus}) {
+            for (const StoredMenu& stored : *list) {
+                collectMenus(stored.menu, menus);
+            }
+        }
+        std::set<uint32_t> kept = shownObjects(menus);
+        for (HBITMAP bitmap : *rd.iconBank) {
+            kept.insert(GdiLedger::word(bitmap));
+        }
+        for (const GdiObject& listed : *rd.gdiObjects) {
+            if (listed.isSolidBrush) {
+                kept.insert(GdiLedger::word(listed.handle));
+            }
+        }
+        for (const auto& [brush, bitmap] : patternBitmaps_) {
+            if (kept.count(brush)) {
+                kept.insert(bitmap);
+            }
+        }
+        size_t unshown = 0;
+        for (uint32_t handle : ledger_.liveHandles()) {
+            unshown += kept.count(handle) ? 0 : 1;
+        }
+        return unshown;
+    }
+
     void checkWhatTheEndLeft() {
         SCOPED_TRACE(where());
         const std::set<HMENU> surviving = survivingMenus();
@@ -699,6 +750,7 @@ class Soak {
     bool trace_ = settingFromEnvironment("TARNWICK_SOAK_TRACE", 0) != 0;  // every call to stderr
     int callNumber_ = 0;                                                  // every call, those in events included
     int topLevel_ = 0;                                                    // the soak's own steps
+    size_t unshownBefore_ = 0;
     int depth_ = 0;
     int displayDepth_ = 0;
     int displays_ = 0;

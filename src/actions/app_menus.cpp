@@ -4,6 +4,7 @@
 // destroys them at its end.
 #include "frame/ace_routines.h"
 #include "store/errors.h"
+#include "store/gdi_objects.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -92,16 +93,22 @@ std::optional<HMENU> swapMenuBar(RunData& rd, HMENU newBar) {
     return oldBar;
 }
 
+// Whether the object created the menu (and so destroys it at its end).
+bool isOwned(const RunData& rd, HMENU menu) {
+    return std::any_of(rd.ownedMenus->begin(), rd.ownedMenus->end(),
+                       [menu](const StoredMenu& owned) { return owned.menu == menu; });
+}
+
 // What becomes of the bar that left the window: option 1 destroys it, 2 keeps it, any other value
 // destroys it unless the object created it. A failing DestroyMenu is not reported.
 void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
     if (!oldBar || oldBar == newBar || option == 2) {
         return;
     }
-    const bool created = std::any_of(rd.ownedMenus->begin(), rd.ownedMenus->end(),
-                                     [oldBar](const StoredMenu& owned) { return owned.menu == oldBar; });
-    if (option == 1 || !created) {
+    if (option == 1 || !isOwned(rd, oldBar)) {
+        const std::vector<HGDIOBJ> shown = shownByMenu(oldBar);
         DestroyMenu(oldBar);
+        releaseReplaced(rd, shown);  // what only the destroyed bar showed
     }
 }
 
@@ -170,8 +177,19 @@ void removeMenuBar(RunData& rd, Parameters& in) {
 // GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,
 // so the purge drops the record that Load Window Menu made.
 void revertWindowMenu(RunData& rd, Parameters&) {
+    // Which record holds the window menu tells only the purge: what every menu taken from the window
+    // shows is read before.
+    std::vector<HGDIOBJ> shown;
+    for (const StoredMenu& stored : *rd.storedMenus) {
+        if (!stored.isPopup || isOwned(rd, stored.menu)) {
+            continue;
+        }
+        const std::vector<HGDIOBJ> shownByRecord = shownByMenu(stored.menu);
+        shown.insert(shown.end(), shownByRecord.begin(), shownByRecord.end());
+    }
     GetSystemMenu(mainWindow(rd), TRUE);
     purgeStore(rd);
+    releaseReplaced(rd, shown);  // what only the destroyed window menu showed
 }
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 // still listed in ownedMenus at its end.
 #include "frame/ace_routines.h"
 #include "store/errors.h"
+#include "store/gdi_objects.h"
 #include "store/menu_records.h"
 #include "store/popup_display.h"
 #include "store/store.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -93,11 +95,13 @@ void deleteMenu(RunData& rd, Parameters& in) {
     const uint32_t serial = stored->serial;
     const HMENU menu = stored->menu;
     std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
+    const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
         reportError(rd, *failure);
     }
     // Found again: the report may have run events that changed the store.
     removeStoredMenu(rd, serial);
+    releaseReplaced(rd, shown);  // what only the destroyed menus showed
 }
 
 // Mode 1 destroys every stored menu, mode 2 nothing, any other mode the menus the object created.
@@ -107,8 +111,11 @@ void deleteAllMenus(RunData& rd, Parameters& in) {
     // Records that the application's events make while a failure is reported are kept.
     const uint32_t firstLaterSerial = rd.nextMenuSerial;
     std::optional<int32_t> failure;
+    std::vector<HGDIOBJ> shown;
     if (mode != 2) {
         for (const StoredMenu& record : mode == 1 ? *rd.storedMenus : *rd.ownedMenus) {
+            const std::vector<HGDIOBJ> shownByRecord = shownByMenu(record.menu);
+            shown.insert(shown.end(), shownByRecord.begin(), shownByRecord.end());
             failure = failureByResult(destroyStoredMenu(rd, record.menu));
             if (failure) {
                 break;
@@ -121,6 +128,7 @@ void deleteAllMenus(RunData& rd, Parameters& in) {
     const auto madeBefore = [firstLaterSerial](const StoredMenu& record) { return record.serial < firstLaterSerial; };
     std::erase_if(*rd.storedMenus, madeBefore);
     std::erase_if(*rd.ownedMenus, madeBefore);
+    releaseReplaced(rd, shown);  // what only the destroyed menus showed
 }
 
 }  // namespace tarnwick

@@ -152,6 +152,19 @@ std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcep
     return shown;
 }
 
+std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept {
+    std::vector<HGDIOBJ> shown;
+    try {
+        std::set<HMENU> walked;
+        std::set<HGDIOBJ> below;
+        collectShown(menu, Walk::Everything, walked, below);
+        shown.assign(below.begin(), below.end());
+    } catch (...) {
+        shown.clear();  // out of memory: nothing is released
+    }
+    return shown;
+}
+
 void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
     if (!rd.gdiObjects || !rd.iconBank) {
         return;

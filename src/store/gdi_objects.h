@@ -64,6 +64,10 @@ std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept;
 // failed read gives none; out of memory, fewer are given.
 std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept;
 
+// Everything that the menu and the menus below it show, read right before the menu is destroyed
+// (by a deletion, or by the window that let go of it). Out of memory, fewer are given.
+std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept;
+
 // After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
 // each that the object made and that no menu it was given to still shows (the test of the
 // object's end), except a solid brush, kept for its colour, and a bitmap the bank holds, which a

@@ -1,5 +1,9 @@
 #include "store/popup_display.h"
 
+#include "store/gdi_objects.h"
+
+#include <vector>
+
 namespace tarnwick {
 
 PopupDisplay::PopupDisplay(RunData& rd, HMENU menu) : rd_(rd), menu_(menu), outer_(rd.popupDisplay) {
@@ -9,7 +13,9 @@ PopupDisplay::PopupDisplay(RunData& rd, HMENU menu) : rd_(rd), menu_(menu), oute
 PopupDisplay::~PopupDisplay() {
     rd_.popupDisplay = outer_;
     if (destroyAfterwards_) {
+        const std::vector<HGDIOBJ> shown = shownByMenu(menu_);
         DestroyMenu(menu_);  // the deletion that asked for it has already succeeded
+        releaseReplaced(rd_, shown);
     }
 }
 
