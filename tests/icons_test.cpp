@@ -639,6 +639,11 @@ TEST_F(IconsTest, DestroyedMenusReleaseWhatOnlyTheyShowed) {
              o.act("Remove Menu Bar", 1);
          }},
         {"Revert Window Menu", "W", SC_CLOSE, SC_MOVE, [](HostedObject& o) { o.act("Revert Window Menu"); }},
+        {"Revert Window Menu after the store forgot it", "W", SC_CLOSE, SC_MOVE,
+         [](HostedObject& o) {
+             o.act("Delete All Menus", 2);
+             o.act("Revert Window Menu");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

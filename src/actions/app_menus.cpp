@@ -177,19 +177,10 @@ void removeMenuBar(RunData& rd, Parameters& in) {
 // GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,
 // so the purge drops the record that Load Window Menu made.
 void revertWindowMenu(RunData& rd, Parameters&) {
-    // Which record holds the window menu tells only the purge: what every menu taken from the window
-    // shows is read before.
-    std::vector<HGDIOBJ> shown;
-    for (const StoredMenu& stored : *rd.storedMenus) {
-        if (!stored.isPopup || isOwned(rd, stored.menu)) {
-            continue;
-        }
-        const std::vector<HGDIOBJ> shownByRecord = shownByMenu(stored.menu);
-        shown.insert(shown.end(), shownByRecord.begin(), shownByRecord.end());
-    }
     GetSystemMenu(mainWindow(rd), TRUE);
     purgeStore(rd);
-    releaseReplaced(rd, shown);  // what only the destroyed window menu showed
+    // The window menu may have left the store already: what only it showed is found by what still shows.
+    releaseUnshown(rd);
 }
 
 }  // namespace tarnwick

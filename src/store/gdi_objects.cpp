@@ -193,6 +193,21 @@ void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
     }
 }
 
+void releaseUnshown(RunData& rd) noexcept {
+    if (!rd.gdiObjects) {
+        return;
+    }
+    try {
+        std::vector<HGDIOBJ> listed;
+        for (const GdiObject& object : *rd.gdiObjects) {
+            listed.push_back(object.handle);
+        }
+        releaseReplaced(rd, listed);
+    } catch (...) {
+        // Out of memory: everything stays.
+    }
+}
+
 void releaseGdiObjects(RunData& rd) {
     GdiObjects* objects = rd.gdiObjects;
     rd.gdiObjects = nullptr;

@@ -78,6 +78,10 @@ inline void releaseReplaced(RunData& rd, std::initializer_list<HGDIOBJ> replaced
     releaseReplaced(rd, std::span<const HGDIOBJ>(replaced.begin(), replaced.size()));
 }
 
+// The same for every listed object: after the window destroyed a menu that no record may name any
+// more (Revert Window Menu), whatever it was given to.
+void releaseUnshown(RunData& rd) noexcept;
+
 // The object's end, after its own menus were destroyed: releases every listed object that no
 // surviving menu it was given to still shows (as its background, an item's bitmap or check-mark
 // bitmap, in the menu or any menu below it), then the list. Those still shown stay allocated.
