@@ -5,7 +5,9 @@
 // those it leaves on purpose, and no brush or bitmap it made but those surviving menus still show.
 //
 // The run is seeded and bounded. TARNWICK_SOAK_SEED and TARNWICK_SOAK_CALLS choose another seed
-// and a longer run; every failure names the seed and the number of the call, which replay it.
+// and a longer run; every failure names the seed and the step, which replay it (a display's keys
+// come from a timer, so a replay through many displays may drift). TARNWICK_SOAK_TRACE=1 prints
+// every call, and each step after which brushes or bitmaps are left that nothing shows.
 #include "support/bitmap_files.h"
 #include "support/gdi_ledger.h"
 #include "support/store_invariants.h"
