@@ -450,7 +450,9 @@ std::vector<int> HostedObject::triggeredConditions() const {
 }
 
 void HostedObject::trigger(int condition, const std::string& during) {
-    triggers_.push_back({condition, during, std::vector<uint8_t>(runData_.get(), runData_.get() + dataSize_)});
+    if (keepTriggers_) {
+        triggers_.push_back({condition, during, std::vector<uint8_t>(runData_.get(), runData_.get() + dataSize_)});
+    }
     // A copy: a callback may register further handlers.
     const std::vector<Handler> handlers = handlers_;
     RunningCall running(runningCalls_);

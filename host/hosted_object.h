@@ -123,6 +123,9 @@ class HostedObject {
     using TriggerObserver = std::function<void(HostedObject& object, int condition)>;
     void observeTriggers(TriggerObserver observer) { observer_ = std::move(observer); }
 
+    // Each trigger is kept, with a copy of the record, in triggers() unless this is turned off (a
+    // benchmark that triggers a hundred thousand times).
+    void keepTriggers(bool keep) { keepTriggers_ = keep; }
     const std::vector<Trigger>& triggers() const { return triggers_; }
     std::vector<int> triggeredConditions() const;
     void clearTriggers() { triggers_.clear(); }
@@ -173,6 +176,7 @@ class HostedObject {
     std::vector<Handler> handlers_;
     TriggerObserver observer_;
     std::vector<Trigger> triggers_;
+    bool keepTriggers_ = true;
     bool alive_ = false;
     bool destroyPending_ = false;
     int runningCalls_ = 0;

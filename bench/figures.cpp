@@ -1,0 +1,495 @@
+#include "figures.h"
+
+#include "emulated_host.h"
+#include "heap_count.h"
+#include "hosted_object.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnwick::bench {
+namespace {
+
+using host::EmulatedHost;
+using host::HostedObject;
+using host::Value;
+using Arguments = std::vector<Value>;
+
+// The ACEs the figures call, by index.
+constexpr int kMenuExists = 3;       // condition
+constexpr int kCreatePopupMenu = 0;  // actions
+constexpr int kLoadMenuBar = 2;
+constexpr int kLoadWindowMenu = 3;
+constexpr int kDeleteMenu = 4;
+constexpr int kAddItem = 6;
+constexpr int kSetCheck = 23;
+constexpr int kTextOfItem = 16;  // expression
+
+constexpr UINT kAppend = static_cast<UINT>(-1);
+constexpr UINT kTextBuffer = 256;
+
+Settings quickSettings() {
+    Settings quick;
+    quick.rounds = 3;
+    quick.items = 50;
+    quick.calls = 50;
+    quick.menuItems = 10;
+    quick.storeSizes = {2, 5, 10};
+    quick.lookups = 50;
+    quick.barSizes = {30, 60, 120};
+    quick.messages = 200;
+    quick.loadRounds = 2;
+    return quick;
+}
+
+void require(bool holds, const std::string& what) {
+    if (!holds) {
+        throw std::runtime_error(what);
+    }
+}
+
+// A figure whose object side reported a failure measured something else.
+void requireNoError(HostedObject& object, const std::string& figure) {
+    const int32_t error = object.exprInt("LastError(");
+    require(error == 0, figure + ": the object reported error " + std::to_string(error));
+}
+
+// Item texts as a list of recent files gives them.
+std::vector<std::string> itemTexts(int count) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, "Recent document %05d.txt", i);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+// A popup menu as Create Popup Menu makes it.
+HMENU newPopupMenu() {
+    HMENU menu = CreatePopupMenu();
+    require(menu != nullptr, "CreatePopupMenu failed");
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    info.dwStyle = MNS_NOTIFYBYPOS;
+    SetMenuInfo(menu, &info);
+    return menu;
+}
+
+std::string countText(long long count, const char* unit) {
+    return withCommas(count) + " " + unit;
+}
+
+}  // namespace
+
+Settings Settings::quick() {
+    return quickSettings();
+}
+
+Row loadFigure(const Settings& settings) {
+    const auto loadOnce = [](const char* file) {
+        Stopwatch watch;
+        HMODULE module = LoadLibraryA(file);
+        const double seconds = watch.seconds();
+        require(module != nullptr, std::string("cannot load ") + file);
+        FreeLibrary(module);
+        require(GetModuleHandleA(file) == nullptr, std::string(file) + " stayed loaded after FreeLibrary");
+        return seconds;
+    };
+    loadOnce("Tarnwick.dll");  // the files' pages in the cache on both sides
+    loadOnce("BenchMinimal.dll");
+    return {"load", 1, "load",
+            interleave(
+                settings.loadRounds, [&] { return loadOnce("Tarnwick.dll"); },
+                [&] { return loadOnce("BenchMinimal.dll"); })};
+}
+
+std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
+    const HWND window = host.window();
+    const std::vector<std::string> texts = itemTexts(settings.items);
+    std::vector<Arguments> calls;
+    for (int i = 0; i < settings.items; ++i) {
+        calls.push_back({i + 1, texts[i], "Items", "", -1, 1, ""});
+    }
+    HostedObject object(host);
+    object.keepTriggers(false);
+    const std::string figure = "Add Item, " + countText(settings.items, "items");
+
+    const Side throughObject = [&] {
+        object.act(kCreatePopupMenu, "Items");
+        Stopwatch watch;
+        for (const Arguments& args : calls) {
+            object.callAction(kAddItem, args);
+        }
+        const double seconds = watch.seconds();
+        requireNoError(object, figure);
+        require(object.exprInt("TotalItems(", "Items", "") == settings.items, figure + ": items missing");
+        object.act(kDeleteMenu, "Items", 0);
+        return seconds;
+    };
+    const Side direct = [&] {
+        HMENU menu = newPopupMenu();
+        bool inserted = true;
+        Stopwatch watch;
+        for (int i = 0; i < settings.items; ++i) {
+            inserted &= InsertMenuA(menu, kAppend, MF_STRING | MF_BYPOSITION, static_cast<UINT_PTR>(i + 1),
+                                    texts[static_cast<size_t>(i)].c_str()) != FALSE;
+            DrawMenuBar(window);
+        }
+        const double seconds = watch.seconds();
+        require(inserted && GetMenuItemCount(menu) == settings.items, figure + ": InsertMenuA failed");
+        DestroyMenu(menu);
+        return seconds;
+    };
+    return {{figure, settings.items, "item", interleave(settings.rounds, throughObject, direct)}};
+}
+
+std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
+    const HWND window = host.window();
+    const std::vector<std::string> texts = itemTexts(settings.menuItems);
+    HostedObject object(host);
+    object.keepTriggers(false);
+    object.act(kCreatePopupMenu, "Items");
+    HMENU menu = newPopupMenu();
+    for (int i = 0; i < settings.menuItems; ++i) {
+        object.act(kAddItem, i + 1, texts[static_cast<size_t>(i)], "Items", "", -1, 1, "");
+        InsertMenuA(menu, kAppend, MF_STRING | MF_BYPOSITION, static_cast<UINT_PTR>(i + 1),
+                    texts[static_cast<size_t>(i)].c_str());
+    }
+    const auto positionOf = [&](int call) { return call % settings.menuItems; };
+    std::vector<Row> rows;
+
+    const std::string checkFigure = "Set Check toggle, " + countText(settings.calls, "calls");
+    std::vector<Arguments> checkCalls;
+    for (int i = 0; i < settings.calls; ++i) {
+        checkCalls.push_back({positionOf(i), 1, 2, "Items", ""});
+    }
+    const Side checkThroughObject = [&] {
+        Stopwatch watch;
+        for (const Arguments& args : checkCalls) {
+            object.callAction(kSetCheck, args);
+        }
+        const double seconds = watch.seconds();
+        requireNoError(object, checkFigure);
+        return seconds;
+    };
+    const Side checkDirect = [&] {
+        bool changed = true;
+        Stopwatch watch;
+        for (int i = 0; i < settings.calls; ++i) {
+            const UINT position = static_cast<UINT>(positionOf(i));
+            MENUITEMINFOA read{};
+            read.cbSize = sizeof read;
+            read.fMask = MIIM_STATE;
+            changed &= GetMenuItemInfoA(menu, position, TRUE, &read) != FALSE;
+            MENUITEMINFOA write{};
+            write.cbSize = sizeof write;
+            write.fMask = MIIM_STATE;
+            write.fState = read.fState ^ MFS_CHECKED;
+            changed &= SetMenuItemInfoA(menu, position, TRUE, &write) != FALSE;
+            DrawMenuBar(window);
+        }
+        const double seconds = watch.seconds();
+        require(changed, checkFigure + ": a direct call failed");
+        return seconds;
+    };
+    rows.push_back({checkFigure, settings.calls, "call", interleave(settings.rounds, checkThroughObject, checkDirect)});
+
+    const std::string textFigure = "Text of Item, " + countText(settings.calls, "calls");
+    std::vector<Arguments> textCalls;
+    for (int i = 0; i < settings.calls; ++i) {
+        textCalls.push_back({"Items", "", positionOf(i), 1});
+    }
+    const Side textThroughObject = [&] {
+        size_t characters = 0;
+        Stopwatch watch;
+        for (const Arguments& args : textCalls) {
+            characters += object.callExpression(kTextOfItem, args).text().size();
+        }
+        const double seconds = watch.seconds();
+        require(characters == static_cast<size_t>(settings.calls) * texts[0].size(), textFigure + ": wrong texts");
+        return seconds;
+    };
+    const Side textDirect = [&] {
+        size_t characters = 0;
+        char text[kTextBuffer];
+        Stopwatch watch;
+        for (int i = 0; i < settings.calls; ++i) {
+            const int count = GetMenuStringA(menu, static_cast<UINT>(positionOf(i)), text, kTextBuffer, MF_BYPOSITION);
+            keep(text);
+            characters += static_cast<size_t>(std::max(count, 0));
+        }
+        const double seconds = watch.seconds();
+        require(characters == static_cast<size_t>(settings.calls) * texts[0].size(), textFigure + ": wrong texts");
+        return seconds;
+    };
+    rows.push_back({textFigure, settings.calls, "call", interleave(settings.rounds, textThroughObject, textDirect)});
+    DestroyMenu(menu);
+    return rows;
+}
+
+namespace {
+
+// Makes menus named `names` through Create Popup Menu, measuring what the DLL holds afterwards.
+std::vector<MemoryFigure> storeMenus(HostedObject& object,
+                                     const std::vector<std::string>& names,
+                                     const std::vector<int>& sizes) {
+    std::vector<Arguments> creations;
+    for (const std::string& name : names) {
+        creations.push_back({name});
+    }
+    std::vector<MemoryFigure> figures;
+    const DllHeapCount dllBefore = DllHeapCount::now();
+    const HeapInUse heapBefore = msvcrtHeapInUse();
+    size_t made = 0;
+    for (int size : sizes) {
+        for (; made < static_cast<size_t>(size); ++made) {
+            object.callAction(kCreatePopupMenu, creations[made]);
+        }
+        const DllHeapCount dll = DllHeapCount::now();
+        const HeapInUse heap = msvcrtHeapInUse();
+        MemoryFigure figure;
+        figure.menus = size;
+        figure.nameLength = names[0].size();
+        figure.dllBytesPerMenu = static_cast<double>(dll.bytes - dllBefore.bytes) / size;
+        figure.dllBlocksPerMenu = static_cast<double>(dll.blocks - dllBefore.blocks) / size;
+        figure.heapBytesPerMenu = static_cast<double>(heap.bytes - heapBefore.bytes) / size;
+        figures.push_back(figure);
+    }
+    return figures;
+}
+
+// What msvcrt's heap gains when the same number of menus is made without the object.
+double directHeapBytesPerMenu(int count) {
+    std::vector<HMENU> menus;
+    menus.reserve(static_cast<size_t>(count));
+    const HeapInUse before = msvcrtHeapInUse();
+    for (int i = 0; i < count; ++i) {
+        menus.push_back(newPopupMenu());
+    }
+    const HeapInUse after = msvcrtHeapInUse();
+    for (HMENU menu : menus) {
+        DestroyMenu(menu);
+    }
+    return static_cast<double>(after.bytes - before.bytes) / count;
+}
+
+std::vector<std::string> menuNames(int count, size_t length) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%05d", i);
+        std::string name = "Menu ";
+        name.append(length > 10 ? length - 10 : 0, 'x');
+        names.push_back(name + number);
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<Row> lookupFigures(EmulatedHost& host, const Settings& settings) {
+    const std::vector<std::string> names = menuNames(settings.storeSizes.back(), 10);
+    std::vector<Row> rows;
+    for (int size : settings.storeSizes) {
+        const std::string& last = names[static_cast<size_t>(size - 1)];
+        const Arguments lastName{last};
+        const std::vector<std::string> plain(names.begin(), names.begin() + size);
+        const std::string figure =
+            "lookup at " + countText(size, "stored menus") + ", " + countText(settings.lookups, "calls");
+        HostedObject object(host);
+        object.keepTriggers(false);
+        for (int i = 0; i < size; ++i) {
+            object.act(kCreatePopupMenu, names[static_cast<size_t>(i)]);
+        }
+        requireNoError(object, figure);
+        const Side throughObject = [&] {
+            int found = 0;
+            Stopwatch watch;
+            for (int call = 0; call < settings.lookups; ++call) {
+                found += object.callCondition(kMenuExists, lastName) ? 1 : 0;
+            }
+            const double seconds = watch.seconds();
+            require(found == settings.lookups, figure + ": the last menu was not found");
+            return seconds;
+        };
+        const Side direct = [&] {
+            int found = 0;
+            const std::string_view wanted = last;
+            Stopwatch watch;
+            for (int call = 0; call < settings.lookups; ++call) {
+                for (const std::string& name : plain) {
+                    if (name == wanted) {
+                        ++found;
+                        break;
+                    }
+                }
+                keep(found);
+            }
+            const double seconds = watch.seconds();
+            require(found == settings.lookups, figure + ": the last name was not found");
+            return seconds;
+        };
+        rows.push_back({figure, settings.lookups, "call", interleave(settings.rounds, throughObject, direct)});
+    }
+    return rows;
+}
+
+std::vector<MemoryFigure> memoryFigures(EmulatedHost& host, const Settings& settings) {
+    DllHeapCount::install(host.library().module());
+    std::vector<MemoryFigure> figures;
+    for (size_t nameLength : {size_t{10}, size_t{40}}) {
+        HostedObject object(host);
+        object.keepTriggers(false);
+        std::vector<MemoryFigure> sized =
+            storeMenus(object, menuNames(settings.storeSizes.back(), nameLength), settings.storeSizes);
+        requireNoError(object, "stored menus");
+        for (MemoryFigure& figure : sized) {
+            figure.directHeapBytesPerMenu = directHeapBytesPerMenu(figure.menus);
+            figures.push_back(figure);
+        }
+    }
+    return figures;
+}
+
+namespace {
+
+// A menu bar of `items` items, ten in each menu, every item opening a submenu until there are
+// enough menus: the items in breadth-first order, item k in menu k / 10, opening menu k + 1.
+struct NestedBar {
+    HMENU bar = nullptr;
+    int submenus = 0;
+};
+
+NestedBar buildNestedBar(int items) {
+    constexpr int kPerMenu = 10;
+    const int menuCount = (items + kPerMenu - 1) / kPerMenu;
+    std::vector<HMENU> menus{CreateMenu()};
+    for (int i = 1; i < menuCount; ++i) {
+        menus.push_back(CreatePopupMenu());
+    }
+    for (int k = 0; k < items; ++k) {
+        char text[32];
+        std::snprintf(text, sizeof text, "&Folder %05d", k);
+        HMENU parent = menus[static_cast<size_t>(k / kPerMenu)];
+        const bool opensSubmenu = k + 1 < menuCount;
+        const UINT_PTR item = opensSubmenu ? reinterpret_cast<UINT_PTR>(menus[static_cast<size_t>(k + 1)])
+                                           : static_cast<UINT_PTR>(1000 + k);
+        require(AppendMenuA(parent, MF_STRING | (opensSubmenu ? MF_POPUP : 0), item, text) != FALSE,
+                "AppendMenuA failed");
+    }
+    return {menus[0], menuCount - 1};
+}
+
+struct DirectEntry {
+    std::string name;
+    HMENU menu;
+};
+
+// The bar's submenus breadth first, each named by its item's text without '&'.
+std::vector<DirectEntry> walkBreadthFirst(HMENU bar) {
+    std::vector<DirectEntry> entries;
+    std::deque<HMENU> queue{bar};
+    while (!queue.empty()) {
+        const HMENU menu = queue.front();
+        queue.pop_front();
+        const int count = GetMenuItemCount(menu);
+        for (int position = 0; position < count; ++position) {
+            const HMENU submenu = GetSubMenu(menu, position);
+            if (!submenu) {
+                continue;
+            }
+            queue.push_back(submenu);
+            char text[kTextBuffer];
+            const int length = GetMenuStringA(menu, static_cast<UINT>(position), text, kTextBuffer, MF_BYPOSITION);
+            std::string name(text, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(kTextBuffer) - 1)));
+            std::erase(name, '&');
+            entries.push_back({std::move(name), submenu});
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<Row> loadMenuBarFigures(EmulatedHost& host, const Settings& settings) {
+    const HWND window = host.window();
+    std::vector<Row> rows;
+    for (int size : settings.barSizes) {
+        const NestedBar nested = buildNestedBar(size);
+        require(SetMenu(window, nested.bar) != FALSE, "SetMenu failed");
+        const std::string figure = "Load Menu Bar, " + countText(size, "items");
+        const Side throughObject = [&] {
+            HostedObject object(host);
+            object.keepTriggers(false);
+            Stopwatch watch;
+            object.act(kLoadMenuBar, "Bar");
+            const double seconds = watch.seconds();
+            requireNoError(object, figure);
+            require(object.exprInt("TotalSubmenus(", "Bar") == nested.submenus, figure + ": submenus missing");
+            return seconds;
+        };
+        const Side direct = [&] {
+            Stopwatch watch;
+            const std::vector<DirectEntry> entries = walkBreadthFirst(nested.bar);
+            const double seconds = watch.seconds();
+            require(static_cast<int>(entries.size()) == nested.submenus, figure + ": the walk missed submenus");
+            return seconds;
+        };
+        rows.push_back({figure, size, "item", interleave(settings.rounds, throughObject, direct)});
+        SetMenu(window, nullptr);
+        DestroyMenu(nested.bar);
+    }
+    return rows;
+}
+
+namespace {
+
+using WindowProcRoutine = int32_t(__stdcall*)(uint32_t, uint32_t, UINT, WPARAM, LPARAM);
+
+int32_t __stdcall emptyWindowProc(uint32_t, uint32_t, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+}  // namespace
+
+std::vector<Row> windowProcFigure(EmulatedHost& host, const Settings& settings) {
+    const HWND window = host.window();
+    HostedObject object(host);  // the event target: the most recent object
+    object.keepTriggers(false);
+    object.act(kLoadWindowMenu, "Window");
+    requireNoError(object, "Load Window Menu");
+    const HMENU stored = GetSystemMenu(window, FALSE);
+    const auto exported =
+        reinterpret_cast<WindowProcRoutine>(reinterpret_cast<void*>(host.library().address("WindowProc")));
+    WindowProcRoutine volatile empty = &emptyWindowProc;  // called, not inlined
+    const uint32_t windowWord = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+    const WPARAM wParam = MAKEWPARAM(SC_CLOSE, MF_HILITE);
+    const LPARAM lParam = reinterpret_cast<LPARAM>(stored);
+    const std::string figure = "WindowProc, " + countText(settings.messages, "WM_MENUSELECT");
+
+    const auto send = [&](WindowProcRoutine routine) {
+        int32_t results = 0;
+        Stopwatch watch;
+        for (int i = 0; i < settings.messages; ++i) {
+            results |= routine(windowWord, 0, WM_MENUSELECT, wParam, lParam);
+        }
+        const double seconds = watch.seconds();
+        require(results == 0, figure + ": a window procedure returned non-zero");
+        return seconds;
+    };
+    Rounds rounds = interleave(
+        settings.rounds, [&] { return send(exported); }, [&] { return send(empty); });
+    require(object.exprInt("LastRolloverItem(") == SC_CLOSE, figure + ": the rollover was not recorded");
+    return {{figure, settings.messages, "message", std::move(rounds)}};
+}
+
+}  // namespace tarnwick::bench

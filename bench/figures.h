@@ -1,0 +1,60 @@
+// The figures of the benchmark: each runs the object's side through the emulated host (the
+// routine tables, parameters fed by the host's services) and its baseline, the same Windows
+// calls made directly, alternately in the same process.
+#pragma once
+
+#include "measure.h"
+
+#include <string>
+#include <vector>
+
+namespace tarnwick::host {
+class EmulatedHost;
+}
+
+namespace tarnwick::bench {
+
+struct Settings {
+    int rounds = 15;
+    int items = 10000;                           // Add Item
+    int calls = 10000;                           // Set Check, Text of Item
+    int menuItems = 100;                         // the items those calls cycle through
+    std::vector<int> storeSizes{10, 100, 1000};  // lookups
+    int lookups = 10000;                         // Menu Exists calls per batch
+    std::vector<int> barSizes{1000, 5000, 20000};
+    int messages = 100000;  // WM_MENUSELECT
+    int loadRounds = 40;
+
+    static Settings quick();  // tiny counts: it builds and runs, the figures mean nothing
+};
+
+// One line of the table.
+struct Row {
+    std::string figure;
+    long long count = 0;  // operations per batch
+    std::string unit;     // what one operation is: "item", "call"
+    Rounds rounds;
+};
+
+// Bytes per stored menu, from creating `menus` menus with names of `nameLength` characters.
+struct MemoryFigure {
+    int menus = 0;
+    size_t nameLength = 0;
+    double dllBytesPerMenu = 0;  // the blocks Tarnwick.dll holds, as it asked for them
+    double dllBlocksPerMenu = 0;
+    double heapBytesPerMenu = 0;        // msvcrt's heap, busy blocks with their overhead
+    double directHeapBytesPerMenu = 0;  // the same menus made with CreatePopupMenu alone
+};
+
+// Before the emulated host loads the DLL: LoadLibraryA of Tarnwick.dll against a minimal DLL.
+Row loadFigure(const Settings& settings);
+
+std::vector<Row> addItemFigure(host::EmulatedHost& host, const Settings& settings);
+std::vector<Row> itemCallFigures(host::EmulatedHost& host, const Settings& settings);
+std::vector<Row> lookupFigures(host::EmulatedHost& host, const Settings& settings);
+std::vector<Row> loadMenuBarFigures(host::EmulatedHost& host, const Settings& settings);
+std::vector<Row> windowProcFigure(host::EmulatedHost& host, const Settings& settings);
+// Last: it patches the DLL's heap imports, which then cost a little on every allocation.
+std::vector<MemoryFigure> memoryFigures(host::EmulatedHost& host, const Settings& settings);
+
+}  // namespace tarnwick::bench

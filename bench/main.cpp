@@ -1,0 +1,139 @@
+// tarnwick-bench: what the object costs on top of the Windows calls it makes. Each figure runs
+// through the emulated host and against its baseline in the same process, alternately, and the
+// table gives the medians of the rounds with the median of their ratios. `--quick` runs tiny
+// counts (the smoke test); `--rounds N` sets the rounds of every figure.
+#include "emulated_host.h"
+#include "figures.h"
+#include "measure.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnwick::bench {
+namespace {
+
+// A crash must not start Wine's debugger, which waits forever.
+LONG WINAPI reportFault(EXCEPTION_POINTERS* pointers) {
+    std::fprintf(stderr, "tarnwick-bench: exception 0x%08lX at %p\n", pointers->ExceptionRecord->ExceptionCode,
+                 pointers->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    ExitProcess(3);
+}
+
+std::string perOperation(double seconds, const Row& row) {
+    return formatSeconds(seconds) + " (" + formatSeconds(seconds / static_cast<double>(row.count)) + " per " +
+           row.unit + ")";
+}
+
+void printRow(const Row& row) {
+    const double object = median(row.rounds.object);
+    const double baseline = median(row.rounds.baseline);
+    const std::string objectText = row.count == 1 ? formatSeconds(object) : perOperation(object, row);
+    const std::string baselineText = row.count == 1 ? formatSeconds(baseline) : perOperation(baseline, row);
+    std::printf("| %s | %s | %s | %.2f |\n", row.figure.c_str(), objectText.c_str(), baselineText.c_str(),
+                medianRatio(row.rounds));
+}
+
+void printMemory(const MemoryFigure& figure) {
+    std::printf(
+        "| memory per stored menu, %s menus, names of %zu characters | %.1f bytes in %.2f blocks held by the DLL; "
+        "%.1f bytes of msvcrt's heap | %.1f bytes of msvcrt's heap (CreatePopupMenu alone) | - |\n",
+        withCommas(figure.menus).c_str(), figure.nameLength, figure.dllBytesPerMenu, figure.dllBlocksPerMenu,
+        figure.heapBytesPerMenu, figure.directHeapBytesPerMenu);
+}
+
+double perCall(const Row& row, bool object) {
+    return median(object ? row.rounds.object : row.rounds.baseline) / static_cast<double>(row.count);
+}
+
+// Lookups: the cost of each further stored menu, from the smallest store to each larger one.
+void printLookupScaling(const std::vector<Row>& rows, const Settings& settings) {
+    std::printf("\nlookup cost per call: ");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::printf("%s%s stored menus %s", i ? ", " : "", withCommas(settings.storeSizes[i]).c_str(),
+                    formatSeconds(perCall(rows[i], true)).c_str());
+    }
+    std::printf("\nlookup cost per further stored menu (object / plain array):");
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const double further = settings.storeSizes[i] - settings.storeSizes[0];
+        std::printf(" %s to %s: %s / %s;", withCommas(settings.storeSizes[0]).c_str(),
+                    withCommas(settings.storeSizes[i]).c_str(),
+                    formatSeconds((perCall(rows[i], true) - perCall(rows[0], true)) / further).c_str(),
+                    formatSeconds((perCall(rows[i], false) - perCall(rows[0], false)) / further).c_str());
+    }
+    std::printf("\n");
+}
+
+void printBarScaling(const std::vector<Row>& rows) {
+    std::printf("Load Menu Bar cost per item (object / direct walk):");
+    for (const Row& row : rows) {
+        std::printf(" %s items %s / %s;", withCommas(row.count).c_str(), formatSeconds(perCall(row, true)).c_str(),
+                    formatSeconds(perCall(row, false)).c_str());
+    }
+    std::printf("\n");
+}
+
+int run(int argc, char** argv) {
+    Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            settings = Settings::quick();
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            settings.rounds = std::max(1, std::atoi(argv[++i]));
+            settings.loadRounds = settings.rounds;
+        } else {
+            std::fprintf(stderr, "usage: tarnwick-bench [--quick] [--rounds N]\n");
+            return 2;
+        }
+    }
+
+    // The load figure needs the DLL unloaded, so it comes before the host loads it for good.
+    const Row load = loadFigure(settings);
+    host::EmulatedHost host;
+    std::vector<Row> rows = addItemFigure(host, settings);
+    for (Row& row : itemCallFigures(host, settings)) {
+        rows.push_back(std::move(row));
+    }
+    const std::vector<Row> lookups = lookupFigures(host, settings);
+    const std::vector<Row> bars = loadMenuBarFigures(host, settings);
+    const std::vector<Row> messages = windowProcFigure(host, settings);
+    const std::vector<MemoryFigure> memory = memoryFigures(host, settings);
+
+    std::printf(
+        "Tarnwick benchmarks: %d rounds per figure (%d for load), the object's side and the baseline "
+        "alternating; medians of the rounds, ratio = median of the rounds' object/baseline.\n\n",
+        settings.rounds, settings.loadRounds);
+    std::printf("| figure | through the object | baseline in the same process | ratio |\n|---|---|---|---|\n");
+    for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &messages}) {
+        for (const Row& row : *group) {
+            printRow(row);
+        }
+    }
+    printRow(load);
+    for (const MemoryFigure& figure : memory) {
+        printMemory(figure);
+    }
+    printLookupScaling(lookups, settings);
+    printBarScaling(bars);
+    return 0;
+}
+
+}  // namespace
+}  // namespace tarnwick::bench
+
+int main(int argc, char** argv) {
+    SetUnhandledExceptionFilter(tarnwick::bench::reportFault);
+    try {
+        return tarnwick::bench::run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarnwick-bench: %s\n", error.what());
+        return 1;
+    }
+}
