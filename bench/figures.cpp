@@ -3,11 +3,13 @@
 #include "emulated_host.h"
 #include "heap_count.h"
 #include "hosted_object.h"
+#include "plain_host.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -30,7 +32,9 @@ constexpr int kLoadWindowMenu = 3;
 constexpr int kDeleteMenu = 4;
 constexpr int kAddItem = 6;
 constexpr int kSetCheck = 23;
-constexpr int kTextOfItem = 16;  // expression
+constexpr int kErrorNumber = 0;  // expressions
+constexpr int kTotalItems = 11;
+constexpr int kTextOfItem = 16;
 
 constexpr UINT kAppend = static_cast<UINT>(-1);
 constexpr UINT kTextBuffer = 256;
@@ -38,6 +42,7 @@ constexpr UINT kTextBuffer = 256;
 Settings quickSettings() {
     Settings quick;
     quick.rounds = 3;
+    quick.redrawRounds = 3;
     quick.items = 50;
     quick.calls = 50;
     quick.menuItems = 10;
@@ -84,6 +89,17 @@ HMENU newPopupMenu() {
     return menu;
 }
 
+void requireNoError(PlainObject& object, const std::string& figure) {
+    const auto error = static_cast<int32_t>(object.expression(kErrorNumber, PlainArguments()));
+    require(error == 0, figure + " (plain host): the object reported error " + std::to_string(error));
+}
+
+PlainArguments plainText(const std::string& text) {
+    PlainArguments args;
+    args.text(text);
+    return args;
+}
+
 std::string countText(long long count, const char* unit) {
     return withCommas(count) + " " + unit;
 }
@@ -121,6 +137,12 @@ std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
     }
     HostedObject object(host);
     object.keepTriggers(false);
+    PlainObject plain(host.library(), window);
+    std::vector<PlainArguments> plainCalls(calls.size());
+    for (int i = 0; i < settings.items; ++i) {
+        plainCalls[static_cast<size_t>(i)].integer(i + 1).text(texts[static_cast<size_t>(i)]).text("Items").text("");
+        plainCalls[static_cast<size_t>(i)].integer(-1).integer(1).text("");
+    }
     const std::string figure = "Add Item, " + countText(settings.items, "items");
 
     const Side throughObject = [&] {
@@ -133,6 +155,22 @@ std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
         requireNoError(object, figure);
         require(object.exprInt("TotalItems(", "Items", "") == settings.items, figure + ": items missing");
         object.act(kDeleteMenu, "Items", 0);
+        return seconds;
+    };
+    const Side throughPlainHost = [&] {
+        plain.action(kCreatePopupMenu, plainText("Items"));
+        Stopwatch watch;
+        for (const PlainArguments& args : plainCalls) {
+            plain.action(kAddItem, args);
+        }
+        const double seconds = watch.seconds();
+        requireNoError(plain, figure);
+        PlainArguments count;
+        count.text("Items").text("");
+        require(static_cast<int>(plain.expression(kTotalItems, count)) == settings.items, figure + ": items missing");
+        PlainArguments deletion;
+        deletion.text("Items").integer(0);
+        plain.action(kDeleteMenu, deletion);
         return seconds;
     };
     const Side direct = [&] {
@@ -149,7 +187,8 @@ std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
         DestroyMenu(menu);
         return seconds;
     };
-    return {{figure, settings.items, "item", interleave(settings.rounds, throughObject, direct)}};
+    return {
+        {figure, settings.items, "item", interleave(settings.redrawRounds, throughObject, direct, throughPlainHost)}};
 }
 
 std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
@@ -158,9 +197,14 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
     HostedObject object(host);
     object.keepTriggers(false);
     object.act(kCreatePopupMenu, "Items");
+    PlainObject plain(host.library(), window);
+    plain.action(kCreatePopupMenu, plainText("Items"));
     HMENU menu = newPopupMenu();
     for (int i = 0; i < settings.menuItems; ++i) {
         object.act(kAddItem, i + 1, texts[static_cast<size_t>(i)], "Items", "", -1, 1, "");
+        PlainArguments add;
+        add.integer(i + 1).text(texts[static_cast<size_t>(i)]).text("Items").text("").integer(-1).integer(1).text("");
+        plain.action(kAddItem, add);
         InsertMenuA(menu, kAppend, MF_STRING | MF_BYPOSITION, static_cast<UINT_PTR>(i + 1),
                     texts[static_cast<size_t>(i)].c_str());
     }
@@ -169,8 +213,10 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
 
     const std::string checkFigure = "Set Check toggle, " + countText(settings.calls, "calls");
     std::vector<Arguments> checkCalls;
+    std::vector<PlainArguments> plainCheckCalls(static_cast<size_t>(settings.calls));
     for (int i = 0; i < settings.calls; ++i) {
         checkCalls.push_back({positionOf(i), 1, 2, "Items", ""});
+        plainCheckCalls[static_cast<size_t>(i)].integer(positionOf(i)).integer(1).integer(2).text("Items").text("");
     }
     const Side checkThroughObject = [&] {
         Stopwatch watch;
@@ -179,6 +225,15 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
         }
         const double seconds = watch.seconds();
         requireNoError(object, checkFigure);
+        return seconds;
+    };
+    const Side checkThroughPlainHost = [&] {
+        Stopwatch watch;
+        for (const PlainArguments& args : plainCheckCalls) {
+            plain.action(kSetCheck, args);
+        }
+        const double seconds = watch.seconds();
+        requireNoError(plain, checkFigure);
         return seconds;
     };
     const Side checkDirect = [&] {
@@ -201,18 +256,32 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
         require(changed, checkFigure + ": a direct call failed");
         return seconds;
     };
-    rows.push_back({checkFigure, settings.calls, "call", interleave(settings.rounds, checkThroughObject, checkDirect)});
+    rows.push_back({checkFigure, settings.calls, "call",
+                    interleave(settings.redrawRounds, checkThroughObject, checkDirect, checkThroughPlainHost)});
 
     const std::string textFigure = "Text of Item, " + countText(settings.calls, "calls");
     std::vector<Arguments> textCalls;
+    std::vector<PlainArguments> plainTextCalls(static_cast<size_t>(settings.calls));
     for (int i = 0; i < settings.calls; ++i) {
         textCalls.push_back({"Items", "", positionOf(i), 1});
+        plainTextCalls[static_cast<size_t>(i)].text("Items").text("").integer(positionOf(i)).integer(1);
     }
     const Side textThroughObject = [&] {
         size_t characters = 0;
         Stopwatch watch;
         for (const Arguments& args : textCalls) {
             characters += object.callExpression(kTextOfItem, args).text().size();
+        }
+        const double seconds = watch.seconds();
+        require(characters == static_cast<size_t>(settings.calls) * texts[0].size(), textFigure + ": wrong texts");
+        return seconds;
+    };
+    const Side textThroughPlainHost = [&] {
+        size_t characters = 0;
+        Stopwatch watch;
+        for (const PlainArguments& args : plainTextCalls) {
+            characters +=
+                std::strlen(reinterpret_cast<const char*>(static_cast<uintptr_t>(plain.expression(kTextOfItem, args))));
         }
         const double seconds = watch.seconds();
         require(characters == static_cast<size_t>(settings.calls) * texts[0].size(), textFigure + ": wrong texts");
@@ -231,7 +300,8 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
         require(characters == static_cast<size_t>(settings.calls) * texts[0].size(), textFigure + ": wrong texts");
         return seconds;
     };
-    rows.push_back({textFigure, settings.calls, "call", interleave(settings.rounds, textThroughObject, textDirect)});
+    rows.push_back({textFigure, settings.calls, "call",
+                    interleave(settings.rounds, textThroughObject, textDirect, textThroughPlainHost)});
     DestroyMenu(menu);
     return rows;
 }
@@ -302,15 +372,19 @@ std::vector<Row> lookupFigures(EmulatedHost& host, const Settings& settings) {
     for (int size : settings.storeSizes) {
         const std::string& last = names[static_cast<size_t>(size - 1)];
         const Arguments lastName{last};
-        const std::vector<std::string> plain(names.begin(), names.begin() + size);
+        const std::vector<std::string> plainNames(names.begin(), names.begin() + size);
         const std::string figure =
             "lookup at " + countText(size, "stored menus") + ", " + countText(settings.lookups, "calls");
         HostedObject object(host);
         object.keepTriggers(false);
+        PlainObject plain(host.library(), host.window());
         for (int i = 0; i < size; ++i) {
             object.act(kCreatePopupMenu, names[static_cast<size_t>(i)]);
+            plain.action(kCreatePopupMenu, plainText(names[static_cast<size_t>(i)]));
         }
         requireNoError(object, figure);
+        requireNoError(plain, figure);
+        const PlainArguments plainLastName = plainText(last);
         const Side throughObject = [&] {
             int found = 0;
             Stopwatch watch;
@@ -321,12 +395,22 @@ std::vector<Row> lookupFigures(EmulatedHost& host, const Settings& settings) {
             require(found == settings.lookups, figure + ": the last menu was not found");
             return seconds;
         };
+        const Side throughPlainHost = [&] {
+            int found = 0;
+            Stopwatch watch;
+            for (int call = 0; call < settings.lookups; ++call) {
+                found += plain.condition(kMenuExists, plainLastName) ? 1 : 0;
+            }
+            const double seconds = watch.seconds();
+            require(found == settings.lookups, figure + ": the last menu was not found");
+            return seconds;
+        };
         const Side direct = [&] {
             int found = 0;
             const std::string_view wanted = last;
             Stopwatch watch;
             for (int call = 0; call < settings.lookups; ++call) {
-                for (const std::string& name : plain) {
+                for (const std::string& name : plainNames) {
                     if (name == wanted) {
                         ++found;
                         break;
@@ -338,7 +422,8 @@ std::vector<Row> lookupFigures(EmulatedHost& host, const Settings& settings) {
             require(found == settings.lookups, figure + ": the last name was not found");
             return seconds;
         };
-        rows.push_back({figure, settings.lookups, "call", interleave(settings.rounds, throughObject, direct)});
+        rows.push_back(
+            {figure, settings.lookups, "call", interleave(settings.rounds, throughObject, direct, throughPlainHost)});
     }
     return rows;
 }
@@ -394,15 +479,18 @@ struct DirectEntry {
     HMENU menu;
 };
 
-// The bar's submenus breadth first, each named by its item's text without '&'.
-std::vector<DirectEntry> walkBreadthFirst(HMENU bar) {
+// The bar's submenus breadth first, each named by its item's text without '&'. The walk asks each
+// menu's item count once, or, with `countEveryPosition`, before each position as the object's
+// walk does.
+std::vector<DirectEntry> walkBreadthFirst(HMENU bar, bool countEveryPosition) {
     std::vector<DirectEntry> entries;
     std::deque<HMENU> queue{bar};
     while (!queue.empty()) {
         const HMENU menu = queue.front();
         queue.pop_front();
-        const int count = GetMenuItemCount(menu);
-        for (int position = 0; position < count; ++position) {
+        int count = GetMenuItemCount(menu);
+        for (int position = 0; position < count;
+             ++position, count = countEveryPosition ? GetMenuItemCount(menu) : count) {
             const HMENU submenu = GetSubMenu(menu, position);
             if (!submenu) {
                 continue;
@@ -423,6 +511,7 @@ std::vector<DirectEntry> walkBreadthFirst(HMENU bar) {
 std::vector<Row> loadMenuBarFigures(EmulatedHost& host, const Settings& settings) {
     const HWND window = host.window();
     std::vector<Row> rows;
+    std::vector<Row> countingRows;
     for (int size : settings.barSizes) {
         const NestedBar nested = buildNestedBar(size);
         require(SetMenu(window, nested.bar) != FALSE, "SetMenu failed");
@@ -437,17 +526,31 @@ std::vector<Row> loadMenuBarFigures(EmulatedHost& host, const Settings& settings
             require(object.exprInt("TotalSubmenus(", "Bar") == nested.submenus, figure + ": submenus missing");
             return seconds;
         };
-        const Side direct = [&] {
+        const Side throughPlainHost = [&] {
+            PlainObject plain(host.library(), window);
+            const PlainArguments name = plainText("Bar");
             Stopwatch watch;
-            const std::vector<DirectEntry> entries = walkBreadthFirst(nested.bar);
+            plain.action(kLoadMenuBar, name);
+            const double seconds = watch.seconds();
+            requireNoError(plain, figure);
+            return seconds;
+        };
+        const auto directWalk = [&](bool countEveryPosition) {
+            Stopwatch watch;
+            const std::vector<DirectEntry> entries = walkBreadthFirst(nested.bar, countEveryPosition);
             const double seconds = watch.seconds();
             require(static_cast<int>(entries.size()) == nested.submenus, figure + ": the walk missed submenus");
             return seconds;
         };
-        rows.push_back({figure, size, "item", interleave(settings.rounds, throughObject, direct)});
+        rows.push_back({figure, size, "item",
+                        interleave(
+                            settings.rounds, throughObject, [&] { return directWalk(false); }, throughPlainHost)});
+        countingRows.push_back({figure + ", the walk counting at each position", size, "item",
+                                interleave(settings.rounds, throughObject, [&] { return directWalk(true); })});
         SetMenu(window, nullptr);
         DestroyMenu(nested.bar);
     }
+    rows.insert(rows.end(), countingRows.begin(), countingRows.end());
     return rows;
 }
 

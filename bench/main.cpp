@@ -37,14 +37,23 @@ void printRow(const Row& row) {
     const double baseline = median(row.rounds.baseline);
     const std::string objectText = row.count == 1 ? formatSeconds(object) : perOperation(object, row);
     const std::string baselineText = row.count == 1 ? formatSeconds(baseline) : perOperation(baseline, row);
-    std::printf("| %s | %s | %s | %.2f |\n", row.figure.c_str(), objectText.c_str(), baselineText.c_str(),
-                medianRatio(row.rounds));
+    std::string plainText = "-";
+    std::string plainRatio = "-";
+    if (!row.rounds.plain.empty()) {
+        const double plain = median(row.rounds.plain);
+        plainText = row.count == 1 ? formatSeconds(plain) : perOperation(plain, row);
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", medianRatio(row.rounds.plain, row.rounds.baseline));
+        plainRatio = ratio;
+    }
+    std::printf("| %s | %s | %s | %.2f | %s | %s |\n", row.figure.c_str(), objectText.c_str(), baselineText.c_str(),
+                medianRatio(row.rounds.object, row.rounds.baseline), plainText.c_str(), plainRatio.c_str());
 }
 
 void printMemory(const MemoryFigure& figure) {
     std::printf(
         "| memory per stored menu, %s menus, names of %zu characters | %.1f bytes in %.2f blocks held by the DLL; "
-        "%.1f bytes of msvcrt's heap | %.1f bytes of msvcrt's heap (CreatePopupMenu alone) | - |\n",
+        "%.1f bytes of msvcrt's heap | %.1f bytes of msvcrt's heap (CreatePopupMenu alone) | - | - | - |\n",
         withCommas(figure.menus).c_str(), figure.nameLength, figure.dllBytesPerMenu, figure.dllBlocksPerMenu,
         figure.heapBytesPerMenu, figure.directHeapBytesPerMenu);
 }
@@ -74,6 +83,9 @@ void printLookupScaling(const std::vector<Row>& rows, const Settings& settings) 
 void printBarScaling(const std::vector<Row>& rows) {
     std::printf("Load Menu Bar cost per item (object / direct walk):");
     for (const Row& row : rows) {
+        if (row.rounds.plain.empty()) {
+            continue;  // a row against the walk that counts at each position
+        }
         std::printf(" %s items %s / %s;", withCommas(row.count).c_str(), formatSeconds(perCall(row, true)).c_str(),
                     formatSeconds(perCall(row, false)).c_str());
     }
@@ -87,6 +99,7 @@ int run(int argc, char** argv) {
             settings = Settings::quick();
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             settings.rounds = std::max(1, std::atoi(argv[++i]));
+            settings.redrawRounds = settings.rounds;
             settings.loadRounds = settings.rounds;
         } else {
             std::fprintf(stderr, "usage: tarnwick-bench [--quick] [--rounds N]\n");
@@ -110,7 +123,9 @@ int run(int argc, char** argv) {
         "Tarnwick benchmarks: %d rounds per figure (%d for load), the object's side and the baseline "
         "alternating; medians of the rounds, ratio = median of the rounds' object/baseline.\n\n",
         settings.rounds, settings.loadRounds);
-    std::printf("| figure | through the object | baseline in the same process | ratio |\n|---|---|---|---|\n");
+    std::printf(
+        "| figure | through the object | baseline in the same process | ratio | the object on a plain host | ratio "
+        "|\n|---|---|---|---|---|---|\n");
     for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &messages}) {
         for (const Row& row : *group) {
             printRow(row);

@@ -31,16 +31,15 @@ double Stopwatch::seconds() const {
     return static_cast<double>(counterNow() - start_) / counterFrequency();
 }
 
-Rounds interleave(int rounds, const Side& object, const Side& baseline) {
+Rounds interleave(int rounds, const Side& object, const Side& baseline, const Side& plain) {
     Rounds result;
     for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            result.object.push_back(object());
-            result.baseline.push_back(baseline());
-        } else {
-            result.baseline.push_back(baseline());
-            result.object.push_back(object());
+        const bool objectFirst = round % 2 == 0;
+        (objectFirst ? result.object : result.baseline).push_back((objectFirst ? object : baseline)());
+        if (plain) {
+            result.plain.push_back(plain());
         }
+        (objectFirst ? result.baseline : result.object).push_back((objectFirst ? baseline : object)());
     }
     return result;
 }
@@ -54,11 +53,11 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double medianRatio(const Rounds& rounds) {
+double medianRatio(const std::vector<double>& side, const std::vector<double>& baseline) {
     std::vector<double> ratios;
-    for (size_t i = 0; i < rounds.object.size() && i < rounds.baseline.size(); ++i) {
-        if (rounds.baseline[i] > 0) {
-            ratios.push_back(rounds.object[i] / rounds.baseline[i]);
+    for (size_t i = 0; i < side.size() && i < baseline.size(); ++i) {
+        if (baseline[i] > 0) {
+            ratios.push_back(side[i] / baseline[i]);
         }
     }
     return median(ratios);

@@ -23,16 +23,18 @@ class Stopwatch {
 struct Rounds {
     std::vector<double> object;
     std::vector<double> baseline;
+    std::vector<double> plain;  // the object through the plain host (plain_host.h), when timed
 };
 
 // A side runs one batch (its own set-up and clean-up untimed) and returns the seconds of its timed
-// part. Even rounds run the object first, odd rounds the baseline first.
+// part. Even rounds run the object first and the baseline last, odd rounds the other way round; a
+// plain side runs between them.
 using Side = std::function<double()>;
-Rounds interleave(int rounds, const Side& object, const Side& baseline);
+Rounds interleave(int rounds, const Side& object, const Side& baseline, const Side& plain = {});
 
 double median(std::vector<double> values);
-// The median of the rounds' ratios object / baseline: the two batches of a round ran side by side.
-double medianRatio(const Rounds& rounds);
+// The median of the rounds' ratios side / baseline: the batches of a round ran side by side.
+double medianRatio(const std::vector<double>& side, const std::vector<double>& baseline);
 
 // Keeps the compiler from dropping a computation whose result nothing reads.
 template <typename T>

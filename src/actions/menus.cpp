@@ -52,6 +52,20 @@ void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPo
     }
 }
 
+// Destroys the menu of each record, first to last, until one fails, and gives that failure; what
+// each menu showed just before is added to `shown`.
+template <typename Records>
+std::optional<int32_t> destroyEach(RunData& rd, const Records& records, std::vector<HGDIOBJ>& shown) {
+    for (const auto& record : records) {
+        const std::vector<HGDIOBJ> shownByRecord = shownByMenu(record.menu);
+        shown.insert(shown.end(), shownByRecord.begin(), shownByRecord.end());
+        if (auto failure = failureByResult(destroyStoredMenu(rd, record.menu))) {
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void createPopupMenu(RunData& rd, Parameters& in) {
@@ -94,7 +108,7 @@ void deleteMenu(RunData& rd, Parameters& in) {
     }
     const uint32_t serial = stored->serial;
     const HMENU menu = stored->menu;
-    std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
+    std::erase_if(*rd.ownedMenus, [&name](const OwnedMenu& owned) { return namesEqual(owned.name, name); });
     const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
         reportError(rd, *failure);
@@ -112,20 +126,15 @@ void deleteAllMenus(RunData& rd, Parameters& in) {
     const uint32_t firstLaterSerial = rd.nextMenuSerial;
     std::optional<int32_t> failure;
     std::vector<HGDIOBJ> shown;
-    if (mode != 2) {
-        for (const StoredMenu& record : mode == 1 ? *rd.storedMenus : *rd.ownedMenus) {
-            const std::vector<HGDIOBJ> shownByRecord = shownByMenu(record.menu);
-            shown.insert(shown.end(), shownByRecord.begin(), shownByRecord.end());
-            failure = failureByResult(destroyStoredMenu(rd, record.menu));
-            if (failure) {
-                break;
-            }
-        }
+    if (mode == 1) {
+        failure = destroyEach(rd, *rd.storedMenus, shown);
+    } else if (mode != 2) {
+        failure = destroyEach(rd, *rd.ownedMenus, shown);
     }
     if (failure) {
         reportError(rd, *failure);
     }
-    const auto madeBefore = [firstLaterSerial](const StoredMenu& record) { return record.serial < firstLaterSerial; };
+    const auto madeBefore = [firstLaterSerial](const auto& record) { return record.serial < firstLaterSerial; };
     std::erase_if(*rd.storedMenus, madeBefore);
     std::erase_if(*rd.ownedMenus, madeBefore);
     releaseReplaced(rd, shown);  // what only the destroyed menus showed

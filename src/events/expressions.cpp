@@ -9,6 +9,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -53,9 +54,11 @@ size_t clampIndex(int32_t index, size_t size) {
     return std::min(static_cast<size_t>(index), size - 1);
 }
 
-// Expressions 16 and 49: the item's whole text, at most 255 characters, or nothing when the item
-// does not exist or has no text.
-std::optional<std::string> menuText(RunData& rd, Parameters& in) {
+// Expressions 16 and 49: the item's whole text, at most 255 characters, read into the caller's
+// buffer, or nothing when the item does not exist or has no text.
+using MenuTextBuffer = std::array<char, kMenuTextBufferSize>;
+
+std::optional<std::string_view> menuText(RunData& rd, Parameters& in, MenuTextBuffer& buffer) {
     const std::string menuName = in.text();
     const std::string submenuName = in.text();
     const int32_t item = in.integer();
@@ -66,14 +69,13 @@ std::optional<std::string> menuText(RunData& rd, Parameters& in) {
         return std::nullopt;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    char buffer[kMenuTextBufferSize];
-    const int count = GetMenuStringA(target->menu, at.item, buffer, kMenuTextBufferSize, at.flag());
+    const int count = GetMenuStringA(target->menu, at.item, buffer.data(), kMenuTextBufferSize, at.flag());
     if (count <= 0) {
         return std::nullopt;
     }
     // Wine does not terminate a truncated text: the count says where it ends.
     const size_t length = std::min(static_cast<size_t>(count), static_cast<size_t>(kMenuTextBufferSize - 1));
-    return std::string(buffer, length);
+    return std::string_view(buffer.data(), length);
 }
 
 // A host buffer of exactly the text's length plus one, holding the text and its zero.
@@ -259,11 +261,12 @@ int32_t posToId(RunData& rd, Parameters& in) {
 
 // The text before the first TAB: what the item shows in its text column.
 const char* itemText(RunData& rd, Parameters& in) {
-    const auto text = menuText(rd, in);
+    MenuTextBuffer buffer;
+    const auto text = menuText(rd, in, buffer);
     if (!text) {
         return kEmptyText;
     }
-    return hostCopy(rd, std::string_view(*text).substr(0, text->find('\t')));
+    return hostCopy(rd, text->substr(0, text->find('\t')));
 }
 
 // 2 for an item that opens a submenu, 1 for every other kind of item.
@@ -440,12 +443,13 @@ int32_t checkSpace(RunData& rd, Parameters& in) {
 
 // Everything after the first TAB, later TABs included; empty when the text has no TAB.
 const char* itemKeyAccelText(RunData& rd, Parameters& in) {
-    const auto text = menuText(rd, in);
+    MenuTextBuffer buffer;
+    const auto text = menuText(rd, in, buffer);
     if (!text) {
         return kEmptyText;
     }
     const size_t tab = text->find('\t');
-    return hostCopy(rd, tab == std::string::npos ? std::string_view() : std::string_view(*text).substr(tab + 1));
+    return hostCopy(rd, tab == std::string_view::npos ? std::string_view() : text->substr(tab + 1));
 }
 
 int32_t frameToScreenX(RunData& rd, Parameters& in) {

@@ -13,6 +13,7 @@ namespace tarnwick {
 
 struct RunData;
 struct StoredMenu;
+struct OwnedMenu;
 struct GdiObject;
 class PopupDisplay;
 
@@ -34,6 +35,7 @@ struct HostHeader {
 };
 
 using StoredMenus = std::vector<StoredMenu>;
+using OwnedMenus = std::vector<OwnedMenu>;
 using IconBank = std::vector<HBITMAP>;
 using GdiObjects = std::vector<GdiObject>;
 
@@ -43,7 +45,7 @@ struct RunData {
     HostHeader host;
     ParamReader* paramReader;
     StoredMenus* storedMenus;
-    StoredMenus* ownedMenus;
+    OwnedMenus* ownedMenus;
     int32_t lastError;
     std::string* lastPopupMenu;
     int32_t lastPopupItem;

@@ -106,7 +106,7 @@ void purgeSubmenus(StoredMenu& stored) {
 
 void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {
     StoredMenu record = newRecord(rd, name, menu, isPopup);
-    StoredMenu owned = record;
+    OwnedMenu owned{name, menu, record.serial};
     rd.storedMenus->push_back(std::move(record));
     try {
         rd.ownedMenus->push_back(std::move(owned));
@@ -133,7 +133,7 @@ void removeStoredMenu(RunData& rd, uint32_t serial) {
 }
 
 void releaseStore(RunData& rd) {
-    for (const StoredMenu& owned : *rd.ownedMenus) {
+    for (const OwnedMenu& owned : *rd.ownedMenus) {
         DestroyMenu(owned.menu);
     }
     delete rd.storedMenus;

@@ -93,6 +93,12 @@ class Checker {
         }
     }
 
+    void ownedRecord(const OwnedMenu& owned, const std::string& what) {
+        if (ownText(owned.name, what) && owned.name.empty()) {
+            fail(what + " has an empty name");
+        }
+    }
+
   private:
     std::vector<std::string>& broken_;
 };
@@ -155,10 +161,10 @@ std::vector<std::string> StoreInvariants::broken(const host::HostedObject& objec
     }
 
     if (check.ownContainer(rd.ownedMenus, "ownedMenus")) {
-        const StoredMenus& owned = *rd.ownedMenus;
+        const OwnedMenus& owned = *rd.ownedMenus;
         for (size_t i = 0; i < owned.size(); ++i) {
             const std::string what = "ownedMenus[" + std::to_string(i) + "] \"" + owned[i].name + "\"";
-            check.record(owned[i], what);
+            check.ownedRecord(owned[i], what);
             if (!made(owned[i].menu)) {
                 check.fail(what + " holds menu " + handleText(owned[i].menu) + ", which the object did not make");
             }
