@@ -592,6 +592,16 @@ std::vector<Row> windowProcFigure(EmulatedHost& host, const Settings& settings) 
     Rounds rounds = interleave(
         settings.rounds, [&] { return send(exported); }, [&] { return send(empty); });
     require(object.exprInt("LastRolloverItem(") == SC_CLOSE, figure + ": the rollover was not recorded");
+    {
+        // The event target is the object made last, so the plain host's object has its rounds after
+        // the others, against the same empty procedure.
+        PlainObject plain(host.library(), window);
+        plain.action(kLoadWindowMenu, plainText("Window"));
+        requireNoError(plain, figure);
+        rounds.plain = interleave(
+                           settings.rounds, [&] { return send(exported); }, [&] { return send(empty); })
+                           .object;
+    }
     return {{figure, settings.messages, "message", std::move(rounds)}};
 }
 

@@ -254,7 +254,7 @@ HostedObject::HostedObject(EmulatedHost& host) : host_(host), dataSize_(host.lib
     liveObjects()[runData_.get()] = this;
     alive_ = true;
     host_.library().call("CreateRunObject", {rdWord(), 0, 0});
-    checkGuards("CreateRunObject", 0);
+    checkGuards(nullptr, "CreateRunObject", 0);
 }
 
 HostedObject::~HostedObject() {
@@ -276,7 +276,7 @@ void HostedObject::destroy() {
 
 void HostedObject::destroyNow() {
     host_.library().call("DestroyRunObject", {rdWord(), 0});
-    checkGuards("DestroyRunObject", 0);
+    checkGuards(nullptr, "DestroyRunObject", 0);
     alive_ = false;
     destroyPending_ = false;
     liveObjects().erase(runData_.get());
@@ -365,7 +365,7 @@ HostedObject::Outcome HostedObject::invoke(const AceEntry& ace, const std::vecto
         violation("returned after reading " + std::to_string(frame.nextArg) + " of its " + std::to_string(args.size()) +
                   " parameters");
     }
-    checkGuards(ace.name(), firstBuffer);
+    checkGuards(&ace, nullptr, firstBuffer);
     return {true, result.value};
 }
 
@@ -507,19 +507,20 @@ char* HostedObject::stringBuffer(uint32_t size) {
     return start;
 }
 
-void HostedObject::checkGuards(const std::string& subject, size_t firstBuffer) {
+void HostedObject::checkGuards(const AceEntry* ace, const char* exportName, size_t firstBuffer) {
     auto intact = [](const uint8_t* guard) {
         return std::all_of(guard, guard + kGuardSize, [](uint8_t b) { return b == kGuardByte; });
     };
+    auto subject = [&] { return ace ? ace->name() : std::string(exportName); };
     if (!intact(runData_.get() + dataSize_)) {
-        reportViolation({subject, "wrote past the end of the RunData (" + std::to_string(dataSize_) + " bytes)"});
+        reportViolation({subject(), "wrote past the end of the RunData (" + std::to_string(dataSize_) + " bytes)"});
         std::fill_n(runData_.get() + dataSize_, kGuardSize, kGuardByte);
     }
     for (size_t i = firstBuffer; i < buffers_.size(); ++i) {
         Buffer& buffer = *buffers_[i];
         if (!intact(buffer.bytes.data() + buffer.size)) {
             reportViolation(
-                {subject, "wrote past the end of a string buffer of " + std::to_string(buffer.size) + " bytes"});
+                {subject(), "wrote past the end of a string buffer of " + std::to_string(buffer.size) + " bytes"});
             std::fill_n(buffer.bytes.data() + buffer.size, kGuardSize, kGuardByte);
         }
     }

@@ -160,7 +160,9 @@ class HostedObject {
     Outcome invoke(const AceEntry& ace, const std::vector<Value>& args, uint32_t paramId);
     void finishCall();
     void destroyNow();
-    void checkGuards(const std::string& subject, size_t firstBuffer);
+    // The subject of a violation is the ACE's name when `ace` is given, otherwise `exportName`; the
+    // name is made only when a guard is broken, since this runs after every call.
+    void checkGuards(const AceEntry* ace, const char* exportName, size_t firstBuffer);
     uint32_t rdWord() const { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(runData_.get())); }
 
     // Called by the services.
