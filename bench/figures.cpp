@@ -39,21 +39,6 @@ constexpr int kTextOfItem = 16;
 constexpr UINT kAppend = static_cast<UINT>(-1);
 constexpr UINT kTextBuffer = 256;
 
-Settings quickSettings() {
-    Settings quick;
-    quick.rounds = 3;
-    quick.redrawRounds = 3;
-    quick.items = 50;
-    quick.calls = 50;
-    quick.menuItems = 10;
-    quick.storeSizes = {2, 5, 10};
-    quick.lookups = 50;
-    quick.barSizes = {30, 60, 120};
-    quick.messages = 200;
-    quick.loadRounds = 2;
-    return quick;
-}
-
 void require(bool holds, const std::string& what) {
     if (!holds) {
         throw std::runtime_error(what);
@@ -107,7 +92,18 @@ std::string countText(long long count, const char* unit) {
 }  // namespace
 
 Settings Settings::quick() {
-    return quickSettings();
+    Settings quick;
+    quick.rounds = 3;
+    quick.redrawRounds = 3;
+    quick.items = 50;
+    quick.calls = 50;
+    quick.menuItems = 10;
+    quick.storeSizes = {2, 5, 10};
+    quick.lookups = 50;
+    quick.barSizes = {30, 60, 120};
+    quick.messages = 200;
+    quick.loadRounds = 2;
+    return quick;
 }
 
 Row loadFigure(const Settings& settings) {
