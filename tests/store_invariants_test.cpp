@@ -62,13 +62,14 @@ TEST_F(StoreInvariantsTest, MenusAreLearntFromTheSpyAlone) {
 TEST_F(StoreInvariantsTest, EachBrokenRuleIsNamed) {
     store.take(spy);
     HMENU foreign = CreatePopupMenu();
-    // Kept as a number: the compiler rightly refuses to let a freed pointer be used.
-    const uintptr_t freedName = [] {
+    // Kept as a number: the compiler rightly refuses to let a freed pointer be used. Freed right
+    // before the check, since any allocation in between may take the block again.
+    const auto freedName = [] {
         std::string* name = new std::string("Freed");
-        const uintptr_t address = reinterpret_cast<uintptr_t>(name);
+        const volatile uintptr_t address = reinterpret_cast<uintptr_t>(name);
         delete name;
-        return address;
-    }();
+        return uintptr_t{address};
+    };
 
     // Each row breaks one rule and gives back what it changed.
     struct Row {
@@ -108,7 +109,7 @@ TEST_F(StoreInvariantsTest, EachBrokenRuleIsNamed) {
         {"last-event name freed",
          [freedName](RunData& r) {
              std::string* kept = r.lastRolloverMenu;
-             r.lastRolloverMenu = reinterpret_cast<std::string*>(freedName);
+             r.lastRolloverMenu = reinterpret_cast<std::string*>(freedName());
              return [&r, kept] { r.lastRolloverMenu = kept; };
          },
          "lastRolloverMenu is missing or freed"},
