@@ -591,11 +591,13 @@ class Soak {
     // the menus it forgets alive: those may survive the object.
     void keepForgottenMenus() {
         const RunData& rd = runDataOf(*object_);
-        for (const StoredMenus* list : {rd.storedMenus, rd.ownedMenus}) {
-            for (const StoredMenu& stored : *list) {
-                keptRoots_.insert(stored.menu);
+        const auto keep = [this](const auto& records) {
+            for (const auto& record : records) {
+                keptRoots_.insert(record.menu);
             }
-        }
+        };
+        keep(*rd.storedMenus);
+        keep(*rd.ownedMenus);
     }
 
     // Every menu at and below `menu`.
@@ -668,11 +670,13 @@ class Soak {
         takeRecords();
         const RunData& rd = runDataOf(*object_);
         std::set<HMENU> menus = survivingMenus();
-        for (const StoredMenus* list : {rd.storedMenus, rd.ownedMenus}) {
-            for (const StoredMenu& stored : *list) {
-                collectMenus(stored.menu, menus);
+        const auto collect = [&menus](const auto& records) {
+            for (const auto& record : records) {
+                collectMenus(record.menu, menus);
             }
-        }
+        };
+        collect(*rd.storedMenus);
+        collect(*rd.ownedMenus);
         std::set<uint32_t> kept = shownObjects(menus);
         for (HBITMAP bitmap : *rd.iconBank) {
             kept.insert(GdiLedger::word(bitmap));
