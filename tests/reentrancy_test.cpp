@@ -220,23 +220,25 @@ struct ReportingCall {
     uint32_t failValue;   // what the failing call returns
     std::vector<int32_t> reports;
     const char* concerned;
+    bool duringDisplay = false;  // also run from an event during a display
 };
 
 std::vector<ReportingCall> reportingCalls(const std::string& missingFile) {
     const int32_t injected = static_cast<int32_t>(kInjected);
     return {
-        {"Create Popup Menu", {"File"}, nullptr, 0, {183}, "File"},
+        {"Create Popup Menu", {"File"}, nullptr, 0, {183}, "File", true},
         {"Create Popup Menu", {""}, nullptr, 0, {13}, "File"},
         {"Create Popup Menu", {"Fresh"}, "SetMenuInfo", 0, {injected}, "File"},
         {"Create Menu Bar", {"Bar"}, nullptr, 0, {183}, "Bar"},
         {"Load Menu Bar", {"App"}, nullptr, 0, {1}, "Bar"},
         {"Load Window Menu", {"Sys"}, nullptr, 0, {183}, "Sys"},
         {"Delete Menu", {"Nope", 0}, nullptr, 0, {2}, "File"},
-        {"Delete Menu", {"File", 0}, "DestroyMenu", 0, {injected}, "File"},
-        {"Delete All Menus", {0}, "DestroyMenu", 0, {injected}, "File"},
+        {"Delete Menu", {"File", 0}, "DestroyMenu", 0, {injected}, "File", true},
+        {"Delete Menu", {"Other", 0}, "DestroyMenu", 0, {injected}, "Other", true},
+        {"Delete All Menus", {0}, "DestroyMenu", 0, {injected}, "File", true},
         {"Add Item", {60, "Sixty", "File", "Nope", -1, 1, ""}, nullptr, 0, {2}, "File"},
         {"Add Item", {60, "Sixty", "File", "Sub", -1, 1, ""}, "InsertMenuA", 0, {injected}, "File"},
-        {"Add Item", {60, "Sixty", "File", "", -1, 1, ""}, "DrawMenuBar", 0, {injected}, "File"},
+        {"Add Item", {60, "Sixty", "File", "", -1, 1, ""}, "DrawMenuBar", 0, {injected}, "File", true},
         {"Display Popup Menu", {"Nope", 200, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}, nullptr, 0, {2}, "File"},
         {"Display Popup Menu", {"Bar", 200, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}, nullptr, 0, {1}, "Bar"},
         {"Display Popup Menu",
@@ -244,14 +246,22 @@ std::vector<ReportingCall> reportingCalls(const std::string& missingFile) {
          "TrackPopupMenuEx",
          0,
          {injected},
-         "File"},
+         "File",
+         true},
+        {"Display Popup Menu",
+         {"Other", 400, 150, 0, 0, 0, 0, 0, 0, 1, 0, 0},
+         "TrackPopupMenuEx",
+         0,
+         {injected},
+         "Other",
+         true},
         {"Add Submenu", {61, "More", "More", "File", "", -1, 1}, "InsertMenuItemA", 0, {injected}, "File"},
         {"Add Separator", {62, "Nope", "", -1, 1}, nullptr, 0, {2}, "File"},
         {"Add Line Break", {63, "File", "", -1, 1, 1}, "InsertMenuA", 0, {injected}, "File"},
         {"Delete Item", {10, 0, "File", ""}, "DeleteMenu", 0, {injected}, "File"},
         {"Delete Item", {13, 0, "File", ""}, "DrawMenuBar", 0, {injected}, "File"},
         {"Set Default Item", {10, 0, "File", ""}, "SetMenuDefaultItem", 0, {injected}, "File"},
-        {"Solid Color", {"File", "", 0x336699, 1}, "SetMenuInfo", 0, {injected}, "File"},
+        {"Solid Color", {"File", "", 0x336699, 1}, "SetMenuInfo", 0, {injected}, "File", true},
         {"Set Auto-Dismiss", {"Bar", 1}, nullptr, 0, {1}, "Bar"},
         {"Set Modality", {"Other", 1}, "SetMenuInfo", 0, {injected}, "Other"},
         {"Set Checkmark Space", {"File", "Nope", 1, 0}, nullptr, 0, {2}, "File"},
@@ -268,9 +278,9 @@ std::vector<ReportingCall> reportingCalls(const std::string& missingFile) {
         {"From Bitmap/Bank", {missingFile, 11, 0, "File", "", 0}, "LoadImageA", 0, {injected}, "File"},
         {"Remove Item Icon", {11, 0, "File", ""}, "DrawMenuBar", 0, {injected}, "File"},
         {"Set Check Icons", {missingFile, "", 11, 0, "File", "", 0}, "LoadImageA", 0, {injected}, "File"},
-        {"Close Popup Menu", {}, "EndMenu", 0, {injected}, "File"},
+        {"Close Popup Menu", {}, "EndMenu", 0, {injected}, "File", true},
         {"Assign Menu Bar", {"File", 0}, nullptr, 0, {1}, "File"},
-        {"Assign Menu Bar", {"Bar", 0}, "SetMenu", 1, {injected}, "Bar"},
+        {"Assign Menu Bar", {"Bar", 0}, "SetMenu", 1, {injected}, "Bar", true},
         {"Remove Menu Bar", {0}, "GetMenu", 0, {injected}, "Bar"},
         {"Add to Bank", {missingFile, 0}, "LoadImageA", 0, {injected}, "File"},
         {"Bitmap Pattern", {"Other", "", missingFile, 0}, "LoadImageA", 0, {injected}, "Other"},
@@ -283,47 +293,102 @@ std::string rowName(const ReportingCall& call) {
     return name;
 }
 
-TEST_F(ReentrancyTest, EventsOfEveryReportingActionLeaveItFinishingAsWithoutThem) {
-    const std::string missingFile = "C:\\no such folder\\missing.bmp";
-    for (const ReportingCall& call : reportingCalls(missingFile)) {
-        // Without a handler: what the call reports and leaves.
-        StoreView baseline;
-        std::vector<int32_t> baselineReports;
-        {
-            SCOPED_TRACE(rowName(call) + ", no handler");
-            auto object = makeObject();
-            handlerRan_ = false;
-            observeReports(*object);
+class ReportingReentrancyTest : public ReentrancyTest {
+  protected:
+    struct Outcome {
+        std::vector<int32_t> reports;  // the outer call's own
+        StoreView store;               // the names stored afterwards (no handles)
+    };
+
+    // Runs the call on a fresh store, directly or from the first rollover of File while File is on
+    // the screen, with `handler` (if any) as the "On Error" event. With a baseline (the outcome
+    // without a handler), checks that the store is that baseline changed by what the handler did.
+    Outcome run(const ReportingCall& call,
+                std::optional<Handler> handler,
+                bool duringDisplay,
+                const Outcome* baseline = nullptr) {
+        auto object = makeObject();
+        HostedObject& o = *object;
+        StoreInvariants store;
+        const StoreView before = namedHandles(o);
+        handlerRan_ = false;
+        if (handler) {
+            installHandler(o, kOnError, *handler, call.concerned);
+        }
+        observeReports(o);
+        const int index = host.vocabulary().find(host::AceKind::Action, call.title).index;
+        auto act = [&](HostedObject& target) {
             if (call.failing) {
                 spy.failCall(call.failing, 1, call.failValue, kInjected);
             }
-            object->callAction(host.vocabulary().find(host::AceKind::Action, call.title).index, call.args);
+            target.callAction(index, call.args);
             spy.clearFailures();
-            EXPECT_EQ(outerReports_, call.reports);
-            baselineReports = outerReports_;
-            for (int i = 0, n = object->exprInt("TotalStoredMenus"); i < n; ++i) {
-                baseline[object->exprText("StoredMenuAt$", i)] = nullptr;
-            }
+        };
+        if (!duringDisplay) {
+            act(o);
+        } else {
+            bool ran = false;
+            o.onTrigger(kOnItemRollover, {10, "File"}, [&](HostedObject& target) {
+                if (!ran) {
+                    ran = true;
+                    act(target);
+                }
+            });
+            MenuDriver driver({press(VK_DOWN), idle(), idle(), press(VK_ESCAPE), [] { EndMenu(); }});
+            o.act("Display Popup Menu", "File", 200, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            EXPECT_FALSE(driver.watchdogFired()) << "the display did not end";
+            EXPECT_TRUE(ran);
+            host.pumpFor(50);
+        }
+        // A call that reports nothing runs no handler: Delete Menu of the menu on the screen leaves
+        // its destruction to the display's end and calls no DestroyMenu that could fail.
+        EXPECT_EQ(handlerRan_, handler.has_value() && !(baseline && baseline->reports.empty()));
+        EXPECT_TRUE(store.hold(o, spy));
+        o.clearHandlers();
+        Outcome outcome{outerReports_, {}};
+        for (int i = 0, n = o.exprInt("TotalStoredMenus"); i < n; ++i) {
+            outcome.store[o.exprText("StoredMenuAt$", i)] = nullptr;
+        }
+        if (baseline && handler) {
+            EXPECT_EQ(outcome.reports, baseline->reports);
+            expectStore(o, handlerRan_ ? expectedStore(baseline->store, *handler, call.concerned) : baseline->store,
+                        before);
+        }
+        EXPECT_FALSE(o.cond("Popup is Open", ""));
+        return outcome;
+    }
+};
+
+TEST_F(ReportingReentrancyTest, EventsOfEveryReportingActionLeaveItFinishingAsWithoutThem) {
+    for (const ReportingCall& call : reportingCalls("C:\\no such folder\\missing.bmp")) {
+        Outcome baseline;
+        {
+            SCOPED_TRACE(rowName(call) + ", no handler");
+            baseline = run(call, std::nullopt, false);
+            EXPECT_EQ(baseline.reports, call.reports);
         }
         for (Handler handler : kHandlers) {
             SCOPED_TRACE(rowName(call) + ", an \"On Error\" event that " + handlerName(handler));
-            auto object = makeObject();
-            StoreInvariants store;
-            const StoreView before = namedHandles(*object);
-            handlerRan_ = false;
-            installHandler(*object, kOnError, handler, call.concerned);
-            observeReports(*object);
-            if (call.failing) {
-                spy.failCall(call.failing, 1, call.failValue, kInjected);
-            }
-            object->callAction(host.vocabulary().find(host::AceKind::Action, call.title).index, call.args);
-            spy.clearFailures();
-            EXPECT_TRUE(handlerRan_);
-            EXPECT_EQ(outerReports_, baselineReports);
-            EXPECT_TRUE(store.hold(*object, spy));
-            object->clearHandlers();
-            expectStore(*object, expectedStore(baseline, handler, call.concerned), before);
-            EXPECT_FALSE(object->cond("Popup is Open", ""));
+            run(call, handler, false, &baseline);
+        }
+    }
+}
+
+// The same from an event while a popup menu is on the screen, for the actions that go on after a
+// report, or that show or change the shown menu. The display must end normally as well.
+TEST_F(ReportingReentrancyTest, EventsOfReportingActionsInsideADisplay) {
+    for (const ReportingCall& call : reportingCalls("C:\\no such folder\\missing.bmp")) {
+        if (!call.duringDisplay) {
+            continue;
+        }
+        Outcome baseline;
+        {
+            SCOPED_TRACE(rowName(call) + " during a display, no handler");
+            baseline = run(call, std::nullopt, true);
+        }
+        for (Handler handler : kHandlers) {
+            SCOPED_TRACE(rowName(call) + " during a display, an \"On Error\" event that " + handlerName(handler));
+            run(call, handler, true, &baseline);
         }
     }
 }
