@@ -40,7 +40,7 @@ namespace {
 
 constexpr uint32_t kDefaultSeed = 0x7A3C11;
 constexpr int kDefaultCalls = 40000;
-constexpr int kCallsPerObject = 3000;  // then the object ends and what it leaves is checked
+constexpr int kCallsPerObject = 3000;  // then the object ends and what it leaves is checked (TARNWICK_SOAK_LIFE)
 constexpr int kMaxDepth = 2;           // application events call ACEs at most this deep
 constexpr int kOnError = 0;
 constexpr int kDisplayPopupMenu = 7;
@@ -117,6 +117,9 @@ class Soak {
             for (int i = 0; i < calls && !::testing::Test::HasFatalFailure(); ++i) {
                 ++topLevel_;
                 step(0);
+                if (topLevel_ % 250 == 0) {
+                    checkWhatTheObjectHolds();
+                }
                 if (trace_) {
                     const size_t unshown = unshownObjects();
                     if (unshown > unshownBefore_) {
@@ -792,8 +795,9 @@ TEST_F(SoakTest, RandomCallsKeepTheStoreConsistentAndTheObjectsEndLeavesNothingB
     crashing = &soak;
     outerFilter = SetUnhandledExceptionFilter(reportSoakFault);
     const auto start = std::chrono::steady_clock::now();
-    for (int done = 0; done < calls && !HasFatalFailure(); done += kCallsPerObject) {
-        soak.objectLife(std::min(kCallsPerObject, calls - done));
+    const int life = static_cast<int>(settingFromEnvironment("TARNWICK_SOAK_LIFE", kCallsPerObject));
+    for (int done = 0; done < calls && !HasFatalFailure(); done += life) {
+        soak.objectLife(std::min(life, calls - done));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     SetUnhandledExceptionFilter(outerFilter);
