@@ -96,7 +96,7 @@ std::optional<HMENU> swapMenuBar(RunData& rd, HMENU newBar) {
 // Whether the object created the menu (and so destroys it at its end).
 bool isOwned(const RunData& rd, HMENU menu) {
     return std::any_of(rd.ownedMenus->begin(), rd.ownedMenus->end(),
-                       [menu](const OwnedMenu& owned) { return owned.menu == menu; });
+                       [menu](const StoredMenu& owned) { return owned.menu == menu; });
 }
 
 // What becomes of the bar that left the window: option 1 destroys it, 2 keeps it, any other value

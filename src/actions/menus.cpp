@@ -108,7 +108,7 @@ void deleteMenu(RunData& rd, Parameters& in) {
     }
     const uint32_t serial = stored->serial;
     const HMENU menu = stored->menu;
-    std::erase_if(*rd.ownedMenus, [&name](const OwnedMenu& owned) { return namesEqual(owned.name, name); });
+    std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
     const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
         reportError(rd, *failure);

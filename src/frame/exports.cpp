@@ -41,7 +41,7 @@ void fillRunObjectInfos(void* info) {
 void createObject(RunData& rd) {
     auto reader = newParamReader(rd);
     auto storedMenus = std::make_unique<StoredMenus>();
-    auto ownedMenus = std::make_unique<OwnedMenus>();
+    auto ownedMenus = std::make_unique<StoredMenus>();
     auto iconBank = std::make_unique<IconBank>();
     auto gdiObjects = std::make_unique<GdiObjects>();
     auto lastPopupMenu = std::make_unique<std::string>();

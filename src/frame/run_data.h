@@ -13,7 +13,6 @@ namespace tarnwick {
 
 struct RunData;
 struct StoredMenu;
-struct OwnedMenu;
 struct GdiObject;
 class PopupDisplay;
 
@@ -35,7 +34,6 @@ struct HostHeader {
 };
 
 using StoredMenus = std::vector<StoredMenu>;
-using OwnedMenus = std::vector<OwnedMenu>;
 using IconBank = std::vector<HBITMAP>;
 using GdiObjects = std::vector<GdiObject>;
 
@@ -45,7 +43,7 @@ struct RunData {
     HostHeader host;
     ParamReader* paramReader;
     StoredMenus* storedMenus;
-    OwnedMenus* ownedMenus;
+    StoredMenus* ownedMenus;
     int32_t lastError;
     std::string* lastPopupMenu;
     int32_t lastPopupItem;

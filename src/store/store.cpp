@@ -106,7 +106,7 @@ void purgeSubmenus(StoredMenu& stored) {
 
 void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {
     StoredMenu record = newRecord(rd, name, menu, isPopup);
-    OwnedMenu owned{name, menu, record.serial};
+    StoredMenu owned = record;
     rd.storedMenus->push_back(std::move(record));
     try {
         rd.ownedMenus->push_back(std::move(owned));
@@ -133,7 +133,7 @@ void removeStoredMenu(RunData& rd, uint32_t serial) {
 }
 
 void releaseStore(RunData& rd) {
-    for (const OwnedMenu& owned : *rd.ownedMenus) {
+    for (const StoredMenu& owned : *rd.ownedMenus) {
         DestroyMenu(owned.menu);
     }
     delete rd.storedMenus;

@@ -86,9 +86,8 @@ void purgeStore(RunData& rd);
 // Submenu table purge: removes from the record's submenus every entry whose menu fails IsMenu.
 void purgeSubmenus(StoredMenu& stored);
 
-// Appends the record of a menu the object created (actions 0 and 1) to storedMenus, and its name,
-// handle and serial to ownedMenus so that the object's end destroys the menu. Both or neither are
-// appended.
+// Appends the record of a menu the object created (actions 0 and 1) to storedMenus, and an equal
+// record to ownedMenus so that the object's end destroys the menu. Both or neither are appended.
 void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup);
 
 // Appends the record of a menu taken from the application window to storedMenus only: the object

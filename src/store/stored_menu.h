@@ -22,22 +22,13 @@ struct StoredMenu {
     std::vector<SubmenuEntry> submenus;  // flat, whatever the nesting
     RECT exclusionRect{};
     // Stable identity of the record for the object's life: given once from RunData's counter
-    // (rising, never reused), kept by the record's ownedMenus entry. A routine that reports an
+    // (rising, never reused), kept by the record's ownedMenus copy. A routine that reports an
     // error or triggers a condition remembers the serial and finds the record again afterwards
     // (findStoredMenuBySerial), since the application's events may have changed the store.
     uint32_t serial = 0;
     bool isPopup = false;
     bool hasExclusionRect = false;
     bool popupOpen = false;
-};
-
-// A menu the object created, listed until Delete Menu or Delete All Menus takes it off or the
-// object's end destroys it. Only the name (Delete Menu finds the entries by it), the handle and the
-// serial of its stored record (Delete All Menus keeps the entries made while it runs) are kept.
-struct OwnedMenu {
-    std::string name;
-    HMENU menu = nullptr;
-    uint32_t serial = 0;
 };
 
 }  // namespace tarnwick

@@ -93,7 +93,7 @@ class Checker {
         }
     }
 
-    void ownedRecord(const OwnedMenu& owned, const std::string& what) {
+    void ownedRecord(const StoredMenu& owned, const std::string& what) {
         if (ownText(owned.name, what) && owned.name.empty()) {
             fail(what + " has an empty name");
         }
@@ -161,7 +161,7 @@ std::vector<std::string> StoreInvariants::broken(const host::HostedObject& objec
     }
 
     if (check.ownContainer(rd.ownedMenus, "ownedMenus")) {
-        const OwnedMenus& owned = *rd.ownedMenus;
+        const StoredMenus& owned = *rd.ownedMenus;
         for (size_t i = 0; i < owned.size(); ++i) {
             const std::string what = "ownedMenus[" + std::to_string(i) + "] \"" + owned[i].name + "\"";
             check.ownedRecord(owned[i], what);
