@@ -106,9 +106,7 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
         return;
     }
     if (option == 1 || !isOwned(rd, oldBar)) {
-        const std::vector<HGDIOBJ> shown = shownByMenu(oldBar);
-        DestroyMenu(oldBar);
-        releaseReplaced(rd, shown);  // what only the destroyed bar showed
+        destroyMenuReleasingShown(rd, oldBar);
     }
 }
 

@@ -2,7 +2,6 @@
 // still listed in ownedMenus at its end.
 #include "frame/ace_routines.h"
 #include "store/errors.h"
-#include "store/gdi_objects.h"
 #include "store/menu_records.h"
 #include "store/popup_display.h"
 #include "store/store.h"
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -52,13 +50,9 @@ void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPo
     }
 }
 
-// Destroys the menu of each record, first to last, until one fails, and gives that failure; what
-// each menu showed just before is added to `shown`.
-template <typename Records>
-std::optional<int32_t> destroyEach(RunData& rd, const Records& records, std::vector<HGDIOBJ>& shown) {
-    for (const auto& record : records) {
-        const std::vector<HGDIOBJ> shownByRecord = shownByMenu(record.menu);
-        shown.insert(shown.end(), shownByRecord.begin(), shownByRecord.end());
+// Destroys the menu of each record, first to last, until one fails, and gives that failure.
+std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records) {
+    for (const StoredMenu& record : records) {
         if (auto failure = failureByResult(destroyStoredMenu(rd, record.menu))) {
             return failure;
         }
@@ -109,13 +103,11 @@ void deleteMenu(RunData& rd, Parameters& in) {
     const uint32_t serial = stored->serial;
     const HMENU menu = stored->menu;
     std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
-    const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
         reportError(rd, *failure);
     }
     // Found again: the report may have run events that changed the store.
     removeStoredMenu(rd, serial);
-    releaseReplaced(rd, shown);  // what only the destroyed menus showed
 }
 
 // Mode 1 destroys every stored menu, mode 2 nothing, any other mode the menus the object created.
@@ -125,19 +117,17 @@ void deleteAllMenus(RunData& rd, Parameters& in) {
     // Records that the application's events make while a failure is reported are kept.
     const uint32_t firstLaterSerial = rd.nextMenuSerial;
     std::optional<int32_t> failure;
-    std::vector<HGDIOBJ> shown;
     if (mode == 1) {
-        failure = destroyEach(rd, *rd.storedMenus, shown);
+        failure = destroyEach(rd, *rd.storedMenus);
     } else if (mode != 2) {
-        failure = destroyEach(rd, *rd.ownedMenus, shown);
+        failure = destroyEach(rd, *rd.ownedMenus);
     }
     if (failure) {
         reportError(rd, *failure);
     }
-    const auto madeBefore = [firstLaterSerial](const auto& record) { return record.serial < firstLaterSerial; };
+    const auto madeBefore = [firstLaterSerial](const StoredMenu& record) { return record.serial < firstLaterSerial; };
     std::erase_if(*rd.storedMenus, madeBefore);
     std::erase_if(*rd.ownedMenus, madeBefore);
-    releaseReplaced(rd, shown);  // what only the destroyed menus showed
 }
 
 }  // namespace tarnwick

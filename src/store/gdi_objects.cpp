@@ -73,6 +73,21 @@ void releaseListed(RunData& rd, HGDIOBJ handle) {
     rd.gdiObjects->erase(listed);
 }
 
+// Everything that the menu and the menus below it show, read right before it is destroyed. Out
+// of memory, nothing is given, so nothing is released.
+std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept {
+    std::vector<HGDIOBJ> shown;
+    try {
+        std::set<HMENU> walked;
+        std::set<HGDIOBJ> below;
+        collectShown(menu, Walk::Everything, walked, below);
+        shown.assign(below.begin(), below.end());
+    } catch (...) {
+        shown.clear();  // out of memory: nothing is released
+    }
+    return shown;
+}
+
 }  // namespace
 
 HBRUSH findSolidBrush(RunData& rd, COLORREF colour) {
@@ -152,19 +167,6 @@ std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcep
     return shown;
 }
 
-std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept {
-    std::vector<HGDIOBJ> shown;
-    try {
-        std::set<HMENU> walked;
-        std::set<HGDIOBJ> below;
-        collectShown(menu, Walk::Everything, walked, below);
-        shown.assign(below.begin(), below.end());
-    } catch (...) {
-        shown.clear();  // out of memory: nothing is released
-    }
-    return shown;
-}
-
 void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
     if (!rd.gdiObjects || !rd.iconBank) {
         return;
@@ -206,6 +208,13 @@ void releaseUnshown(RunData& rd) noexcept {
     } catch (...) {
         // Out of memory: everything stays.
     }
+}
+
+BOOL destroyMenuReleasingShown(RunData& rd, HMENU menu) noexcept {
+    const std::vector<HGDIOBJ> shown = shownByMenu(menu);
+    const BOOL destroyed = DestroyMenu(menu);
+    releaseReplaced(rd, shown);  // nothing, when the menu is still there to show it
+    return destroyed;
 }
 
 void releaseGdiObjects(RunData& rd) {

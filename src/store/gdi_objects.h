@@ -64,10 +64,6 @@ std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept;
 // failed read gives none; out of memory, fewer are given.
 std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept;
 
-// Everything that the menu and the menus below it show, read right before the menu is destroyed
-// (by a deletion, or by the window that let go of it). Out of memory, fewer are given.
-std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept;
-
 // After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
 // each that the object made and that no menu it was given to still shows (the test of the
 // object's end), except a solid brush, kept for its colour, and a bitmap the bank holds, which a
@@ -81,6 +77,10 @@ inline void releaseReplaced(RunData& rd, std::initializer_list<HGDIOBJ> replaced
 // The same for every listed object: after the window destroyed a menu that no record may name any
 // more (Revert Window Menu), whatever it was given to.
 void releaseUnshown(RunData& rd) noexcept;
+
+// Destroys the menu with DestroyMenu and gives its result; then releases, as above, what only the
+// menu and the menus below it showed (by a deletion, or by the window that let go of it).
+BOOL destroyMenuReleasingShown(RunData& rd, HMENU menu) noexcept;
 
 // The object's end, after its own menus were destroyed: releases every listed object that no
 // surviving menu it was given to still shows (as its background, an item's bitmap or check-mark

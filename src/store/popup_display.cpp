@@ -2,8 +2,6 @@
 
 #include "store/gdi_objects.h"
 
-#include <vector>
-
 namespace tarnwick {
 
 PopupDisplay::PopupDisplay(RunData& rd, HMENU menu) : rd_(rd), menu_(menu), outer_(rd.popupDisplay) {
@@ -13,9 +11,7 @@ PopupDisplay::PopupDisplay(RunData& rd, HMENU menu) : rd_(rd), menu_(menu), oute
 PopupDisplay::~PopupDisplay() {
     rd_.popupDisplay = outer_;
     if (destroyAfterwards_) {
-        const std::vector<HGDIOBJ> shown = shownByMenu(menu_);
-        DestroyMenu(menu_);  // the deletion that asked for it has already succeeded
-        releaseReplaced(rd_, shown);
+        destroyMenuReleasingShown(rd_, menu_);  // the deletion that asked for it has already succeeded
     }
 }
 
@@ -27,7 +23,7 @@ BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
         }
     }
     if (!outermost) {
-        return DestroyMenu(menu);
+        return destroyMenuReleasingShown(rd, menu);
     }
     if (!outermost->destroyAfterwards_) {
         outermost->destroyAfterwards_ = true;

@@ -32,7 +32,8 @@ class PopupDisplay {
 
 // DestroyMenu for the actions that delete stored menus, with its result. While one of the object's
 // displays shows the menu, the display is ended (EndMenu) and the menu is destroyed when the
-// outermost display of it returns; the answer is then TRUE.
+// outermost display of it returns; the answer is then TRUE. Either way the brushes and bitmaps that
+// only the destroyed menus showed are released with it.
 BOOL destroyStoredMenu(RunData& rd, HMENU menu);
 
 }  // namespace tarnwick
