@@ -135,6 +135,16 @@ TEST_F(AppMenusTest, LoadMenuBarNamesSubmenusBreadthFirst) {
                                          {"Help", app.help},           {"Recent Files", app.recent},
                                          {"Save  Exit", app.saveExit}, {"Older", app.older}};
     ASSERT_EQ(obj.exprInt("TotalSubmenus", "App"), static_cast<int32_t>(expected.size()));
+    // Each menu's items are counted once, the bar first, then its submenus in the table's order.
+    std::vector<uint32_t> counted;
+    for (const CallRecord& call : spy.calls("GetMenuItemCount")) {
+        counted.push_back(call.arg(0));
+    }
+    std::vector<uint32_t> walked{wordOf(app.bar)};
+    for (const Entry& e : expected) {
+        walked.push_back(wordOf(e.menu));
+    }
+    EXPECT_EQ(counted, walked);
     int id = 900;
     for (size_t i = 0; i < expected.size(); ++i) {
         const Entry& e = expected[i];

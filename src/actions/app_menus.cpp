@@ -31,14 +31,15 @@ std::string submenuName(HMENU parent, int position) {
 }
 
 // Registers every submenu below the bar, breadth first: the bar's own submenus in item order,
-// then those of the first of them, and so on through every level. The item count is asked again
-// for each position.
+// then those of the first of them, and so on through every level. No event runs during the walk,
+// so nothing changes a menu's items and one count per menu holds for all its positions.
 std::vector<SubmenuEntry> submenusBreadthFirst(HMENU bar) {
     std::vector<SubmenuEntry> entries;
     std::deque<HMENU> queue{bar};
     while (!queue.empty()) {
         const HMENU menu = queue.front();
-        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        const int count = GetMenuItemCount(menu);
+        for (int position = 0; position < count; ++position) {
             if (HMENU submenu = GetSubMenu(menu, position)) {
                 queue.push_back(submenu);
                 entries.push_back(SubmenuEntry{submenuName(menu, position), submenu});
