@@ -95,7 +95,7 @@ Settings Settings::quick() {
     Settings quick;
     quick.rounds = 3;
     quick.redrawRounds = 3;
-    quick.items = 50;
+    quick.redrawCalls = 50;
     quick.calls = 50;
     quick.menuItems = 10;
     quick.storeSizes = {2, 5, 10};
@@ -104,6 +104,13 @@ Settings Settings::quick() {
     quick.messages = 200;
     quick.loadRounds = 2;
     return quick;
+}
+
+Settings Settings::full() {
+    Settings full;
+    full.redrawRounds = 5;
+    full.redrawCalls = 10000;
+    return full;
 }
 
 Row loadFigure(const Settings& settings) {
@@ -126,20 +133,20 @@ Row loadFigure(const Settings& settings) {
 
 std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
     const HWND window = host.window();
-    const std::vector<std::string> texts = itemTexts(settings.items);
+    const std::vector<std::string> texts = itemTexts(settings.redrawCalls);
     std::vector<Arguments> calls;
-    for (int i = 0; i < settings.items; ++i) {
+    for (int i = 0; i < settings.redrawCalls; ++i) {
         calls.push_back({i + 1, texts[i], "Items", "", -1, 1, ""});
     }
     HostedObject object(host);
     object.keepTriggers(false);
     PlainObject plain(host.library(), window);
     std::vector<PlainArguments> plainCalls(calls.size());
-    for (int i = 0; i < settings.items; ++i) {
+    for (int i = 0; i < settings.redrawCalls; ++i) {
         plainCalls[static_cast<size_t>(i)].integer(i + 1).text(texts[static_cast<size_t>(i)]).text("Items").text("");
         plainCalls[static_cast<size_t>(i)].integer(-1).integer(1).text("");
     }
-    const std::string figure = "Add Item, " + countText(settings.items, "items");
+    const std::string figure = "Add Item, " + countText(settings.redrawCalls, "items");
 
     const Side throughObject = [&] {
         object.act(kCreatePopupMenu, "Items");
@@ -149,7 +156,7 @@ std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
         }
         const double seconds = watch.seconds();
         requireNoError(object, figure);
-        require(object.exprInt("TotalItems(", "Items", "") == settings.items, figure + ": items missing");
+        require(object.exprInt("TotalItems(", "Items", "") == settings.redrawCalls, figure + ": items missing");
         object.act(kDeleteMenu, "Items", 0);
         return seconds;
     };
@@ -163,7 +170,8 @@ std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
         requireNoError(plain, figure);
         PlainArguments count;
         count.text("Items").text("");
-        require(static_cast<int>(plain.expression(kTotalItems, count)) == settings.items, figure + ": items missing");
+        require(static_cast<int>(plain.expression(kTotalItems, count)) == settings.redrawCalls,
+                figure + ": items missing");
         PlainArguments deletion;
         deletion.text("Items").integer(0);
         plain.action(kDeleteMenu, deletion);
@@ -173,18 +181,18 @@ std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
         HMENU menu = newPopupMenu();
         bool inserted = true;
         Stopwatch watch;
-        for (int i = 0; i < settings.items; ++i) {
+        for (int i = 0; i < settings.redrawCalls; ++i) {
             inserted &= InsertMenuA(menu, kAppend, MF_STRING | MF_BYPOSITION, static_cast<UINT_PTR>(i + 1),
                                     texts[static_cast<size_t>(i)].c_str()) != FALSE;
             DrawMenuBar(window);
         }
         const double seconds = watch.seconds();
-        require(inserted && GetMenuItemCount(menu) == settings.items, figure + ": InsertMenuA failed");
+        require(inserted && GetMenuItemCount(menu) == settings.redrawCalls, figure + ": InsertMenuA failed");
         DestroyMenu(menu);
         return seconds;
     };
-    return {
-        {figure, settings.items, "item", interleave(settings.redrawRounds, throughObject, direct, throughPlainHost)}};
+    return {{figure, settings.redrawCalls, "item",
+             interleave(settings.redrawRounds, throughObject, direct, throughPlainHost)}};
 }
 
 std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
@@ -207,10 +215,10 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
     const auto positionOf = [&](int call) { return call % settings.menuItems; };
     std::vector<Row> rows;
 
-    const std::string checkFigure = "Set Check toggle, " + countText(settings.calls, "calls");
+    const std::string checkFigure = "Set Check toggle, " + countText(settings.redrawCalls, "calls");
     std::vector<Arguments> checkCalls;
-    std::vector<PlainArguments> plainCheckCalls(static_cast<size_t>(settings.calls));
-    for (int i = 0; i < settings.calls; ++i) {
+    std::vector<PlainArguments> plainCheckCalls(static_cast<size_t>(settings.redrawCalls));
+    for (int i = 0; i < settings.redrawCalls; ++i) {
         checkCalls.push_back({positionOf(i), 1, 2, "Items", ""});
         plainCheckCalls[static_cast<size_t>(i)].integer(positionOf(i)).integer(1).integer(2).text("Items").text("");
     }
@@ -235,7 +243,7 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
     const Side checkDirect = [&] {
         bool changed = true;
         Stopwatch watch;
-        for (int i = 0; i < settings.calls; ++i) {
+        for (int i = 0; i < settings.redrawCalls; ++i) {
             const UINT position = static_cast<UINT>(positionOf(i));
             MENUITEMINFOA read{};
             read.cbSize = sizeof read;
@@ -252,7 +260,7 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
         require(changed, checkFigure + ": a direct call failed");
         return seconds;
     };
-    rows.push_back({checkFigure, settings.calls, "call",
+    rows.push_back({checkFigure, settings.redrawCalls, "call",
                     interleave(settings.redrawRounds, checkThroughObject, checkDirect, checkThroughPlainHost)});
 
     const std::string textFigure = "Text of Item, " + countText(settings.calls, "calls");
@@ -475,18 +483,16 @@ struct DirectEntry {
     HMENU menu;
 };
 
-// The bar's submenus breadth first, each named by its item's text without '&'. The walk asks each
-// menu's item count once, or, with `countEveryPosition`, before each position as the object's
-// walk does.
-std::vector<DirectEntry> walkBreadthFirst(HMENU bar, bool countEveryPosition) {
+// The bar's submenus breadth first, each named by its item's text without '&', asking each menu's
+// item count once.
+std::vector<DirectEntry> walkBreadthFirst(HMENU bar) {
     std::vector<DirectEntry> entries;
     std::deque<HMENU> queue{bar};
     while (!queue.empty()) {
         const HMENU menu = queue.front();
         queue.pop_front();
-        int count = GetMenuItemCount(menu);
-        for (int position = 0; position < count;
-             ++position, count = countEveryPosition ? GetMenuItemCount(menu) : count) {
+        const int count = GetMenuItemCount(menu);
+        for (int position = 0; position < count; ++position) {
             const HMENU submenu = GetSubMenu(menu, position);
             if (!submenu) {
                 continue;
@@ -507,7 +513,6 @@ std::vector<DirectEntry> walkBreadthFirst(HMENU bar, bool countEveryPosition) {
 std::vector<Row> loadMenuBarFigures(EmulatedHost& host, const Settings& settings) {
     const HWND window = host.window();
     std::vector<Row> rows;
-    std::vector<Row> countingRows;
     for (int size : settings.barSizes) {
         const NestedBar nested = buildNestedBar(size);
         require(SetMenu(window, nested.bar) != FALSE, "SetMenu failed");
@@ -531,22 +536,18 @@ std::vector<Row> loadMenuBarFigures(EmulatedHost& host, const Settings& settings
             requireNoError(plain, figure);
             return seconds;
         };
-        const auto directWalk = [&](bool countEveryPosition) {
+        const Side directWalk = [&] {
             Stopwatch watch;
-            const std::vector<DirectEntry> entries = walkBreadthFirst(nested.bar, countEveryPosition);
+            const std::vector<DirectEntry> entries = walkBreadthFirst(nested.bar);
             const double seconds = watch.seconds();
             require(static_cast<int>(entries.size()) == nested.submenus, figure + ": the walk missed submenus");
             return seconds;
         };
-        rows.push_back({figure, size, "item",
-                        interleave(
-                            settings.rounds, throughObject, [&] { return directWalk(false); }, throughPlainHost)});
-        countingRows.push_back({figure + ", the walk counting at each position", size, "item",
-                                interleave(settings.rounds, throughObject, [&] { return directWalk(true); })});
+        rows.push_back(
+            {figure, size, "item", interleave(settings.rounds, throughObject, directWalk, throughPlainHost)});
         SetMenu(window, nullptr);
         DestroyMenu(nested.bar);
     }
-    rows.insert(rows.end(), countingRows.begin(), countingRows.end());
     return rows;
 }
 

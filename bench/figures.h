@@ -16,10 +16,12 @@ namespace tarnwick::bench {
 
 struct Settings {
     int rounds = 15;
-    int redrawRounds = 5;  // Add Item and Set Check: each call redraws the menu bar, milliseconds under Wine
-    int items = 10000;     // Add Item
-    int calls = 10000;     // Set Check, Text of Item
-    int menuItems = 100;   // the items those calls cycle through
+    // Add Item and Set Check: each call redraws the menu bar, milliseconds under Wine on a busy
+    // machine, so a few hundred calls in more rounds give the ratio in seconds.
+    int redrawRounds = 7;
+    int redrawCalls = 400;
+    int calls = 10000;                           // Text of Item
+    int menuItems = 100;                         // the items those calls cycle through
     std::vector<int> storeSizes{10, 100, 1000};  // lookups
     int lookups = 10000;                         // Menu Exists calls per batch
     std::vector<int> barSizes{1000, 5000, 20000};
@@ -27,6 +29,7 @@ struct Settings {
     int loadRounds = 40;
 
     static Settings quick();  // tiny counts: it builds and runs, the figures mean nothing
+    static Settings full();   // 10,000 redrawing calls in 5 rounds: the counts of the longer runs
 };
 
 // One line of the table.
@@ -53,8 +56,7 @@ Row loadFigure(const Settings& settings);
 std::vector<Row> addItemFigure(host::EmulatedHost& host, const Settings& settings);
 std::vector<Row> itemCallFigures(host::EmulatedHost& host, const Settings& settings);
 std::vector<Row> lookupFigures(host::EmulatedHost& host, const Settings& settings);
-// One row per size against the plain walk, then one per size against a walk that asks the item
-// count before every position, as the object's does.
+// One row per size, against a walk that asks each menu's item count once.
 std::vector<Row> loadMenuBarFigures(host::EmulatedHost& host, const Settings& settings);
 std::vector<Row> windowProcFigure(host::EmulatedHost& host, const Settings& settings);
 // Last: it patches the DLL's heap imports, which then cost a little on every allocation.

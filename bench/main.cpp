@@ -1,13 +1,15 @@
 // tarnwick-bench: what the object costs on top of the Windows calls it makes. Each figure runs
 // through the emulated host and against its baseline in the same process, alternately, and the
-// table gives the medians of the rounds with the median of their ratios. `--quick` runs tiny
-// counts (the smoke test); `--rounds N` sets the rounds of every figure.
+// table gives the medians of the rounds with the median of their ratios. The default counts run in
+// minutes; `--full` makes 10,000 of each redrawing call, `--quick` runs tiny counts (the smoke
+// test) and `--rounds N` sets the rounds of every figure.
 #include "emulated_host.h"
 #include "figures.h"
 #include "measure.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +48,14 @@ void printRow(const Row& row) {
         std::snprintf(ratio, sizeof ratio, "%.2f", medianRatio(row.rounds.plain, row.rounds.baseline));
         plainRatio = ratio;
     }
-    std::printf("| %s | %s | %s | %.2f | %s | %s |\n", row.figure.c_str(), objectText.c_str(), baselineText.c_str(),
-                medianRatio(row.rounds.object, row.rounds.baseline), plainText.c_str(), plainRatio.c_str());
+    std::printf("| %s | %zu | %s | %s | %.2f | %s | %s |\n", row.figure.c_str(), row.rounds.object.size(),
+                objectText.c_str(), baselineText.c_str(), medianRatio(row.rounds.object, row.rounds.baseline),
+                plainText.c_str(), plainRatio.c_str());
 }
 
 void printMemory(const MemoryFigure& figure) {
     std::printf(
-        "| memory per stored menu, %s menus, names of %zu characters | %.1f bytes in %.2f blocks held by the DLL; "
+        "| memory per stored menu, %s menus, names of %zu characters | 1 | %.1f bytes in %.2f blocks held by the DLL; "
         "%.1f bytes of msvcrt's heap | %.1f bytes of msvcrt's heap (CreatePopupMenu alone) | - | - | - |\n",
         withCommas(figure.menus).c_str(), figure.nameLength, figure.dllBytesPerMenu, figure.dllBlocksPerMenu,
         figure.heapBytesPerMenu, figure.directHeapBytesPerMenu);
@@ -83,49 +86,64 @@ void printLookupScaling(const std::vector<Row>& rows, const Settings& settings) 
 void printBarScaling(const std::vector<Row>& rows) {
     std::printf("Load Menu Bar cost per item (object / direct walk):");
     for (const Row& row : rows) {
-        if (row.rounds.plain.empty()) {
-            continue;  // a row against the walk that counts at each position
-        }
         std::printf(" %s items %s / %s;", withCommas(row.count).c_str(), formatSeconds(perCall(row, true)).c_str(),
                     formatSeconds(perCall(row, false)).c_str());
     }
     std::printf("\n");
 }
 
+// The seconds each group of figures took, for the closing line.
+class GroupTimes {
+  public:
+    template <typename Measure>
+    auto measure(const char* group, Measure&& figures) {
+        Stopwatch watch;
+        auto result = figures();
+        times_ += std::string(times_.empty() ? "" : ", ") + group + " " + formatSeconds(watch.seconds());
+        return result;
+    }
+    const std::string& text() const { return times_; }
+
+  private:
+    std::string times_;
+};
+
 int run(int argc, char** argv) {
     Settings settings;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             settings = Settings::quick();
+        } else if (std::strcmp(argv[i], "--full") == 0) {
+            settings = Settings::full();
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             settings.rounds = std::max(1, std::atoi(argv[++i]));
             settings.redrawRounds = settings.rounds;
             settings.loadRounds = settings.rounds;
         } else {
-            std::fprintf(stderr, "usage: tarnwick-bench [--quick] [--rounds N]\n");
+            std::fprintf(stderr, "usage: tarnwick-bench [--quick | --full] [--rounds N]\n");
             return 2;
         }
     }
 
+    GroupTimes times;
     // The load figure needs the DLL unloaded, so it comes before the host loads it for good.
-    const Row load = loadFigure(settings);
+    const Row load = times.measure("load", [&] { return loadFigure(settings); });
     host::EmulatedHost host;
-    std::vector<Row> rows = addItemFigure(host, settings);
-    for (Row& row : itemCallFigures(host, settings)) {
+    std::vector<Row> rows = times.measure("Add Item", [&] { return addItemFigure(host, settings); });
+    for (Row& row : times.measure("Set Check and Text of Item", [&] { return itemCallFigures(host, settings); })) {
         rows.push_back(std::move(row));
     }
-    const std::vector<Row> lookups = lookupFigures(host, settings);
-    const std::vector<Row> bars = loadMenuBarFigures(host, settings);
-    const std::vector<Row> messages = windowProcFigure(host, settings);
-    const std::vector<MemoryFigure> memory = memoryFigures(host, settings);
+    const std::vector<Row> lookups = times.measure("lookups", [&] { return lookupFigures(host, settings); });
+    const std::vector<Row> bars = times.measure("Load Menu Bar", [&] { return loadMenuBarFigures(host, settings); });
+    const std::vector<Row> messages = times.measure("WindowProc", [&] { return windowProcFigure(host, settings); });
+    const std::vector<MemoryFigure> memory = times.measure("memory", [&] { return memoryFigures(host, settings); });
 
     std::printf(
-        "Tarnwick benchmarks: %d rounds per figure (%d for load), the object's side and the baseline "
-        "alternating; medians of the rounds, ratio = median of the rounds' object/baseline.\n\n",
-        settings.rounds, settings.loadRounds);
+        "Tarnwick benchmarks: the object's side and the baseline alternating, each round one batch of the "
+        "figure's calls on each side; medians of the rounds, ratio = median of the rounds' object/baseline.\n\n");
     std::printf(
-        "| figure | through the object | baseline in the same process | ratio | the object on a plain host | ratio "
-        "|\n|---|---|---|---|---|---|\n");
+        "| figure | rounds | through the object | baseline in the same process | ratio | the object on a plain host "
+        "| ratio |\n|---|---|---|---|---|---|---|\n");
     for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &messages}) {
         for (const Row& row : *group) {
             printRow(row);
@@ -137,6 +155,7 @@ int run(int argc, char** argv) {
     }
     printLookupScaling(lookups, settings);
     printBarScaling(bars);
+    std::printf("time taken: %s\n", times.text().c_str());
     return 0;
 }
 
