@@ -33,6 +33,7 @@ constexpr int kDeleteMenu = 4;
 constexpr int kAddItem = 6;
 constexpr int kSetCheck = 23;
 constexpr int kErrorNumber = 0;  // expressions
+constexpr int kExcRectLeft = 4;
 constexpr int kTotalItems = 11;
 constexpr int kTextOfItem = 16;
 
@@ -195,7 +196,69 @@ std::vector<Row> addItemFigure(EmulatedHost& host, const Settings& settings) {
              interleave(settings.redrawRounds, throughObject, direct, throughPlainHost)}};
 }
 
-std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
+namespace {
+
+// The median seconds per call of `calls` runs of `call`, over `rounds` rounds.
+template <typename Call>
+double perCallMedian(int rounds, int calls, Call&& call) {
+    std::vector<double> seconds;
+    for (int round = 0; round < rounds; ++round) {
+        Stopwatch watch;
+        for (int i = 0; i < calls; ++i) {
+            call();
+        }
+        seconds.push_back(watch.seconds() / calls);
+    }
+    return median(seconds);
+}
+
+// The C runtime's calls that Text of Item makes, on texts of its sizes: the menu name (strlen,
+// memcpy, memcmp) and the item text (memchr for the TAB, memcpy into the host's buffer).
+void timeRuntimeCalls(const Settings& settings, const std::string& itemText, TextOfItemShares& shares) {
+    // Called through pointers, so that the compiler makes the calls rather than inlining them.
+    size_t (*volatile length)(const char*) = &std::strlen;
+    void* (*volatile copy)(void*, const void*, size_t) = &std::memcpy;
+    int (*volatile compare)(const void*, const void*, size_t) = &std::memcmp;
+    using Find = void* (*)(const void*, int, size_t);
+    volatile Find find = static_cast<Find>(&std::memchr);
+    const std::string name = "Items";
+    const std::string sameName = name;
+    char buffer[kTextBuffer];
+    shares.strlenCall = perCallMedian(settings.rounds, settings.calls, [&] { keep(length(name.c_str())); });
+    shares.memcpyCall = perCallMedian(settings.rounds, settings.calls, [&] {
+        copy(buffer, itemText.data(), itemText.size());
+        keep(buffer);
+    });
+    shares.memcmpCall = perCallMedian(settings.rounds, settings.calls,
+                                      [&] { keep(compare(name.data(), sameName.data(), name.size())); });
+    shares.memchrCall =
+        perCallMedian(settings.rounds, settings.calls, [&] { keep(find(itemText.data(), '\t', itemText.size())); });
+}
+
+// Smaller expressions of the object on the plain host, whose menu "Items" is `menu`'s copy.
+TextOfItemShares textOfItemShares(PlainObject& plain,
+                                  HMENU menu,
+                                  const Settings& settings,
+                                  const std::string& itemText) {
+    TextOfItemShares shares;
+    const PlainArguments none;
+    const PlainArguments name = plainText("Items");
+    PlainArguments names;
+    names.text("Items").text("");
+    const auto expression = [&](int index, const PlainArguments& args) {
+        return perCallMedian(settings.rounds, settings.calls, [&] { keep(plain.expression(index, args)); });
+    };
+    shares.noParameter = expression(kErrorNumber, none);
+    shares.oneName = expression(kExcRectLeft, name) - shares.noParameter;
+    const double directCount = perCallMedian(settings.rounds, settings.calls, [&] { keep(GetMenuItemCount(menu)); });
+    shares.countShare = expression(kTotalItems, names) - directCount;
+    timeRuntimeCalls(settings, itemText, shares);
+    return shares;
+}
+
+}  // namespace
+
+ItemCallFigures itemCallFigures(EmulatedHost& host, const Settings& settings) {
     const HWND window = host.window();
     const std::vector<std::string> texts = itemTexts(settings.menuItems);
     HostedObject object(host);
@@ -306,8 +369,9 @@ std::vector<Row> itemCallFigures(EmulatedHost& host, const Settings& settings) {
     };
     rows.push_back({textFigure, settings.calls, "call",
                     interleave(settings.rounds, textThroughObject, textDirect, textThroughPlainHost)});
+    const TextOfItemShares shares = textOfItemShares(plain, menu, settings, texts[0]);
     DestroyMenu(menu);
-    return rows;
+    return {std::move(rows), shares};
 }
 
 namespace {

@@ -53,8 +53,25 @@ struct MemoryFigure {
 // Before the emulated host loads the DLL: LoadLibraryA of Tarnwick.dll against a minimal DLL.
 Row loadFigure(const Settings& settings);
 
+// Where the time of Text of Item on the plain host goes, per call: smaller expressions of the
+// object and the C runtime's calls it makes, each the median of the rounds.
+struct TextOfItemShares {
+    double noParameter = 0;  // Error Number, which reads nothing
+    double oneName = 0;      // Exclusion Rect Left: one name read, copied and found, less the above
+    double countShare = 0;   // Total Items (two names, one GetMenuItemCount) less a direct GetMenuItemCount
+    double strlenCall = 0;   // msvcrt, on the benchmark's texts
+    double memcpyCall = 0;
+    double memcmpCall = 0;
+    double memchrCall = 0;
+};
+
+struct ItemCallFigures {
+    std::vector<Row> rows;  // Set Check, Text of Item
+    TextOfItemShares shares;
+};
+
 std::vector<Row> addItemFigure(host::EmulatedHost& host, const Settings& settings);
-std::vector<Row> itemCallFigures(host::EmulatedHost& host, const Settings& settings);
+ItemCallFigures itemCallFigures(host::EmulatedHost& host, const Settings& settings);
 std::vector<Row> lookupFigures(host::EmulatedHost& host, const Settings& settings);
 // One row per size, against a walk that asks each menu's item count once.
 std::vector<Row> loadMenuBarFigures(host::EmulatedHost& host, const Settings& settings);

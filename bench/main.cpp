@@ -65,9 +65,26 @@ double perCall(const Row& row, bool object) {
     return median(object ? row.rounds.object : row.rounds.baseline) / static_cast<double>(row.count);
 }
 
+// Text of Item on the plain host: the object's share over GetMenuStringA, and what it is made of.
+void printTextOfItemShares(const Row& textOfItem, const TextOfItemShares& shares) {
+    const auto perCallOf = [&](const std::vector<double>& rounds) {
+        return median(rounds) / static_cast<double>(textOfItem.count);
+    };
+    const double direct = perCallOf(textOfItem.rounds.baseline);
+    std::printf(
+        "\nText of Item on the plain host per call: %s over GetMenuStringA's %s; an expression reading nothing %s, "
+        "one menu name read, copied and found %s more, Total Items %s over a direct GetMenuItemCount; msvcrt "
+        "per call: strlen %s, memcpy %s, memcmp %s, memchr %s\n",
+        formatSeconds(perCallOf(textOfItem.rounds.plain) - direct).c_str(), formatSeconds(direct).c_str(),
+        formatSeconds(shares.noParameter).c_str(), formatSeconds(shares.oneName).c_str(),
+        formatSeconds(shares.countShare).c_str(), formatSeconds(shares.strlenCall).c_str(),
+        formatSeconds(shares.memcpyCall).c_str(), formatSeconds(shares.memcmpCall).c_str(),
+        formatSeconds(shares.memchrCall).c_str());
+}
+
 // Lookups: the cost of each further stored menu, from the smallest store to each larger one.
 void printLookupScaling(const std::vector<Row>& rows, const Settings& settings) {
-    std::printf("\nlookup cost per call: ");
+    std::printf("lookup cost per call: ");
     for (size_t i = 0; i < rows.size(); ++i) {
         std::printf("%s%s stored menus %s", i ? ", " : "", withCommas(settings.storeSizes[i]).c_str(),
                     formatSeconds(perCall(rows[i], true)).c_str());
@@ -130,7 +147,9 @@ int run(int argc, char** argv) {
     const Row load = times.measure("load", [&] { return loadFigure(settings); });
     host::EmulatedHost host;
     std::vector<Row> rows = times.measure("Add Item", [&] { return addItemFigure(host, settings); });
-    for (Row& row : times.measure("Set Check and Text of Item", [&] { return itemCallFigures(host, settings); })) {
+    ItemCallFigures itemCalls =
+        times.measure("Set Check and Text of Item", [&] { return itemCallFigures(host, settings); });
+    for (Row& row : itemCalls.rows) {
         rows.push_back(std::move(row));
     }
     const std::vector<Row> lookups = times.measure("lookups", [&] { return lookupFigures(host, settings); });
@@ -153,6 +172,7 @@ int run(int argc, char** argv) {
     for (const MemoryFigure& figure : memory) {
         printMemory(figure);
     }
+    printTextOfItemShares(rows.back(), itemCalls.shares);
     printLookupScaling(lookups, settings);
     printBarScaling(bars);
     std::printf("time taken: %s\n", times.text().c_str());
