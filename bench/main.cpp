@@ -147,11 +147,9 @@ int run(int argc, char** argv) {
     const Row load = times.measure("load", [&] { return loadFigure(settings); });
     host::EmulatedHost host;
     std::vector<Row> rows = times.measure("Add Item", [&] { return addItemFigure(host, settings); });
-    ItemCallFigures itemCalls =
+    const ItemCallFigures itemCalls =
         times.measure("Set Check and Text of Item", [&] { return itemCallFigures(host, settings); });
-    for (Row& row : itemCalls.rows) {
-        rows.push_back(std::move(row));
-    }
+    rows.insert(rows.end(), itemCalls.rows.begin(), itemCalls.rows.end());
     const std::vector<Row> lookups = times.measure("lookups", [&] { return lookupFigures(host, settings); });
     const std::vector<Row> bars = times.measure("Load Menu Bar", [&] { return loadMenuBarFigures(host, settings); });
     const std::vector<Row> messages = times.measure("WindowProc", [&] { return windowProcFigure(host, settings); });
@@ -172,7 +170,7 @@ int run(int argc, char** argv) {
     for (const MemoryFigure& figure : memory) {
         printMemory(figure);
     }
-    printTextOfItemShares(rows.back(), itemCalls.shares);
+    printTextOfItemShares(itemCalls.rows.back(), itemCalls.shares);
     printLookupScaling(lookups, settings);
     printBarScaling(bars);
     std::printf("time taken: %s\n", times.text().c_str());
