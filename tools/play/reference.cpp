@@ -2,8 +2,8 @@
 
 #include "editor_side.h"
 #include "lexer.h"
+#include "names.h"
 
-#include <cstddef>
 #include <cstdio>
 
 namespace tarnwick::play {
@@ -51,23 +51,6 @@ std::string menuPath(const AceEntry& ace) {
     return path + ace.menuTitle;
 }
 
-// The shortest end of the menu path that names the ACE alone, by the host's rule of names.
-std::string scenarioName(const host::Vocabulary& vocabulary, const AceEntry& ace) {
-    for (size_t submenus = 0; submenus <= ace.menuPath.size(); ++submenus) {
-        const std::vector<std::string> above(ace.menuPath.end() - static_cast<std::ptrdiff_t>(submenus),
-                                             ace.menuPath.end());
-        const std::string name = host::joinPath(above, ace.menuTitle);
-        try {
-            if (&vocabulary.find(ace.kind, name) == &ace) {
-                return name;
-            }
-        } catch (const host::HostError&) {
-            // more than one ACE answers to it: take more of the path
-        }
-    }
-    return host::joinPath(ace.menuPath, ace.menuTitle);
-}
-
 // How a scenario writes the ACE: on "Title" integer, text / "Title" ... / Keyword$(integer).
 std::string scenarioForm(const host::Vocabulary& vocabulary, const AceEntry& ace) {
     std::string params;
@@ -75,11 +58,7 @@ std::string scenarioForm(const host::Vocabulary& vocabulary, const AceEntry& ace
         params += (k ? ", " : "") + paramKind(ace, k);
     }
     if (ace.kind == AceKind::Expression) {
-        std::string keyword = ace.display;
-        if (!keyword.empty() && keyword.back() == '(') {
-            keyword.pop_back();
-        }
-        return keyword + "(" + params + ")";
+        return scenarioName(vocabulary, ace) + "(" + params + ")";
     }
     if (ace.menuTitle.empty()) {
         return "";
