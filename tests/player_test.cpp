@@ -337,6 +337,42 @@ TEST_F(PlayerTest, TheTimeLimitNamesTheLineOfACallThatBlocks) {
               "end: 1 fault\n");
 }
 
+// A wait until ends as soon as its check holds (the submenu is open: its item has a place on the
+// screen), or after its time with a fault; a pointer step aimed by an expression that failed says so.
+TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {
+    const Scenario scenario = parse(
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Submenu\" 1, \"Sub\", \"&Sub\", \"M\", \"\", -1, 1\n"
+        "    \"Add Item\" 11, \"Inner\", \"M\", \"Sub\", -1, 1, \"\"\n"
+        "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+        "input\n"
+        "    key DOWN\n"
+        "    key RIGHT\n"
+        "    wait until ItemRectLeft(\"M\", \"Sub\", 0) <> -1 within 3s\n"
+        "    expect ItemRectLeft(\"M\", \"Sub\", 0) > 0\n"
+        "    wait until TotalStoredMenus() = 5 within 200ms\n"
+        "    move ItemRectLeft(\"M\", \"\", 5) + 1, 5\n"
+        "    key ESCAPE\n"
+        "    key ESCAPE\n");
+    play::PlayLog log;
+    const play::PlayResult result = play::playScenario(scenario, host, log, {});
+    EXPECT_EQ(result.expectationsMet, 1);
+    EXPECT_EQ(result.faults, 1);
+    const std::string text = log.text();
+    for (const char* line : {
+             "    key RIGHT\n    wait until ItemRectLeft(\"M\", \"Sub\", 0) <> -1 within 3s\n"
+             "    expect ItemRectLeft(\"M\", \"Sub\", 0) > 0: ok\n",
+             "    wait until TotalStoredMenus() = 5 within 200ms\n    FAULT: bad.scenario:11:5: wait until "
+             "TotalStoredMenus() = 5 within 200ms: not so within 0.2s\n",
+             "    move ItemRectLeft(\"M\", \"\", 5) + 1, 5\n    warning: ItemRectLeft(\"M\", \"\", 5) gave -1, its "
+             "failure "
+             "value: the pointer may miss what it aims at\n",
+         }) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    }
+}
+
 // Logs are compared line by line; the texts of reported errors are the system's wording, their
 // codes are not.
 TEST(PlayerLogs, ComparedLineByLineExceptErrorTexts) {
