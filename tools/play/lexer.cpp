@@ -24,12 +24,6 @@ bool isControl(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
-std::string hexByte(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
-    return text;
-}
-
 // A control character as a scenario's text escapes it; empty for any other character.
 std::string controlEscape(char c) {
     switch (c) {
@@ -247,6 +241,12 @@ std::string shortened(const std::string& text) {
 }
 
 }  // namespace
+
+std::string hexByte(unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(byte));
+    return text;
+}
 
 std::string describeCharacter(std::string_view at) {
     const char c = at.empty() ? '\0' : at[0];

@@ -36,6 +36,9 @@ std::vector<Token> tokenize(const std::string& file, std::string_view line, int 
 // character 0x01".
 std::string describeCharacter(std::string_view at);
 
+// A byte as two hexadecimal digits: 0D.
+std::string hexByte(unsigned char byte);
+
 // The line without its comment and surrounding blanks (a "#" inside a text stays).
 std::string_view withoutComment(std::string_view line);
 

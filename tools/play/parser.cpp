@@ -35,12 +35,6 @@ const char* statementWord(Statement::Type type) {
     return type == Statement::Type::Click ? "click" : type == Statement::Type::RightClick ? "rclick" : "move";
 }
 
-std::string hexByte(char c) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    const auto byte = static_cast<unsigned char>(c);
-    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
-}
-
 // A triggered condition carries no flags in its info entry; one that tests a state does.
 bool isTriggered(const AceEntry& ace) {
     return ace.flags == 0;
@@ -86,9 +80,9 @@ class ScenarioParser {
     void requireUtf8(std::string_view raw, int number) const {
         const size_t bad = invalidUtf8At(raw);
         if (bad != std::string_view::npos) {
-            throw ScenarioError(
-                file_, {number, static_cast<int>(utf8Length(raw.substr(0, bad))) + 1},
-                "this is not UTF-8 text (the byte 0x" + hexByte(raw[bad]) + "); save the scenario as UTF-8");
+            throw ScenarioError(file_, {number, static_cast<int>(utf8Length(raw.substr(0, bad))) + 1},
+                                "this is not UTF-8 text (the byte 0x" + hexByte(static_cast<unsigned char>(raw[bad])) +
+                                    "); save the scenario as UTF-8");
         }
     }
 

@@ -8,13 +8,13 @@
 #include "keys.h"
 #include "lexer.h"
 #include "pointer.h"
+#include "running_lines.h"
 #include "screenshot.h"
 #include "time_limit.h"
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace tarnwick::play {
@@ -42,62 +42,6 @@ std::string joined(const std::vector<Value>& values) {
 std::string ownName(const std::string& file) {
     const size_t slash = file.find_last_of("/\\");
     return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
-// What the play's thread is running, innermost last: events, actions and steps, each with its
-// place in the file. The time limit reads it from its own thread.
-class RunningLines {
-  public:
-    class Entry {
-      public:
-        Entry(RunningLines& lines, std::string place, std::string text) : lines_(lines) {
-            const std::lock_guard hold(lines_.lock_);
-            lines_.entries_.push_back({std::move(place), std::move(text)});
-        }
-        ~Entry() {
-            const std::lock_guard hold(lines_.lock_);
-            lines_.entries_.pop_back();
-        }
-        Entry(const Entry&) = delete;
-        Entry& operator=(const Entry&) = delete;
-
-      private:
-        RunningLines& lines_;
-    };
-
-    // "while x.scenario:12:5 was running: "Set Check" ... (inside on start)"
-    std::string describe() const {
-        const std::lock_guard hold(lock_);
-        if (entries_.empty()) {
-            return "while no line was running";
-        }
-        std::string text = "while " + entries_.back().place + " was running: " + entries_.back().text;
-        for (size_t k = entries_.size() - 1; k-- > 0;) {
-            text += (k == entries_.size() - 2 ? " (inside " : ", inside ") + entries_[k].text;
-        }
-        return entries_.size() > 1 ? text + ")" : text;
-    }
-
-  private:
-    struct Line {
-        std::string place;
-        std::string text;
-    };
-    mutable std::mutex lock_;
-    std::vector<Line> entries_;
-};
-
-std::string seconds(unsigned ms) {
-    std::string text = std::to_string(ms / 1000);
-    if (ms % 1000 != 0) {
-        char fraction[8];
-        std::snprintf(fraction, sizeof fraction, ".%03u", ms % 1000);
-        text += fraction;
-        while (text.back() == '0') {
-            text.pop_back();
-        }
-    }
-    return text + "s";
 }
 
 class Player {
