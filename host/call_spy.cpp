@@ -72,7 +72,11 @@ struct Hook<Id, R(WINAPI*)(A...)> {
         if (capture) {
             capture(spy.record(at), Phase::Before);
         }
-        const std::optional<CallSpy::Failure> failure = spy.takeFailure(name);
+        std::optional<CallSpy::Failure> failure = spy.takeFailure(name);
+        if (failure && failure->holdUntil) {
+            WaitForSingleObject(failure->holdUntil, INFINITE);
+            failure.reset();
+        }
         const bool replaced = failure && !failure->reachesFunction;  // the real function is not called
         SetLastError(replaced ? failure->lastError : errorBefore);
         const auto leave = [&failure, replaced] {
@@ -415,6 +419,11 @@ void CallSpy::failCall(std::string_view function, int nth, uint32_t returnValue,
 void CallSpy::leaveError(std::string_view function, int nth, DWORD lastError) {
     failCall(function, nth, 0, lastError);
     failures_.back().reachesFunction = true;
+}
+
+void CallSpy::blockCall(std::string_view function, int nth, HANDLE release) {
+    failCall(function, nth, 0, 0);
+    failures_.back().holdUntil = release;
 }
 
 bool CallSpy::recording() const {

@@ -77,6 +77,10 @@ class CallSpy {
     // lastError as the thread error value: a call that works by its result but leaves an error, as
     // some of Wine's do. The record is not marked injected (its result is real).
     void leaveError(std::string_view function, int nth, DWORD lastError);
+    // The nth call of the function from now on waits until the event `release` is set, then
+    // reaches the real function as usual: a Windows call that blocks, for tests of what watches
+    // the DLL from another thread.
+    void blockCall(std::string_view function, int nth, HANDLE release);
     size_t pendingFailures() const { return failures_.size(); }
     void clearFailures() { failures_.clear(); }
 
@@ -87,6 +91,7 @@ class CallSpy {
         uint32_t returnValue;
         DWORD lastError;
         bool reachesFunction = false;  // leaveError: the real function runs, then lastError is left
+        HANDLE holdUntil = nullptr;    // blockCall: the call waits for this event, then runs as usual
     };
     bool recording() const;
     size_t begin(const char* function, std::vector<uint32_t> args);

@@ -1,6 +1,8 @@
 // The scenario player: wrong scenarios rejected with their place and a clear message before
-// anything runs, values worked out as the host does (32-bit wrap-around, texts joined), and a
-// failing expectation counted. The examples are played by CTest, one test each (CMakeLists.txt).
+// anything runs, values worked out as the host does (32-bit wrap-around, texts joined), a failing
+// expectation counted, texts kept intact between the file, the DLL and the log, a play that
+// always ends, and the program as a user runs it. The examples are played by CTest, one test each
+// (CMakeLists.txt).
 #include "support/test_host.h"
 
 #include "compare.h"
@@ -10,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tarnwick::test {
 namespace {
@@ -41,9 +49,24 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown action", "on start\n    \"Add Iten\" 1\n", "bad.scenario:2:5: there is no action \"Add Iten\""},
+        {"unknown action", "on start\n    \"Add Iten\" 1\n",
+         "bad.scenario:2:5: there is no action \"Add Iten\"; did you mean \"Add Item\"?"},
         {"unknown condition", "on \"On Item Selected\" -1, \"\"\n",
-         "bad.scenario:1:4: there is no condition \"On Item Selected\""},
+         "bad.scenario:1:4: there is no condition \"On Item Selected\"; did you mean \"On Popup Item Selected\" or "
+         "\"On Item Rollover\"?"},
+        {"a wrongly-cased action", "on start\n    \"add item\" 1\n",
+         "bad.scenario:2:5: there is no action \"add item\"; did you mean \"Add Item\"? Names are case-sensitive."},
+        {"a wrongly-cased keyword", "on start\n    print totalStoredMenus()\n",
+         "bad.scenario:2:11: there is no expression \"totalStoredMenus\"; did you mean TotalStoredMenus? Names are "
+         "case-sensitive."},
+        {"a keyword without its $", "on start\n    print LastPopupMenu()\n",
+         "bad.scenario:2:11: there is no expression \"LastPopupMenu\"; did you mean LastPopupMenu$?"},
+        {"a misspelt key", "input\n    key ESCAP\n",
+         "bad.scenario:2:9: unknown key ESCAP; did you mean ESCAPE? The keys are DOWN, UP, LEFT, RIGHT, RETURN, "
+         "ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a "
+         "letter or digit, and ALT+ any of these"},
+        {"a misspelt statement", "on start\n    pirnt 1\n",
+         "bad.scenario:2:5: unknown statement pirnt; did you mean print?"},
         {"unknown keyword", "on start\n    print Nothing(1)\n",
          "bad.scenario:2:11: there is no expression \"Nothing\""},
         {"a title two expressions share",
@@ -73,7 +96,21 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"arithmetic on a text", "on start\n    print \"a\" - 1\n",
          "bad.scenario:2:11: '-' works on integers, and this is a text"},
         {"expect of two kinds", "on start\n    expect LastPopupItem() = \"10\"\n",
-         "bad.scenario:2:28: expect compares an integer with a text"},
+         "bad.scenario:2:28: '=' compares an integer with a text"},
+        {"texts in order", "on start\n    expect \"a\" < \"b\"\n",
+         "bad.scenario:2:16: '<' compares integers; texts are compared with =, <> or ~="},
+        {"integers without blanks", "on start\n    expect 1 ~= 1\n",
+         "bad.scenario:2:14: '~=' compares texts; integers are compared with ="},
+        {"expect without a comparison", "on start\n    expect LastPopupItem()\n",
+         "bad.scenario:2:27: expected a comparison: = <> < > <= >= or ~=, found the end of the line"},
+        {"wait until without a comparison", "input\n    wait until LastPopupItem() 2s\n",
+         "bad.scenario:2:32: expected a comparison: = <> < > <= >= or ~=, found the number 2s"},
+        {"wait until with a time but no within", "input\n    wait until \"Popup is Open\" \"M\" 2s\n",
+         "bad.scenario:2:36: expected the end of the line, found the number 2s"},
+        {"wait until a triggered condition", "input\n    wait until \"On Error\" -1\n",
+         "bad.scenario:2:16: condition \"On Error\" is triggered by the object: it starts an event on an on line"},
+        {"wait until, within too long", "input\n    wait until TotalStoredMenus() > 0 within 61s\n",
+         "bad.scenario:2:46: a time of at most 60s, please"},
         {"a state condition as a trigger", "on \"Menu Exists\" \"File\"\n",
          "bad.scenario:1:4: condition \"Menu Exists\" tests a state and is never triggered: use it on an and line"},
         {"a trigger as a further condition", "on start\nand \"On Error\" -1\n",
@@ -101,12 +138,28 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
          "bad.scenario:2:11: a number with a unit (ms) belongs to wait only"},
         {"a click with one coordinate", "input\n    click 10\n",
          "bad.scenario:2:13: expected the y coordinate on the screen, found the end of the line"},
+        {"a click with a negative y and no comma", "input\n    click 10 -5\n",
+         "bad.scenario:2:16: expected the y coordinate on the screen; the two values were read as one subtraction: "
+         "separate them with a comma when y starts with a minus (click 10, -5), found the end of the line"},
         {"a screenshot that is no PNG", "input\n    screenshot menu.bmp\n",
          "bad.scenario:2:16: a screenshot is written as PNG: name a .png file"},
         {"two input blocks", "input\n    wait 1s\ninput\n", "bad.scenario:3:1: a scenario has one input block"},
         {"an open text", "on start\n    print \"open\n", "bad.scenario:2:11: this text has no closing quote"},
         {"an unknown escape", "on start\n    print \"a\\qb\"\n",
-         "bad.scenario:2:13: unknown escape in a text; use \\\" \\\\ \\t or \\n"},
+         "bad.scenario:2:13: unknown escape in a text; use \\\" \\\\ \\t \\n \\r or \\xHH"},
+        {"an escaped NUL", "on start\n    print \"a\\x00\"\n",
+         "bad.scenario:2:13: a text cannot hold a NUL byte: the DLL's texts end at the first one"},
+        {"an escape past ASCII", "on start\n    print \"\\xE9\"\n",
+         "bad.scenario:2:12: \\x stands for an ASCII character (01 to 7F); write other characters as they are"},
+        {"a character the ANSI code page lacks", "on start\n    print \"\xCE\xA9mega\"\n",
+         "bad.scenario:2:11: this text holds '\xCE\xA9', which the ANSI code page (1252) cannot hold, and the DLL "
+         "takes its texts in that code page"},
+        {"columns count characters", "on start\n    print \"\xC3\xBC\" ; 1\n",
+         "bad.scenario:2:15: unexpected character ';'"},
+        {"a byte that is no UTF-8", "on start\n    print \"caf\xE9\"\n",
+         "bad.scenario:2:15: this is not UTF-8 text (the byte 0xE9); save the scenario as UTF-8"},
+        {"a control character in a key", "input\n    key DO\x01WN\n",
+         "bad.scenario:2:11: unexpected control character 0x01"},
         {"a number too large", "on start\n    print 4294967296\n",
          "bad.scenario:2:11: this number does not fit in 32 bits"},
         {"a stray character", "on start\n    print 1 ; 2\n", "bad.scenario:2:13: unexpected character ';'"},
@@ -195,6 +248,131 @@ TEST_F(PlayerTest, FailedExpectationsAreCountedAndLogged) {
               "end: 1 of 3 expectations met, 1 fault\n");
 }
 
+TEST_F(PlayerTest, ComparisonsOfExpectations) {
+    struct Case {
+        const char* comparison;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"1 <> 2", true},
+        {"2 <> 2", false},
+        {"1 < 2", true},
+        {"2 < 2", false},
+        {"2 <= 2", true},
+        {"3 >= 4", false},
+        {"-1 > -2", true},
+        {"0xFFFFFFFF < 0", true},
+        {"\"a\" <> \"b\"", true},
+        {"\"a\" = \"a \"", false},
+        {"\"File not found.\\r\\n\" ~= \"File not found.\"", true},
+        {"\"a \\t\" ~= \"a\"", true},
+        {"\" a\" ~= \"a\"", false},
+        {"\"a\" ~= \"b\"", false},
+    };
+    host::HostedObject object(host);
+    for (const Case& c : cases) {
+        const Scenario scenario = parse(std::string("on start\n    expect ") + c.comparison + "\n");
+        const play::Statement& expect = scenario.events[0].body[0];
+        const host::Value left = play::evaluate(expect.values[0], object, scenario.file);
+        const host::Value right = play::evaluate(expect.values[1], object, scenario.file);
+        EXPECT_EQ(play::compare(expect.comparison, left, right), c.holds) << c.comparison;
+    }
+}
+
+// Scenario files are UTF-8 and the DLL takes texts in the ANSI code page (1252 here); the log is
+// UTF-8 again and escapes control characters, so that each entry stays one line.
+TEST_F(PlayerTest, TextsReachTheDllInTheAnsiCodePageAndTheLogInUtf8) {
+    const Scenario scenario = parse(
+        "\xEF\xBB\xBFon start\n"
+        "    \"Create Popup Menu\" \"Men\xC3\xBC\"\n"
+        "    \"Add Item\" 1, \"Gr\xC3\xBC\xC3\x9F\x65\", \"Men\xC3\xBC\", \"\", -1, 1, \"\"\n"
+        "    print ItemText$(\"Men\xC3\xBC\", \"\", 1, 0)\n"
+        "    expect ItemText$(\"Men\xC3\xBC\", \"\", 1, 0) = \"Gr\xC3\xBC\xC3\x9F\x65\"\n"
+        "    print \"one\\r\\ntwo\\x01\"\n"
+        "    \"Delete Menu\" \"Men\xC3\xBC\", 0\n");
+    play::PlayLog log;
+    play::PlayOptions options;
+    options.parkPointer = false;
+    EXPECT_TRUE(play::playScenario(scenario, host, log, options).ok());
+    ASSERT_EQ(spy.calls("InsertMenuA").size(), 1u);
+    EXPECT_EQ(spy.calls("InsertMenuA")[0].text, "Gr\xFC\xDF\x65");
+    EXPECT_EQ(log.text(),
+              "on start\n"
+              "  \"Create Popup Menu\" \"Men\xC3\xBC\"\n"
+              "  \"Add Item\" 1, \"Gr\xC3\xBC\xC3\x9F\x65\", \"Men\xC3\xBC\", \"\", -1, 1, \"\"\n"
+              "  print Gr\xC3\xBC\xC3\x9F\x65\n"
+              "  expect ItemText$(\"Men\xC3\xBC\", \"\", 1, 0) = \"Gr\xC3\xBC\xC3\x9F\x65\": ok\n"
+              "  print one\\r\\ntwo\\x01\n"
+              "  \"Delete Menu\" \"Men\xC3\xBC\", 0\n"
+              "end: 1 of 1 expectations met\n");
+}
+
+// The time limit is watched from another thread: a Windows call that does not return (the spy
+// holds it) is named with the line that made it, and the play goes on once the call returns.
+TEST_F(PlayerTest, TheTimeLimitNamesTheLineOfACallThatBlocks) {
+    const Scenario scenario = parse(
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Set Check\" 1, 0, 1, \"M\", \"\"\n"
+        "    print \"after\"\n");
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    spy.blockCall("SetMenuItemInfoA", 1, release);
+    play::PlayLog log;
+    play::PlayOptions options;
+    options.parkPointer = false;
+    options.timeLimitMs = 500;
+    options.atTimeLimit = [release] { SetEvent(release); };  // instead of ending the process
+    const play::PlayResult result = play::playScenario(scenario, host, log, options);
+    CloseHandle(release);
+    EXPECT_EQ(result.faults, 1);
+    EXPECT_EQ(log.text(),
+              "on start\n"
+              "  \"Create Popup Menu\" \"M\"\n"
+              "  \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+              "  \"Set Check\" 1, 0, 1, \"M\", \"\"\n"
+              "FAULT: the time limit of 0.5s ran out while bad.scenario:4:5 was running: \"Set Check\" 1, 0, 1, \"M\", "
+              "\"\" (inside on start)\n"
+              "  print after\n"
+              "end: 1 fault\n");
+}
+
+// A wait until ends as soon as its check holds (the submenu is open: its item has a place on the
+// screen), or after its time with a fault; a pointer step aimed by an expression that failed says so.
+TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {
+    const Scenario scenario = parse(
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Submenu\" 1, \"Sub\", \"&Sub\", \"M\", \"\", -1, 1\n"
+        "    \"Add Item\" 11, \"Inner\", \"M\", \"Sub\", -1, 1, \"\"\n"
+        "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+        "input\n"
+        "    key DOWN\n"
+        "    key RIGHT\n"
+        "    wait until ItemRectLeft(\"M\", \"Sub\", 0) <> -1 within 3s\n"
+        "    expect ItemRectLeft(\"M\", \"Sub\", 0) > 0\n"
+        "    wait until TotalStoredMenus() = 5 within 200ms\n"
+        "    move ItemRectLeft(\"M\", \"\", 5) + 1, 5\n"
+        "    key ESCAPE\n"
+        "    key ESCAPE\n");
+    play::PlayLog log;
+    const play::PlayResult result = play::playScenario(scenario, host, log, {});
+    EXPECT_EQ(result.expectationsMet, 1);
+    EXPECT_EQ(result.faults, 1);
+    const std::string text = log.text();
+    for (const char* line : {
+             "    key RIGHT\n    wait until ItemRectLeft(\"M\", \"Sub\", 0) <> -1 within 3s\n"
+             "    expect ItemRectLeft(\"M\", \"Sub\", 0) > 0: ok\n",
+             "    wait until TotalStoredMenus() = 5 within 200ms\n    FAULT: bad.scenario:11:5: wait until "
+             "TotalStoredMenus() = 5 within 200ms: not so within 0.2s\n",
+             "    move ItemRectLeft(\"M\", \"\", 5) + 1, 5\n    warning: ItemRectLeft(\"M\", \"\", 5) gave -1, its "
+             "failure "
+             "value: the pointer may miss what it aims at\n",
+         }) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    }
+}
+
 // Logs are compared line by line; the texts of reported errors are the system's wording, their
 // codes are not.
 TEST(PlayerLogs, ComparedLineByLineExceptErrorTexts) {
@@ -209,15 +387,306 @@ TEST(PlayerLogs, ComparedLineByLineExceptErrorTexts) {
         {"another error text", "    error 2 \"File not found.\"\n",
          "    error 2 \"The system cannot find the file.\"\n", ""},
         {"another error code", "    error 2 \"File not found.\"\n", "    error 3 \"File not found.\"\n",
-         "x.log:1: differs\n  expected:     error 3 \"File not found.\"\n  produced:     error 2 \"File not found.\""},
-        {"a line more", "end\nend\n", "end\n", "x.log:2: differs\n  expected: (nothing)\n  produced: end"},
+         "--- x.log\n+++ the output now\n@@ -1,1 +1,1 @@\n-    error 3 \"File not found.\"\n+    error 2 \"File not "
+         "found.\"\n"},
+        {"a line more", "end\nend\n", "end\n", "--- x.log\n+++ the output now\n@@ -1,1 +1,2 @@\n end\n+end\n"},
         {"a printed error is text", "print error 2 \"a\"\n", "print error 2 \"b\"\n",
-         "x.log:1: differs\n  expected: print error 2 \"b\"\n  produced: print error 2 \"a\""},
+         "--- x.log\n+++ the output now\n@@ -1,1 +1,1 @@\n-print error 2 \"b\"\n+print error 2 \"a\"\n"},
         {"line ends of Windows", "end\n", "end\r\n", ""},
+        {"three lines of context, and two hunks", "1\n2\n3\n4\nX\n6\n7\n8\n9\n10\n11\n12\nY\n",
+         "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n",
+         "--- x.log\n+++ the output now\n@@ -2,7 +2,7 @@\n 2\n 3\n 4\n-5\n+X\n 6\n 7\n 8\n@@ -10,4 +10,4 @@\n 10\n "
+         "11\n "
+         "12\n-13\n+Y\n"},
+        {"nothing produced", "", "end\n", "--- x.log\n+++ the output now\n@@ -1,1 +0,0 @@\n-end\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play::compareWithExpected(c.produced, c.expected, "x.log"), c.difference) << c.row;
     }
+}
+
+// tarnwick-play as a user runs it, in a folder of its own: the exit status, the messages with their
+// places, and never a crash or a hang. Each row writes its files, runs the program and waits for
+// it (a run that does not end is ended and fails its row).
+class PlayerProgram : public ::testing::Test {
+  protected:
+    struct Run {
+        DWORD status = 0;
+        std::string out;
+        std::string err;
+    };
+
+    struct File {
+        std::string name;
+        std::string content;
+    };
+
+    static std::string programFolder() {
+        char path[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, path, sizeof path);
+        return std::filesystem::path(path).parent_path().string();
+    }
+
+    void SetUp() override {
+        // The first window of a Wine session starts its desktop process, which would inherit the
+        // standard handles of the program that made the window: this program makes it.
+        testHost();
+        folder_ = std::filesystem::path(programFolder()) / "player_runs";
+        std::error_code ignored;  // a file something still holds open stays
+        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::create_directories(folder_);
+    }
+
+    void write(const File& file) const {
+        const std::filesystem::path path = folder_ / file.name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << file.content;
+    }
+
+    static std::string contentOf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Standard output and error go to files, which a program that is ended cannot leave half read.
+    Run run(const std::string& args) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        ++runs_;
+        const std::filesystem::path outFile = folder_ / ("run" + std::to_string(runs_) + ".out");
+        const std::filesystem::path errFile = folder_ / ("run" + std::to_string(runs_) + ".err");
+        HANDLE out = CreateFileA(outFile.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE err = CreateFileA(errFile.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE() << "cannot make the files for standard output and error (error " << GetLastError() << ")";
+        }
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        const std::filesystem::path program = std::filesystem::path(programFolder()) / "tarnwick-play.exe";
+        std::string command = std::string("\"").append(program.string()).append("\" ").append(args);
+        PROCESS_INFORMATION process{};
+        Run result;
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder_.string().c_str(),
+                           &startup, &process)) {
+            if (WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_TIMEOUT) {
+                ADD_FAILURE() << "tarnwick-play " << args << " did not end";
+                TerminateProcess(process.hProcess, 99);
+                WaitForSingleObject(process.hProcess, INFINITE);
+            }
+            GetExitCodeProcess(process.hProcess, &result.status);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        } else {
+            ADD_FAILURE() << "cannot start tarnwick-play (error " << GetLastError() << ")";
+        }
+        CloseHandle(out);
+        CloseHandle(err);
+        result.out = contentOf(outFile);
+        result.err = contentOf(errFile);
+        return result;
+    }
+
+    static constexpr DWORD kLongestRunMs = 60000;
+    std::filesystem::path folder_;
+    int runs_ = 0;
+};
+
+std::string repeated(const std::string& part, int times, const std::string& between = "") {
+    std::string text;
+    for (int k = 0; k < times; ++k) {
+        text += (k ? between : "") + part;
+    }
+    return text;
+}
+
+const std::string kPrintOne = "on start\n    print 1\n";
+const std::string kLeftOpen =
+    "on start\n"
+    "    \"Create Popup Menu\" \"M\"\n"
+    "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+    "\n"
+    "input\n"
+    "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n";
+// Wine's CheckMenuRadioItem tries every identifier up to the last: to -1 it never returns.
+const std::string kEndlessRadioCheck =
+    "on start\n"
+    "    \"Create Popup Menu\" \"M\"\n"
+    "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+    "    \"Set Radio Check\" 1, 1, -1, 0, \"M\", \"\"\n";
+// Wine's TrackPopupMenuEx on an empty menu during another display leaves that display stuck.
+const std::string kStuckDisplay =
+    "on start\n"
+    "    \"Create Popup Menu\" \"M\"\n"
+    "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+    "    \"Create Popup Menu\" \"Empty\"\n"
+    "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+    "\n"
+    "on \"On Item Rollover\" -1, \"M\"\n"
+    "    \"Display Popup Menu\" \"Empty\", 300, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+    "\n"
+    "input\n"
+    "    key DOWN\n";
+
+TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
+    struct Case {
+        const char* row;
+        std::vector<File> files;
+        std::string args;
+        DWORD status;
+        std::string err;  // a part of standard error, empty for none at all
+        std::string out;  // a part of standard output
+    };
+    const Case cases[] = {
+        {"help", {}, "--help", 0, "", "usage: tarnwick-play SCENARIO"},
+        {"no scenario", {}, "", 2, "tarnwick-play: no scenario given\n\nusage: tarnwick-play", ""},
+        {"an unknown option", {}, "--fast x.scenario", 2, "tarnwick-play: unknown option --fast\n\nusage:", ""},
+        {"a time limit of 0",
+         {},
+         "x.scenario --time-limit 0",
+         2,
+         "tarnwick-play: --time-limit takes a whole number of seconds from 1 to 86400, not 0",
+         ""},
+        {"an option without its value", {}, "x.scenario --out", 2, "tarnwick-play: --out needs a value", ""},
+        {"two scenarios",
+         {},
+         "a.scenario b.scenario",
+         2,
+         "tarnwick-play: one scenario at a time: a.scenario and b.scenario given",
+         ""},
+        {"a missing scenario",
+         {},
+         "missing.scenario",
+         2,
+         "tarnwick-play: cannot read missing.scenario: File not found.",
+         ""},
+        {"a missing log to compare with",
+         {{"x.scenario", kPrintOne}},
+         "x.scenario --compare none.log",
+         2,
+         "tarnwick-play: cannot read none.log: File not found.",
+         ""},
+        {"a log that differs",
+         {{"x.scenario", kPrintOne}, {"x.log", "on start\n  print 2\nend\n"}},
+         "x.scenario --compare x.log",
+         1,
+         "--- x.log\n+++ the output now\n@@ -1,3 +1,3 @@\n on start\n-  print 2\n+  print 1\n end\n",
+         "on start\n  print 1\nend\n"},
+        {"a fault names the file alone, from any folder",
+         {{"sub/div.scenario", "on start\n    print 1 / 0\n"}},
+         "sub/div.scenario",
+         1,
+         "tarnwick-play: div.scenario:2:13: division by zero",
+         "  FAULT: div.scenario:2:13: division by zero\n"},
+        {"an expectation that fails",
+         {{"x.scenario", "on start\n    expect 1 > 2\n"}},
+         "x.scenario",
+         1,
+         "x.scenario:2:5: expect failed: got 1, wanted > 2",
+         "expect 1 > 2: FAILED, got 1, wanted > 2 (line 2)"},
+        {"2,000 parentheses",
+         {{"deep.scenario", "on start\n    print " + repeated("(", 2000) + "1" + repeated(")", 2000)}},
+         "deep.scenario",
+         2,
+         "deep.scenario:2:61: more than 50 levels of parentheses, calls and signs in one line",
+         ""},
+        {"2,000 parentheses, only read",
+         {{"deep.scenario", "on start\n    print " + repeated("(", 2000) + "1" + repeated(")", 2000)}},
+         "--check deep.scenario",
+         2,
+         "deep.scenario:2:61: more than 50 levels",
+         ""},
+        {"2,000 signs",
+         {{"signs.scenario", "on start\n    print " + repeated("-", 2000, " ") + "1"}},
+         "--check signs.scenario",
+         2,
+         "signs.scenario:2:111: more than 50 levels",
+         ""},
+        {"2,000 calls",
+         {{"calls.scenario", "on start\n    print " + repeated("StoredMenuAt$(", 2000) + "0" + repeated(")", 2000)}},
+         "--check calls.scenario",
+         2,
+         "calls.scenario:2:711: more than 50 levels",
+         ""},
+        {"a sum of 150,000 terms",
+         {{"long.scenario", "on start\n    print " + repeated("1", 150000, " + ")}},
+         "--check long.scenario",
+         2,
+         "long.scenario:2:4011: more than 1000 values (numbers, texts and expressions of the object) in one line",
+         ""},
+        {"a NUL byte in a text",
+         {{"zero.scenario", std::string("on start\n    print \"a\0b\"\n", 25)}},
+         "--check zero.scenario",
+         2,
+         "zero.scenario:2:13: a text cannot hold a NUL byte: the DLL's texts end at the first one",
+         ""},
+        {"a NUL byte outside a text",
+         {{"zero.scenario", std::string("on start\n    print 1\0\n", 22)}},
+         "--check zero.scenario",
+         2,
+         "zero.scenario:2:12: unexpected NUL byte",
+         ""},
+        {"a byte order mark and UTF-8",
+         {{"bom.scenario", "\xEF\xBB\xBFon start\n    print \"Men\xC3\xBC\"\n"}},
+         "bom.scenario",
+         0,
+         "",
+         "on start\n  print Men\xC3\xBC\nend\n"},
+        {"a popup left open by an input step",
+         {{"open.scenario", kLeftOpen}},
+         "open.scenario",
+         1,
+         "tarnwick-play: a menu was still open after the input had ended",
+         "  FAULT: a menu was still open after the input had ended: the player closed it while open.scenario:6:5 was "
+         "running: \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\nend: 1 fault\n"},
+        {"a Windows call that never returns",
+         {{"radio.scenario", kEndlessRadioCheck}},
+         "radio.scenario --time-limit 1",
+         1,
+         "tarnwick-play: the time limit of 1s ran out",
+         "  \"Set Radio Check\" 1, 1, -1, 0, \"M\", \"\"\nFAULT: the time limit of 1s ran out while radio.scenario:4:5 "
+         "was running: \"Set Radio Check\" 1, 1, -1, 0, \"M\", \"\" (inside on start)\nend: 1 fault\n"},
+        {"a display that never ends",
+         {{"stuck.scenario", kStuckDisplay}},
+         "stuck.scenario --time-limit 1",
+         1,
+         "tarnwick-play: the time limit of 1s ran out",
+         "FAULT: the time limit of 1s ran out while stuck.scenario:5:5 was running: \"Display Popup Menu\" \"M\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        for (const File& file : c.files) {
+            write(file);
+        }
+        const Run run = this->run(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.find("tarnwick-play: crashed"), std::string::npos) << run.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        }
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    }
+}
+
+// A relative --out is taken from the folder the player was started in, not from the scenario's.
+TEST_F(PlayerProgram, ScreenshotsGoWhereTheUserAsks) {
+    write({"scenarios/shot.scenario", "on start\n    screenshot shot.png\n"});
+    const Run run = this->run("scenarios/shot.scenario --out shots");
+    EXPECT_EQ(run.status, 0u) << run.out << run.err;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "shots" / "shot.png"));
+    write({"bad.scenario", "on start\n    screenshot \"no?such.png\"\n"});
+    const Run bad = this->run("bad.scenario");
+    EXPECT_EQ(bad.status, 1u);
+    EXPECT_NE(bad.out.find("FAULT: bad.scenario:2:5: cannot write "), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("no?such.png: "), std::string::npos) << bad.out;
 }
 
 }  // namespace

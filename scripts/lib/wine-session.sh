@@ -28,6 +28,19 @@ start_wine_session() {
     mkdir -p "$WINEPREFIX"
     wineserver -p 2>/dev/null || true
     wineboot -i >/dev/null 2>&1 || true
+    link_wine_fonts
+}
+
+# Debian's Wine does not load its own fonts (fonts-wine: Tahoma, Marlett, the system fonts) from
+# /usr/share/wine/fonts, and menus drawn without them look unlike Windows' (Marlett draws the
+# arrows, check marks and window-button glyphs). Windows keeps its fonts in its Fonts folder:
+# they are linked there.
+link_wine_fonts() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+    [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] || return 0
+    for font in /usr/share/wine/fonts/*; do
+        [ -e "$fonts/$(basename "$font")" ] || ln -s "$font" "$fonts/"
+    done
 }
 
 stop_wine_session() {

@@ -8,7 +8,8 @@
 
 namespace tarnwick::play {
 
-// Empty when they agree, otherwise the first line that differs with both versions.
+// Empty when they agree, otherwise a unified diff (three lines of context) from the expected
+// file to what was produced.
 std::string compareWithExpected(const std::string& produced,
                                 const std::string& expected,
                                 const std::string& expectedFile);

@@ -1,5 +1,6 @@
 #include "evaluator.h"
 
+#include "encoding.h"
 #include "lexer.h"
 
 #include <cstdint>
@@ -36,31 +37,93 @@ int32_t arithmetic(const Expr& expr, int32_t left, int32_t right, const std::str
 
 }  // namespace
 
-host::Value evaluate(const Expr& expr, host::HostedObject& object, const std::string& file) {
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+host::Value evaluate(const Expr& expr, host::HostedObject& object, const std::string& file, const CallSeen& seen) {
+    const auto operand = [&](size_t k) { return evaluate(expr.operands[k], object, file, seen); };
     switch (expr.op) {
         case Expr::Op::Literal:
             return expr.literal;
         case Expr::Op::Call: {
             std::vector<host::Value> args;
-            for (const Expr& operand : expr.operands) {
-                args.push_back(evaluate(operand, object, file));
+            for (size_t k = 0; k < expr.operands.size(); ++k) {
+                args.push_back(operand(k));
             }
-            return object.callExpression(expr.ace->index, args);
+            host::Value result = object.callExpression(expr.ace->index, args);
+            if (seen) {
+                seen(expr, args, result);
+            }
+            return result;
         }
         case Expr::Op::Negate:
-            return wrap(-int64_t{evaluate(expr.operands[0], object, file).integer()});
+            return wrap(-int64_t{operand(0).integer()});
         case Expr::Op::Join:
-            return textOf(evaluate(expr.operands[0], object, file)) + textOf(evaluate(expr.operands[1], object, file));
+            return textOf(operand(0)) + textOf(operand(1));
         default: {
-            const int32_t left = evaluate(expr.operands[0], object, file).integer();
-            const int32_t right = evaluate(expr.operands[1], object, file).integer();
+            const int32_t left = operand(0).integer();
+            const int32_t right = operand(1).integer();
             return arithmetic(expr, left, right, file);
         }
     }
 }
 
+bool compare(Comparison comparison, const host::Value& left, const host::Value& right) {
+    switch (comparison) {
+        case Comparison::Equal:
+            return left == right;
+        case Comparison::NotEqual:
+            return left != right;
+        case Comparison::Less:
+            return left.integer() < right.integer();
+        case Comparison::Greater:
+            return left.integer() > right.integer();
+        case Comparison::LessOrEqual:
+            return left.integer() <= right.integer();
+        case Comparison::GreaterOrEqual:
+            return left.integer() >= right.integer();
+        case Comparison::EqualTrimmed:
+            return withoutTrailingBlanks(left.text()) == withoutTrailingBlanks(right.text());
+    }
+    return false;
+}
+
+const char* comparisonSymbol(Comparison comparison) {
+    switch (comparison) {
+        case Comparison::Equal:
+            return "=";
+        case Comparison::NotEqual:
+            return "<>";
+        case Comparison::Less:
+            return "<";
+        case Comparison::Greater:
+            return ">";
+        case Comparison::LessOrEqual:
+            return "<=";
+        case Comparison::GreaterOrEqual:
+            return ">=";
+        case Comparison::EqualTrimmed:
+            return "~=";
+    }
+    return "?";
+}
+
 std::string describe(const host::Value& value) {
-    return value.isText() ? quoted(value.text()) : std::to_string(value.integer());
+    return value.isText() ? quoted(utf8FromAnsi(value.text())) : std::to_string(value.integer());
+}
+
+std::string describeCall(const Expr& call, const std::vector<host::Value>& args) {
+    std::string text;
+    for (const host::Value& arg : args) {
+        text += (text.empty() ? "" : ", ") + describe(arg);
+    }
+    std::string keyword = call.ace->display;
+    if (!keyword.empty() && keyword.back() == '(') {
+        keyword.pop_back();
+    }
+    return keyword + "(" + text + ")";
 }
 
 }  // namespace tarnwick::play

@@ -18,8 +18,8 @@ bool inMenuLoop() {
     return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
 }
 
-InputPlayer::InputPlayer(const std::vector<Statement>& steps, int stepMs, RunStep run)
-    : steps_(steps), stepMs_(stepMs), run_(std::move(run)) {}
+InputPlayer::InputPlayer(const std::vector<Statement>& steps, int stepMs, InputSteps play)
+    : steps_(steps), stepMs_(stepMs), play_(std::move(play)) {}
 
 InputPlayer::~InputPlayer() {
     if (timer_) {
@@ -51,30 +51,60 @@ void InputPlayer::runDeferred() {
     }
 }
 
+// Asks the wait until, if one is running, whether it may end.
+bool InputPlayer::stillWaiting(ULONGLONG now) {
+    if (!waiting_ || asking_) {
+        return waiting_ != nullptr;
+    }
+    asking_ = true;  // the answer calls the object, which must not be asked again from a tick inside
+    const bool over = play_.holds(*waiting_);
+    asking_ = false;
+    if (!over && now < waitEnds_) {
+        return true;
+    }
+    if (!over) {
+        play_.waitedInVain(*waiting_);
+    }
+    waiting_ = nullptr;
+    lastActivity_ = GetTickCount64();
+    return false;
+}
+
 void InputPlayer::tick() {
     const ULONGLONG now = GetTickCount64();
     if (now < due_) {
         return;
     }
     runDeferred();
+    if (stillWaiting(now)) {
+        return;
+    }
     if (next_ >= steps_.size()) {
-        if (running_ == 0 && !closedMenu_ && inMenuLoop() && now >= lastActivity_ + kMenuGraceMs) {
+        // This tick may run inside the menu loop of the last step itself, which cannot return
+        // before its menu closes.
+        if (!closedMenu_ && inMenuLoop() && now >= lastActivity_ + kMenuGraceMs) {
             closedMenu_ = true;
             EndMenu();
+            play_.menuClosed();
         }
         return;
     }
     // Counted before it runs: a step that shows a menu plays the following ones in its loop.
     const Statement& step = steps_[next_++];
     due_ = now + static_cast<ULONGLONG>(step.type == Statement::Type::Wait ? step.waitMs : stepMs_);
+    lastActivity_ = now;
     ++running_;
     try {
-        run_(step);
+        play_.run(step);
     } catch (...) {
         // The step's runner reports its own failures; nothing may leave a timer callback.
     }
     --running_;
     lastActivity_ = GetTickCount64();
+    if (step.type == Statement::Type::WaitUntil) {
+        waiting_ = &step;
+        waitEnds_ = now + static_cast<ULONGLONG>(step.waitMs);
+    }
 }
 
 }  // namespace tarnwick::play

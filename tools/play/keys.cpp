@@ -65,6 +65,14 @@ std::optional<KeyStroke> keyNamed(std::string_view name) {
     return singleKey(wanted);
 }
 
+std::vector<std::string> keyNameList() {
+    std::vector<std::string> names;
+    for (const NamedKey& key : kNamedKeys) {
+        names.emplace_back(key.name);
+    }
+    return names;
+}
+
 std::string keyNames() {
     std::string names;
     for (const NamedKey& key : kNamedKeys) {

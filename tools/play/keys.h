@@ -9,14 +9,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick::play {
 
 // The stroke a name stands for (letters in any case); nothing for a name no key has.
 std::optional<KeyStroke> keyNamed(std::string_view name);
 
-// The names keyNamed knows, for messages: "DOWN, UP, ...".
+// The names keyNamed knows, for messages: "DOWN, UP, ...", and as a list.
 std::string keyNames();
+std::vector<std::string> keyNameList();
 
 // Posts the stroke to the window: a named key as WM_KEYDOWN and WM_KEYUP, a letter or digit as
 // the WM_CHAR it types; with ALT the system forms (WM_SYSCHAR for ALT+F and ALT+SPACE, which open

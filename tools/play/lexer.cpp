@@ -1,6 +1,9 @@
 #include "lexer.h"
 
+#include "encoding.h"
+
 #include <cctype>
+#include <cstdio>
 
 namespace tarnwick::play {
 namespace {
@@ -17,8 +20,28 @@ bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-constexpr std::string_view kSymbols = "+-*/%(),=";
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// A control character as a scenario's text escapes it; empty for any other character.
+std::string controlEscape(char c) {
+    switch (c) {
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        default:
+            return isControl(c) ? "\\x" + hexByte(static_cast<unsigned char>(c)) : std::string();
+    }
+}
+
+constexpr std::string_view kSymbols = "+-*/%(),=<>";
+constexpr std::string_view kPairedSymbols[] = {"<>", "<=", ">=", "~="};
 constexpr uint64_t kLargestLiteral = 0xFFFFFFFFull;
+constexpr size_t kShownTextLength = 40;  // of a text named in a message
 
 class LineLexer {
   public:
@@ -43,15 +66,27 @@ class LineLexer {
         return at_ < line_.size() && line_[at_] != '#';
     }
 
-    Token make(Token::Type type) const {
+    // Columns count characters, and tokens come from left to right: count on from the last one.
+    int columnOf(size_t at) {
+        if (at < countedTo_) {
+            countedTo_ = 0;
+            column_ = 1;
+        }
+        column_ += static_cast<int>(utf8Length(line_.substr(countedTo_, at - countedTo_)));
+        countedTo_ = at;
+        return column_;
+    }
+
+    Token make(Token::Type type) {
         Token token;
         token.type = type;
-        token.where = {lineNumber_, static_cast<int>(at_) + 1};
+        token.offset = at_;
+        token.where = {lineNumber_, columnOf(at_)};
         return token;
     }
 
-    [[noreturn]] void fail(size_t at, const std::string& message) const {
-        throw ScenarioError(file_, {lineNumber_, static_cast<int>(at) + 1}, message);
+    [[noreturn]] void fail(size_t at, const std::string& message) {
+        throw ScenarioError(file_, {lineNumber_, columnOf(at)}, message);
     }
 
     Token next() {
@@ -65,13 +100,22 @@ class LineLexer {
         if (isNameStart(c)) {
             return name();
         }
-        if (kSymbols.find(c) != std::string_view::npos) {
-            Token token = make(Token::Type::Symbol);
-            token.text = std::string(1, c);
-            ++at_;
-            return token;
+        for (std::string_view pair : kPairedSymbols) {
+            if (line_.substr(at_).starts_with(pair)) {
+                return symbol(pair.size());
+            }
         }
-        fail(at_, std::string("unexpected character '") + c + "'");
+        if (kSymbols.find(c) != std::string_view::npos) {
+            return symbol(1);
+        }
+        fail(at_, "unexpected " + describeCharacter(line_.substr(at_)));
+    }
+
+    Token symbol(size_t length) {
+        Token token = make(Token::Type::Symbol);
+        token.text = std::string(line_.substr(at_, length));
+        at_ += length;
+        return token;
     }
 
     Token text() {
@@ -85,27 +129,50 @@ class LineLexer {
             if (c == '"') {
                 return token;
             }
-            if (c != '\\') {
-                token.text += c;
-                continue;
+            if (c == '\0') {
+                fail(at_ - 1, "a text cannot hold a NUL byte: the DLL's texts end at the first one");
             }
-            const char escaped = at_ < line_.size() ? line_[at_] : '\0';
-            switch (escaped) {
-                case '"':
-                case '\\':
-                    token.text += escaped;
-                    break;
-                case 't':
-                    token.text += '\t';
-                    break;
-                case 'n':
-                    token.text += '\n';
-                    break;
-                default:
-                    fail(at_ - 1, "unknown escape in a text; use \\\" \\\\ \\t or \\n");
-            }
-            ++at_;
+            token.text += c == '\\' ? escaped() : c;
         }
+    }
+
+    // The character an escape after a backslash stands for.
+    char escaped() {
+        const size_t backslash = at_ - 1;
+        const char c = at_ < line_.size() ? line_[at_++] : '\0';
+        switch (c) {
+            case '"':
+            case '\\':
+                return c;
+            case 't':
+                return '\t';
+            case 'n':
+                return '\n';
+            case 'r':
+                return '\r';
+            case 'x':
+                return hexEscape(backslash);
+            default:
+                fail(backslash, "unknown escape in a text; use \\\" \\\\ \\t \\n \\r or \\xHH");
+        }
+    }
+
+    // \xHH: an ASCII character by its code, which is the same in UTF-8 and in the ANSI code page.
+    char hexEscape(size_t backslash) {
+        const std::string_view digits = line_.substr(at_, 2);
+        if (digits.size() < 2 || !std::isxdigit(static_cast<unsigned char>(digits[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(digits[1]))) {
+            fail(backslash, "\\x takes two hexadecimal digits: \\x0D");
+        }
+        const auto code = static_cast<unsigned>(std::stoul(std::string(digits), nullptr, 16));
+        if (code == 0) {
+            fail(backslash, "a text cannot hold a NUL byte: the DLL's texts end at the first one");
+        }
+        if (code > 0x7F) {
+            fail(backslash, "\\x stands for an ASCII character (01 to 7F); write other characters as they are");
+        }
+        at_ += 2;
+        return static_cast<char>(code);
     }
 
     Token number() {
@@ -157,20 +224,51 @@ class LineLexer {
     std::string_view line_;
     int lineNumber_;
     size_t at_ = 0;
+    size_t countedTo_ = 0;
+    int column_ = 1;
 };
 
+// A long text named in a message is cut, at a character's start.
+std::string shortened(const std::string& text) {
+    if (text.size() <= kShownTextLength) {
+        return text;
+    }
+    size_t end = kShownTextLength;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end) + "...";
+}
+
 }  // namespace
+
+std::string hexByte(unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(byte));
+    return text;
+}
+
+std::string describeCharacter(std::string_view at) {
+    const char c = at.empty() ? '\0' : at[0];
+    if (c == '\0') {
+        return "NUL byte";
+    }
+    if (isControl(c)) {
+        return "control character 0x" + hexByte(static_cast<unsigned char>(c));
+    }
+    return "character '" + std::string(firstUtf8Character(at)) + "'";
+}
 
 std::string Token::describe() const {
     switch (type) {
         case Type::Word:
-            return "the word " + text;
+            return "the word " + shortened(text);
         case Type::Call:
-            return "the expression " + text + "(";
+            return "the expression " + shortened(text) + "(";
         case Type::Text:
-            return "the text " + quoted(text);
+            return "the text " + quoted(shortened(text));
         case Type::Number:
-            return "the number " + std::to_string(number) + text;
+            return "the number " + std::to_string(number) + shortened(text);
         case Type::Symbol:
             return "'" + text + "'";
         case Type::End:
@@ -208,24 +306,24 @@ std::string_view withoutComment(std::string_view line) {
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                out += c;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            const std::string escape = controlEscape(c);
+            out += escape.empty() ? std::string(1, c) : escape;
         }
     }
     return out + "\"";
+}
+
+std::string withControlsEscaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const std::string escape = controlEscape(c);
+        out += escape.empty() ? std::string(1, c) : escape;
+    }
+    return out;
 }
 
 }  // namespace tarnwick::play

@@ -1,5 +1,8 @@
 #include "line_parser.h"
 
+#include "encoding.h"
+#include "names.h"
+
 #include <algorithm>
 
 namespace tarnwick::play {
@@ -37,6 +40,20 @@ Expr binary(Expr::Op op, Kind kind, Where where, Expr left, Expr right) {
 
 }  // namespace
 
+std::optional<Comparison> comparisonOf(const Token& token) {
+    static const std::pair<std::string_view, Comparison> kComparisons[] = {
+        {"=", Comparison::Equal},         {"<>", Comparison::NotEqual},    {"<", Comparison::Less},
+        {">", Comparison::Greater},       {"<=", Comparison::LessOrEqual}, {">=", Comparison::GreaterOrEqual},
+        {"~=", Comparison::EqualTrimmed},
+    };
+    for (const auto& [symbol, comparison] : kComparisons) {
+        if (token.isSymbol(symbol)) {
+            return comparison;
+        }
+    }
+    return std::nullopt;
+}
+
 const Token& LineParser::take() {
     const Token& token = peek();
     if (!token.is(Type::End)) {
@@ -70,12 +87,12 @@ const AceEntry& LineParser::resolve(AceKind kind, const Token& name) const {
     try {
         return vocabulary_.find(kind, name.text);
     } catch (const host::HostError& error) {
-        fail(name.where, error.what());
+        fail(name.where,
+             error.what() + didYouMean(name.text, scenarioNames(vocabulary_, kind), kind != AceKind::Expression));
     }
 }
 
-// "Title" followed by its arguments, separated by commas, up to the end of the line.
-AceCall LineParser::aceCall(AceKind kind) {
+AceCall LineParser::aceCall(AceKind kind, std::string_view endWord) {
     if (!peek().is(Type::Text)) {
         unexpected(std::string("the title of ") + (kind == AceKind::Action ? "an action" : "a condition") +
                    " in quotes");
@@ -96,7 +113,9 @@ AceCall LineParser::aceCall(AceKind kind) {
         }
     }
     const Where end = peek().where;
-    expectEnd();
+    if (endWord.empty() || !peek().isWord(endWord)) {
+        expectEnd();
+    }
     checkArguments(*call.ace, call.args, places, end);
     return call;
 }
@@ -163,11 +182,34 @@ Expr LineParser::term() {
     return left;
 }
 
+std::optional<Comparison> LineParser::takeComparison() {
+    const std::optional<Comparison> comparison = comparisonOf(peek());
+    if (comparison) {
+        take();
+    }
+    return comparison;
+}
+
+LineParser::Deeper::Deeper(LineParser& parser, const Token& at) : parser_(parser) {
+    if (++parser_.depth_ > kDeepestNesting) {
+        parser_.fail(at.where, "more than " + std::to_string(kDeepestNesting) +
+                                   " levels of parentheses, calls and signs in one line");
+    }
+}
+
+void LineParser::countTerm(const Token& at) {
+    if (++terms_ > kMostTerms) {
+        fail(at.where, "more than " + std::to_string(kMostTerms) +
+                           " values (numbers, texts and expressions of the object) in one line");
+    }
+}
+
 Expr LineParser::unary() {
     if (!peek().isSymbol('-')) {
         return primary();
     }
     const Token& minus = take();
+    const Deeper deeper(*this, minus);
     Expr operand = unary();
     requireInteger(operand, minus);
     Expr negated;
@@ -186,18 +228,21 @@ Expr LineParser::primary() {
             if (!token.text.empty()) {
                 fail(token.where, "a number with a unit (" + token.text + ") belongs to wait only");
             }
+            countTerm(token);
             take();
             expr.literal = static_cast<int32_t>(static_cast<uint32_t>(token.number));
             return expr;
         case Type::Text:
+            countTerm(token);
             take();
             expr.kind = Kind::Text;
-            expr.literal = token.text;
+            expr.literal = ansiText(token);
             return expr;
         case Type::Call:
             return call();
         case Type::Symbol:
             if (token.isSymbol('(')) {
+                const Deeper deeper(*this, token);
                 take();
                 Expr inner = expression();
                 skipSymbol(')');
@@ -213,6 +258,8 @@ Expr LineParser::primary() {
 // Keyword(arguments): an expression of the object.
 Expr LineParser::call() {
     const Token& name = take();
+    countTerm(name);
+    const Deeper deeper(*this, name);
     Expr expr;
     expr.op = Expr::Op::Call;
     expr.where = name.where;
@@ -236,6 +283,17 @@ Expr LineParser::call() {
     return expr;
 }
 
+host::Value LineParser::ansiText(const Token& text) const {
+    AnsiText ansi = ansiFromUtf8(text.text);
+    if (ansi.unheldAt != std::string_view::npos) {
+        fail(text.where, "this text holds '" +
+                             std::string(firstUtf8Character(std::string_view(text.text).substr(ansi.unheldAt))) +
+                             "', which the ANSI code page (" + std::to_string(ansiCodePage()) +
+                             ") cannot hold, and the DLL takes its texts in that code page");
+    }
+    return std::move(ansi.text);
+}
+
 void LineParser::requireInteger(const Expr& operand, const Token& op) const {
     if (operand.kind != Kind::Integer) {
         fail(operand.where, "'" + op.text + "' works on integers, and this is a text");
@@ -256,7 +314,7 @@ host::Value LineParser::fixedValue() {
         return negative ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
     }
     if (token.is(Type::Text) && !negative) {
-        return token.text;
+        return ansiText(token);
     }
     fail(first.where, "the values of an on line are fixed: give a number or a text");
 }

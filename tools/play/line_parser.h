@@ -1,17 +1,28 @@
 // The tokens of one line of a scenario, read from left to right: the values (literals,
 // expressions of the object named by their keywords, arithmetic and joined texts) and the calls
 // of conditions and actions named by their titles, each checked against the ACE's info entry.
-// Wrong input throws ScenarioError at its place.
+// Wrong input throws ScenarioError at its place. Texts are given to the DLL in the ANSI code page,
+// so a text with a character that the code page cannot hold is wrong input too. A line holds at
+// most kMostTerms values and kDeepestNesting levels of parentheses, calls and signs: the values are
+// worked out by recursion, which must not overflow the stack.
 #pragma once
 
 #include "lexer.h"
 #include "library.h"
 #include "scenario.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick::play {
+
+// The comparison a symbol makes (= <> < > <= >= ~=), or nothing.
+std::optional<Comparison> comparisonOf(const Token& token);
+
+inline constexpr int kMostTerms = 1000;
+inline constexpr int kDeepestNesting = 50;
 
 class LineParser {
   public:
@@ -29,8 +40,9 @@ class LineParser {
 
     const host::AceEntry& resolve(host::AceKind kind, const Token& name) const;
 
-    // "Title" followed by its arguments, separated by commas, up to the end of the line.
-    AceCall aceCall(host::AceKind kind);
+    // "Title" followed by its arguments, separated by commas, up to the end of the line or, when
+    // given, the word that ends the list.
+    AceCall aceCall(host::AceKind kind, std::string_view endWord = {});
 
     // A missing parameter is shown where it would go (at `end`), a wrong one where it starts.
     void checkArguments(const host::AceEntry& ace,
@@ -40,6 +52,9 @@ class LineParser {
 
     // expression := term { (+ | -) term }
     Expr expression();
+
+    // The comparison that the next token makes, which is then taken; nothing when it makes none.
+    std::optional<Comparison> takeComparison();
 
     // A number (with an optional minus) or a text, fixed when the events are set up.
     host::Value fixedValue();
@@ -52,11 +67,27 @@ class LineParser {
     // Keyword(arguments): an expression of the object.
     Expr call();
     void requireInteger(const Expr& operand, const Token& op) const;
+    host::Value ansiText(const Token& text) const;
+
+    // One level deeper into the nesting for its lifetime.
+    class Deeper {
+      public:
+        Deeper(LineParser& parser, const Token& at);
+        ~Deeper() { --parser_.depth_; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+
+      private:
+        LineParser& parser_;
+    };
+    void countTerm(const Token& at);
 
     const std::string& file_;
     std::vector<Token> tokens_;
     const host::Vocabulary& vocabulary_;
     size_t at_ = 0;
+    int depth_ = 0;
+    int terms_ = 0;
 };
 
 }  // namespace tarnwick::play

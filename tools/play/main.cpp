@@ -1,7 +1,7 @@
 // tarnwick-play: plays a scenario on the emulated host with Tarnwick.dll and writes its log, or
 // writes the reference of the DLL's vocabulary.
 //
-//   tarnwick-play SCENARIO [--out DIR] [--compare LOG]
+//   tarnwick-play SCENARIO [--out DIR] [--compare LOG] [--time-limit SECONDS]
 //   tarnwick-play --check SCENARIO
 //   tarnwick-play --reference [--compare FILE]
 //
@@ -10,6 +10,8 @@
 // program crashed.
 #include "compare.h"
 #include "emulated_host.h"
+#include "encoding.h"
+#include "files.h"
 #include "parser.h"
 #include "play_log.h"
 #include "player.h"
@@ -22,9 +24,7 @@
 #include <io.h>
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,53 +36,155 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kWrongInput = 2;
 constexpr int kCrashed = 3;
+constexpr unsigned kLongestTimeLimit = 24 * 60 * 60;
 
 struct CommandLine {
-    std::string scenario;
+    std::string scenario;  // every name in UTF-8
     std::string out;
     std::string compare;
+    unsigned timeLimitSeconds = 60;
     bool check = false;
     bool reference = false;
+    bool help = false;
 };
 
 const char kUsage[] =
-    "usage: tarnwick-play SCENARIO [--out DIR] [--compare LOG]\n"
+    "usage: tarnwick-play SCENARIO [--out DIR] [--compare LOG] [--time-limit SECONDS]\n"
     "       tarnwick-play --check SCENARIO\n"
-    "       tarnwick-play --reference [--compare FILE]\n";
+    "       tarnwick-play --reference [--compare FILE]\n"
+    "       tarnwick-play --help\n"
+    "\n"
+    "  SCENARIO              a scenario file (docs/scenarios.md); its log goes to standard output\n"
+    "  --out DIR             where screenshots with a relative name go (made when missing);\n"
+    "                        the folder the player was started in when not given\n"
+    "  --compare LOG         compare the log (or the reference) with this file; a difference\n"
+    "                        is shown as a unified diff and makes the exit status 1\n"
+    "  --time-limit SECONDS  end a play that runs longer, with a FAULT line (60 when not given)\n"
+    "  --check               read the scenario and report wrong input; play nothing\n"
+    "  --reference           write the DLL's vocabulary as Markdown\n"
+    "\n"
+    "exit status: 0 all went well, 1 an expectation failed, a fault happened or the output\n"
+    "differs, 2 wrong input or command line, 3 the player crashed\n";
 
-std::optional<CommandLine> readCommandLine(int argc, char** argv) {
+// The command line, or what is wrong with it.
+struct Reading {
     CommandLine command;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--reference") {
+    std::string wrong;
+};
+
+std::optional<unsigned> wholeSeconds(const std::string& text) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const unsigned value = static_cast<unsigned>(std::stoul(text));
+    return value >= 1 && value <= kLongestTimeLimit ? std::optional<unsigned>(value) : std::nullopt;
+}
+
+Reading readCommandLine(const std::vector<std::string>& args) {
+    Reading reading;
+    CommandLine& command = reading.command;
+    for (size_t i = 0; i < args.size() && reading.wrong.empty(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--out" || arg == "--compare" || arg == "--time-limit";
+        if (takesValue && i + 1 == args.size()) {
+            reading.wrong = arg + " needs a value";
+            break;
+        }
+        if (arg == "--help" || arg == "-h") {
+            command.help = true;
+        } else if (arg == "--reference") {
             command.reference = true;
         } else if (arg == "--check") {
             command.check = true;
-        } else if (arg == "--out" && hasValue) {
-            command.out = argv[++i];
-        } else if (arg == "--compare" && hasValue) {
-            command.compare = argv[++i];
-        } else if (!arg.starts_with("--") && command.scenario.empty()) {
-            command.scenario = arg;
+        } else if (arg == "--out") {
+            command.out = args[++i];
+        } else if (arg == "--compare") {
+            command.compare = args[++i];
+        } else if (arg == "--time-limit") {
+            const std::optional<unsigned> seconds = wholeSeconds(args[++i]);
+            if (!seconds) {
+                reading.wrong = "--time-limit takes a whole number of seconds from 1 to " +
+                                std::to_string(kLongestTimeLimit) + ", not " + args[i];
+            }
+            command.timeLimitSeconds = seconds.value_or(0);
+        } else if (arg.starts_with("-")) {
+            reading.wrong = "unknown option " + arg;
+        } else if (!command.scenario.empty()) {
+            reading.wrong = "one scenario at a time: " + command.scenario + " and " + arg + " given";
         } else {
-            return std::nullopt;
+            command.scenario = arg;
         }
     }
-    if (command.reference == !command.scenario.empty()) {
-        return std::nullopt;
+    if (!reading.wrong.empty() || command.help) {
+        return reading;
     }
-    return command;
+    if (command.reference && !command.scenario.empty()) {
+        reading.wrong = "--reference reads no scenario";
+    } else if (!command.reference && command.scenario.empty()) {
+        reading.wrong = "no scenario given";
+    } else if (command.check && (!command.out.empty() || !command.compare.empty() || command.reference)) {
+        reading.wrong = "--check only reads the scenario: it takes no --out, --compare or --reference";
+    } else if (command.reference && !command.out.empty()) {
+        reading.wrong = "--reference writes no screenshots: it takes no --out";
+    }
+    return reading;
 }
 
-std::optional<std::string> readFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+// Empty output and a zero exit when the produced text agrees with the expected one.
+int compareWith(const std::string& produced, const std::string& expected, const std::string& file) {
+    const std::string difference = play::compareWithExpected(produced, expected, file);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "%s", difference.c_str());
+        return kFailed;
+    }
+    return kOk;
+}
+
+// The file given to --compare, read before anything runs; nothing (reported) when it cannot be.
+std::optional<std::string> readExpected(const CommandLine& command) {
+    std::string failure;
+    std::optional<std::string> expected = play::readFile(command.compare, failure);
+    if (!expected) {
+        std::fprintf(stderr, "tarnwick-play: %s\n", failure.c_str());
+    }
+    return expected;
+}
+
+int writeReference(const CommandLine& command) {
+    std::optional<std::string> expected;
+    if (!command.compare.empty() && !(expected = readExpected(command))) {
+        return kWrongInput;
+    }
+    host::Library library("Tarnwick.dll");
+    const std::string markdown = play::referenceMarkdown(library);
+    if (expected) {
+        return compareWith(markdown, *expected, command.compare);
+    }
+    std::fputs(markdown.c_str(), stdout);
+    return kOk;
+}
+
+std::optional<play::Scenario> parse(const CommandLine& command, const std::string& text, const host::Library& dll) {
+    try {
+        return play::parseScenario(command.scenario, text, dll.vocabulary());
+    } catch (const play::ScenarioError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+}
+
+// Where screenshots go: --out, made when missing, or the folder the player started in.
+std::optional<std::string> screenshotFolder(const CommandLine& command) {
+    if (command.out.empty()) {
+        return play::currentFolder();
+    }
+    const std::string folder = play::fullPath(command.out);
+    const std::string failure = play::makeFolder(folder);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "tarnwick-play: %s\n", failure.c_str());
+        return std::nullopt;
+    }
+    return folder;
 }
 
 std::string folderOf(const std::string& file) {
@@ -90,52 +192,20 @@ std::string folderOf(const std::string& file) {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-std::string currentFolder() {
-    char folder[MAX_PATH] = {};
-    GetCurrentDirectoryA(sizeof folder, folder);
-    return folder;
-}
-
-// Empty output and a zero exit when the produced text agrees with the file.
-int compareWith(const std::string& produced, const std::string& file) {
-    const std::optional<std::string> expected = readFile(file);
-    if (!expected) {
-        std::fprintf(stderr, "tarnwick-play: cannot read %s\n", file.c_str());
-        return kWrongInput;
-    }
-    const std::string difference = play::compareWithExpected(produced, *expected, file);
-    if (!difference.empty()) {
-        std::fprintf(stderr, "%s\n", difference.c_str());
-        return kFailed;
-    }
-    return kOk;
-}
-
-int writeReference(const CommandLine& command) {
-    host::Library library("Tarnwick.dll");
-    const std::string markdown = play::referenceMarkdown(library);
-    if (!command.compare.empty()) {
-        return compareWith(markdown, command.compare);
-    }
-    std::fputs(markdown.c_str(), stdout);
-    return kOk;
-}
-
 int playFile(const CommandLine& command) {
-    const std::optional<std::string> text = readFile(command.scenario);
+    std::string failure;
+    const std::optional<std::string> text = play::readFile(command.scenario, failure);
     if (!text) {
-        std::fprintf(stderr, "tarnwick-play: cannot read %s\n", command.scenario.c_str());
+        std::fprintf(stderr, "tarnwick-play: %s\n", failure.c_str());
         return kWrongInput;
     }
     if (command.check) {
-        host::Library library("Tarnwick.dll");
-        try {
-            play::parseScenario(command.scenario, *text, library.vocabulary());
-        } catch (const play::ScenarioError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-            return kWrongInput;
-        }
-        return kOk;
+        const host::Library library("Tarnwick.dll");
+        return parse(command, *text, library) ? kOk : kWrongInput;
+    }
+    std::optional<std::string> expected;
+    if (!command.compare.empty() && !(expected = readExpected(command))) {
+        return kWrongInput;
     }
     int violations = 0;
     play::PlayLog log(stdout);
@@ -145,28 +215,29 @@ int playFile(const CommandLine& command) {
         std::fprintf(stderr, "tarnwick-play: violation: %s\n", violation.describe().c_str());
     });
     host::EmulatedHost host("Tarnwick.dll");
-    play::Scenario scenario;
-    try {
-        scenario = play::parseScenario(command.scenario, *text, host.vocabulary());
-    } catch (const play::ScenarioError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    const std::optional<play::Scenario> scenario = parse(command, *text, host.library());
+    if (!scenario) {
         return kWrongInput;
     }
-    // The files a scenario's actions name are found beside it, as an application finds its own.
-    const std::string startFolder = currentFolder();
     play::PlayOptions options;
-    options.screenshotDir = command.out.empty() ? startFolder : command.out;
-    const std::string folder = folderOf(command.scenario);
-    if (!folder.empty() && !SetCurrentDirectoryA(folder.c_str())) {
-        std::fprintf(stderr, "tarnwick-play: cannot enter %s\n", folder.c_str());
+    options.timeLimitMs = command.timeLimitSeconds * 1000;
+    const std::optional<std::string> screenshots = screenshotFolder(command);
+    if (!screenshots) {
         return kWrongInput;
     }
-    const play::PlayResult result = play::playScenario(scenario, host, log, options);
-    int status = result.ok() && violations == 0 ? kOk : kFailed;
-    if (!command.compare.empty()) {
-        SetCurrentDirectoryA(startFolder.c_str());
-        const int compared = compareWith(log.text(), command.compare);
-        status = compared != kOk ? compared : status;
+    options.screenshotDir = *screenshots;
+    // The files a scenario's actions name are found beside it, as an application finds its own.
+    const std::string folder = folderOf(command.scenario);
+    if (!folder.empty() && !play::enterFolder(folder)) {
+        std::fprintf(stderr, "tarnwick-play: cannot enter %s: %s\n", folder.c_str(),
+                     play::systemMessage(GetLastError()).c_str());
+        return kWrongInput;
+    }
+    const play::PlayResult result = play::playScenario(*scenario, host, log, options);
+    const int status = result.ok() && violations == 0 ? kOk : kFailed;
+    if (expected) {
+        const int compared = compareWith(log.text(), *expected, command.compare);
+        return compared != kOk ? compared : status;
     }
     return status;
 }
@@ -183,13 +254,22 @@ LONG WINAPI reportCrash(EXCEPTION_POINTERS* pointers) {
 int main(int argc, char** argv) {
     SetUnhandledExceptionFilter(reportCrash);
     _setmode(_fileno(stdout), _O_BINARY);  // the log and the reference end their lines with \n alone
-    const std::optional<CommandLine> command = readCommandLine(argc, argv);
-    if (!command) {
-        std::fputs(kUsage, stderr);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(play::utf8FromAnsi(argv[i]));
+    }
+    const Reading reading = readCommandLine(args);
+    if (reading.command.help) {
+        std::fputs(kUsage, stdout);
+        return kOk;
+    }
+    if (!reading.wrong.empty()) {
+        std::fprintf(stderr, "tarnwick-play: %s\n\n%s", reading.wrong.c_str(), kUsage);
         return kWrongInput;
     }
     try {
-        return command->reference ? writeReference(*command) : playFile(*command);
+        return reading.command.reference ? writeReference(reading.command) : playFile(reading.command);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
         return kWrongInput;

@@ -1,9 +1,12 @@
 #include "parser.h"
 
+#include "encoding.h"
 #include "keys.h"
 #include "lexer.h"
 #include "line_parser.h"
+#include "names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -25,6 +28,13 @@ bool endsWithPng(std::string_view file) {
     return end == ".png";
 }
 
+const std::vector<std::string> kStatementWords = {"print", "expect", "screenshot", "key",
+                                                  "click", "rclick", "move",       "wait"};
+
+const char* statementWord(Statement::Type type) {
+    return type == Statement::Type::Click ? "click" : type == Statement::Type::RightClick ? "rclick" : "move";
+}
+
 // A triggered condition carries no flags in its info entry; one that tests a state does.
 bool isTriggered(const AceEntry& ace) {
     return ace.flags == 0;
@@ -39,6 +49,9 @@ class ScenarioParser {
     }
 
     Scenario run(std::string_view text) {
+        if (text.starts_with(kByteOrderMark)) {
+            text.remove_prefix(kByteOrderMark.size());
+        }
         int number = 0;
         size_t start = 0;
         while (start <= text.size()) {
@@ -47,7 +60,9 @@ class ScenarioParser {
                 end = text.size();
             }
             ++number;
-            line(text.substr(start, end - start), number);
+            const std::string_view raw = text.substr(start, end - start);
+            requireUtf8(raw, number);
+            line(raw, number);
             start = end + 1;
         }
         if (scenario_.events.empty() && scenario_.input.empty()) {
@@ -58,6 +73,18 @@ class ScenarioParser {
 
   private:
     enum class Block { None, Event, Input };
+
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    static constexpr int kDefaultWaitUntilMs = 5000;
+
+    void requireUtf8(std::string_view raw, int number) const {
+        const size_t bad = invalidUtf8At(raw);
+        if (bad != std::string_view::npos) {
+            throw ScenarioError(file_, {number, static_cast<int>(utf8Length(raw.substr(0, bad))) + 1},
+                                "this is not UTF-8 text (the byte 0x" + hexByte(static_cast<unsigned char>(raw[bad])) +
+                                    "); save the scenario as UTF-8");
+        }
+    }
 
     void line(std::string_view raw, int number) {
         const std::string_view content = withoutComment(raw);
@@ -170,9 +197,9 @@ class ScenarioParser {
         event.trigger = &ace;
     }
 
-    AceCall stateCondition(LineParser& p) {
+    AceCall stateCondition(LineParser& p, std::string_view endWord = {}) {
         const Where where = p.peek().where;
-        AceCall call = p.aceCall(AceKind::Condition);
+        AceCall call = p.aceCall(AceKind::Condition, endWord);
         if (isTriggered(*call.ace)) {
             p.fail(where, "condition \"" + call.ace->menuTitle +
                               "\" is triggered by the object: it starts an event on an on line");
@@ -232,44 +259,91 @@ class ScenarioParser {
                                         : Statement::Type::Move;
             point(p, s);
         } else if (word == "wait") {
-            s.type = Statement::Type::Wait;
-            s.waitMs = duration(p);
-            p.expectEnd();
+            waitStep(p, s);
         } else {
+            const std::string hint = didYouMean(word, kStatementWords, false);
             p.fail(first.where, "unknown statement " + word +
-                                    "; an action's title is written in quotes: \"Create Popup Menu\" \"File\"");
+                                    (hint.empty() ? "; an action's title is written in quotes: \"Create Popup Menu\" "
+                                                    "\"File\""
+                                                  : hint));
         }
         return s;
     }
 
-    // expect EXPR = EXPR, or expect [not] "Condition Title" arguments.
-    void expectation(LineParser& p, Statement& s) {
-        const bool negated = takeNot(p);
-        const bool isCondition = p.peek().is(Type::Text) && !p.peek(1).isSymbol('=') && !p.peek(1).isSymbol('+');
-        if (negated || isCondition) {
-            s.type = Statement::Type::ExpectIf;
-            s.negated = negated;
-            s.call = stateCondition(p);
+    // wait 200ms, or wait until CHECK [within 2s].
+    void waitStep(LineParser& p, Statement& s) {
+        if (!p.peek().isWord("until")) {
+            s.type = Statement::Type::Wait;
+            s.waitMs = duration(p);
+            p.expectEnd();
             return;
         }
-        s.type = Statement::Type::Expect;
-        s.values.push_back(p.expression());
-        const Token& equals = p.peek();
-        p.skipSymbol('=');
-        s.values.push_back(p.expression());
-        p.expectEnd();
-        if (s.values[0].kind != s.values[1].kind) {
-            p.fail(equals.where, std::string("expect compares ") + kindName(s.values[0].kind) + " with " +
-                                     kindName(s.values[1].kind));
+        p.take();
+        s.type = Statement::Type::WaitUntil;
+        check(p, s, "within");
+        s.waitMs = kDefaultWaitUntilMs;
+        if (p.peek().isWord("within")) {
+            p.take();
+            s.waitMs = duration(p);
         }
+        p.expectEnd();
+    }
+
+    // expect CHECK: a comparison of two values or a state condition.
+    void expectation(LineParser& p, Statement& s) {
+        s.type = check(p, s, {}) ? Statement::Type::ExpectIf : Statement::Type::Expect;
+        p.expectEnd();
+    }
+
+    // [not] "Condition Title" arguments, or EXPR COMPARISON EXPR, up to the end of the line or the
+    // end word; true for a condition.
+    bool check(LineParser& p, Statement& s, std::string_view endWord) {
+        const bool negated = takeNot(p);
+        const bool isCondition = p.peek().is(Type::Text) && !comparisonOf(p.peek(1)) && !p.peek(1).isSymbol('+');
+        if (negated || isCondition) {
+            s.negated = negated;
+            s.call = stateCondition(p, endWord);
+            return true;
+        }
+        s.values.push_back(p.expression());
+        const Token& symbol = p.peek();
+        const std::optional<Comparison> comparison = p.takeComparison();
+        if (!comparison) {
+            p.unexpected("a comparison: = <> < > <= >= or ~=");
+        }
+        s.comparison = *comparison;
+        s.values.push_back(p.expression());
+        const Kind left = s.values[0].kind;
+        const Kind right = s.values[1].kind;
+        if (left != right) {
+            p.fail(symbol.where, "'" + symbol.text + "' compares " + kindName(left) + " with " + kindName(right));
+        }
+        const bool ordered = s.comparison != Comparison::Equal && s.comparison != Comparison::NotEqual &&
+                             s.comparison != Comparison::EqualTrimmed;
+        if (ordered && left == Kind::Text) {
+            p.fail(symbol.where, "'" + symbol.text + "' compares integers; texts are compared with =, <> or ~=");
+        }
+        if (s.comparison == Comparison::EqualTrimmed && left != Kind::Text) {
+            p.fail(symbol.where, "'~=' compares texts; integers are compared with =");
+        }
+        return false;
     }
 
     // The rest of the line after the statement's word, as written (a file name, a key).
-    static std::pair<std::string_view, Where> rest(LineParser& p, std::string_view raw) {
-        const Where end = p.peek().where;  // just after the statement's word
-        const std::string_view tail = withoutComment(raw.substr(static_cast<size_t>(end.column - 1)));
-        const int column = tail.empty() ? end.column : static_cast<int>(tail.data() - raw.data()) + 1;
-        return {tail, {end.line, column}};
+    std::pair<std::string_view, Where> rest(LineParser& p, std::string_view raw) const {
+        const Token& end = p.peek();  // just after the statement's word
+        const std::string_view tail = withoutComment(raw.substr(end.offset));
+        const auto columnOf = [&](std::string_view at) {
+            return Where{end.where.line, static_cast<int>(utf8Length(raw.substr(0, at.data() - raw.data()))) + 1};
+        };
+        const auto control = std::find_if(tail.begin(), tail.end(), [](char c) {
+            return c != '\t' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
+        });
+        if (control != tail.end()) {
+            const std::string_view at = tail.substr(static_cast<size_t>(control - tail.begin()));
+            throw ScenarioError(file_, columnOf(at), "unexpected " + describeCharacter(at));
+        }
+        return {tail, tail.empty() ? end.where : columnOf(tail)};
     }
 
     std::string fileName(LineParser& p, std::string_view raw) {
@@ -301,7 +375,9 @@ class ScenarioParser {
         }
         const std::optional<KeyStroke> stroke = keyNamed(name);
         if (!stroke) {
-            p.fail(where, "unknown key " + std::string(name) + "; the keys are " + keyNames());
+            const std::string hint = didYouMean(name, keyNameList(), false);
+            p.fail(where, "unknown key " + std::string(name) +
+                              (hint.empty() ? "; the keys are " : hint + " The keys are ") + keyNames());
         }
         return *stroke;
     }
@@ -311,6 +387,12 @@ class ScenarioParser {
         for (int k = 0; k < 2; ++k) {
             if (k == 1 && p.peek().isSymbol(',')) {
                 p.take();
+            }
+            if (p.atEnd() && k == 1 && s.values[0].op == Expr::Op::Subtract) {
+                p.unexpected(
+                    "the y coordinate on the screen; the two values were read as one subtraction: separate "
+                    "them with a comma when y starts with a minus (" +
+                    std::string(statementWord(s.type)) + " 10, -5)");
             }
             if (p.atEnd()) {
                 p.unexpected(k == 0 ? "the x coordinate on the screen" : "the y coordinate on the screen");
@@ -333,8 +415,10 @@ class ScenarioParser {
 
 }  // namespace
 
+// A message stays on one line, whatever the wrong input held.
 ScenarioError::ScenarioError(const std::string& file, Where where, const std::string& message)
-    : std::runtime_error(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " + message),
+    : std::runtime_error(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
+                         withControlsEscaped(message)),
       where_(where) {}
 
 const char* kindName(Kind kind) {

@@ -1,13 +1,18 @@
 #include "player.h"
 
+#include "encoding.h"
 #include "evaluator.h"
+#include "files.h"
 #include "hosted_object.h"
 #include "input_player.h"
 #include "keys.h"
 #include "lexer.h"
 #include "pointer.h"
+#include "running_lines.h"
 #include "screenshot.h"
+#include "time_limit.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -33,21 +38,16 @@ std::string joined(const std::vector<Value>& values) {
     return text;
 }
 
-bool isAbsolute(const std::string& file) {
-    return (!file.empty() && (file[0] == '/' || file[0] == '\\')) || (file.size() > 1 && file[1] == ':');
-}
-
-std::string trimmedEnd(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
+// The file's own name, so that a log does not depend on the folder it was played from.
+std::string ownName(const std::string& file) {
+    const size_t slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
 class Player {
   public:
     Player(const Scenario& scenario, host::EmulatedHost& host, PlayLog& log, const PlayOptions& options)
-        : scenario_(scenario), host_(host), log_(log), options_(options) {
+        : scenario_(scenario), fileName_(ownName(scenario.file)), host_(host), log_(log), options_(options) {
         const host::Vocabulary& vocabulary = host.vocabulary();
         onError_ = vocabulary.find(AceKind::Condition, "On Error").index;
         errorNumber_ = vocabulary.find(AceKind::Expression, "Error Number").index;
@@ -55,6 +55,7 @@ class Player {
     }
 
     PlayResult play() {
+        const TimeLimit limit(options_.timeLimitMs, [this] { timeIsUp(); });
         object_ = std::make_unique<HostedObject>(host_);
         object_->observeTriggers([this](HostedObject&, int condition) { observe(condition); });
         for (const Event& event : scenario_.events) {
@@ -68,7 +69,17 @@ class Player {
         if (options_.parkPointer) {
             pointerTo({0, 0}, Button::None);
         }
-        InputPlayer input(scenario_.input, scenario_.stepMs, [this](const Statement& step) { run(step); });
+        InputPlayer input(scenario_.input, scenario_.stepMs,
+                          {
+                              .run = [this](const Statement& step) { run(step); },
+                              .holds = [this](const Statement& step) { return waitIsOver(step); },
+                              .waitedInVain = [this](const Statement& step) { waitedInVain(step); },
+                              .menuClosed =
+                                  [this] {
+                                      fault("a menu was still open after the input had ended: the player closed it " +
+                                            running_.describe());
+                                  },
+                          });
         input_ = &input;
         input.start();
         for (const Event& event : scenario_.events) {
@@ -80,42 +91,51 @@ class Player {
         input_ = nullptr;
         log_.finish();
         object_->destroy();
+        result_.faults += timedOut_ ? 1 : 0;
         log_.line(summary());
         return result_;
     }
 
   private:
     void waitForTheEnd(InputPlayer& input) {
-        const ULONGLONG deadline = GetTickCount64() + options_.timeLimitMs;
         for (;;) {
             host_.pump();
-            const ULONGLONG now = GetTickCount64();
-            if (input.finished() && !inMenuLoop() && now >= input.lastActivity() + kSettleMs) {
-                break;
-            }
-            if (now >= deadline) {
-                EndMenu();
-                fault("the scenario did not end within " + std::to_string(options_.timeLimitMs / 1000) + "s");
-                host_.pumpFor(100);
+            if (input.finished() && !inMenuLoop() && GetTickCount64() >= input.lastActivity() + kSettleMs) {
                 break;
             }
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
-        if (input.closedMenu()) {
-            fault("a menu was still open after the input had ended: the player closed it");
-        }
     }
 
-    std::string summary() const {
+    // On the time limit's thread, while the play's thread may be blocked anywhere.
+    void timeIsUp() {
+        timedOut_ = true;
+        const std::string what =
+            "the time limit of " + seconds(options_.timeLimitMs) + " ran out " + running_.describe();
+        log_.interject("FAULT: " + what);
+        std::fprintf(stderr, "tarnwick-play: %s\n", what.c_str());
+        if (options_.atTimeLimit) {
+            options_.atTimeLimit();
+            return;
+        }
+        log_.interject(summary(1));
+        std::fflush(stdout);
+        std::fflush(stderr);
+        // Nothing else can run safely beside a thread stopped at an unknown place (it may hold a
+        // lock of the system's): no exit handlers, no DLL detaching.
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
+
+    std::string summary(int furtherFaults = 0) const {
         std::string text = "end";
         const int expectations = result_.expectationsMet + result_.expectationsFailed;
         if (expectations > 0) {
             text += ": " + std::to_string(result_.expectationsMet) + " of " + std::to_string(expectations) +
                     " expectations met";
         }
-        if (result_.faults > 0) {
-            text += (expectations > 0 ? ", " : ": ") + std::to_string(result_.faults) +
-                    (result_.faults == 1 ? " fault" : " faults");
+        const int faults = result_.faults + furtherFaults;
+        if (faults > 0) {
+            text += (expectations > 0 ? ", " : ": ") + std::to_string(faults) + (faults == 1 ? " fault" : " faults");
         }
         return text;
     }
@@ -131,8 +151,8 @@ class Player {
     void observe(int condition) {
         if (condition == onError_) {
             const int32_t code = object_->callExpression(errorNumber_, {}).integer();
-            const std::string text = trimmedEnd(object_->callExpression(errorString_, {}).text());
-            log_.line("error " + std::to_string(code) + " " + quoted(text));
+            const Value text = object_->callExpression(errorString_, {});
+            log_.line("error " + std::to_string(code) + " " + quoted(utf8FromAnsi(withoutTrailingBlanks(text.text()))));
             return;
         }
         log_.triggered(titleOf(host_.vocabulary().entry(AceKind::Condition, condition)));
@@ -155,6 +175,7 @@ class Player {
             }
         }
         log_.eventRuns(header);
+        const RunningLines::Entry running(running_, where(event.where), header);
         PlayLog::Nest nest(log_);
         for (const Statement& statement : event.body) {
             run(statement);
@@ -162,11 +183,11 @@ class Player {
     }
 
     // Nothing when an argument could not be worked out (the fault is logged).
-    std::optional<std::vector<Value>> arguments(const std::vector<Expr>& exprs) {
+    std::optional<std::vector<Value>> arguments(const std::vector<Expr>& exprs, const CallSeen& seen = {}) {
         std::vector<Value> values;
         try {
             for (const Expr& expr : exprs) {
-                values.push_back(evaluate(expr, *object_, scenario_.file));
+                values.push_back(evaluate(expr, *object_, fileName_, seen));
             }
         } catch (const std::exception& error) {
             fault(error.what());
@@ -184,6 +205,7 @@ class Player {
     }
 
     void run(const Statement& s) {
+        const RunningLines::Entry running(running_, where(s.where), s.source);
         try {
             switch (s.type) {
                 case Statement::Type::Action:
@@ -205,19 +227,37 @@ class Player {
                 case Statement::Type::Move:
                     return pointer(s);
                 case Statement::Type::Wait:
+                case Statement::Type::WaitUntil:
                     log_.line(s.source);
                     return;
             }
         } catch (const std::exception& error) {
-            fault(where(s) + error.what());
+            fault(where(s.where) + ": " + error.what());
         }
     }
 
-    // The file's own name, so that a log does not depend on the folder it was played from.
-    std::string where(const Statement& s) const {
-        const size_t slash = scenario_.file.find_last_of("/\\");
-        const std::string name = slash == std::string::npos ? scenario_.file : scenario_.file.substr(slash + 1);
-        return name + ":" + std::to_string(s.where.line) + ":" + std::to_string(s.where.column) + ": ";
+    std::string where(Where at) const {
+        return fileName_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+    }
+
+    // Whether the check of a wait until holds, or nothing when it could not be worked out.
+    std::optional<bool> holds(const Statement& s) {
+        if (s.call.ace) {
+            const std::optional<bool> holds = test(s.call);
+            return holds ? std::optional<bool>(*holds != s.negated) : std::nullopt;
+        }
+        const std::optional<std::vector<Value>> values = arguments(s.values);
+        return values ? std::optional<bool>(compare(s.comparison, (*values)[0], (*values)[1])) : std::nullopt;
+    }
+
+    // A fault in the check ends the wait as well.
+    bool waitIsOver(const Statement& s) {
+        const RunningLines::Entry running(running_, where(s.where), s.source);
+        return holds(s).value_or(true);
+    }
+
+    void waitedInVain(const Statement& s) {
+        fault(where(s.where) + ": " + s.source + ": not so within " + seconds(static_cast<unsigned>(s.waitMs)));
     }
 
     void action(const Statement& s) {
@@ -234,7 +274,7 @@ class Player {
         std::optional<std::vector<Value>> value = arguments(s.values);
         if (value) {
             const Value& v = value->front();
-            log_.line("print " + (v.isText() ? v.text() : std::to_string(v.integer())));
+            log_.line("print " + (v.isText() ? utf8FromAnsi(v.text()) : std::to_string(v.integer())));
         }
     }
 
@@ -245,7 +285,9 @@ class Player {
         }
         const Value& got = (*values)[0];
         const Value& wanted = (*values)[1];
-        judge(s, got == wanted, "got " + describe(got) + ", wanted " + describe(wanted));
+        const std::string how =
+            s.comparison == Comparison::Equal ? "" : comparisonSymbol(s.comparison) + std::string(" ");
+        judge(s, compare(s.comparison, got, wanted), "got " + describe(got) + ", wanted " + how + describe(wanted));
     }
 
     void expectIf(const Statement& s) {
@@ -263,25 +305,34 @@ class Player {
         }
         ++result_.expectationsFailed;
         log_.line(s.source + ": FAILED, " + failure + " (line " + std::to_string(s.where.line) + ")");
-        std::fprintf(stderr, "%sexpect failed: %s\n", where(s).c_str(), failure.c_str());
+        std::fprintf(stderr, "%s: expect failed: %s\n", where(s.where).c_str(), failure.c_str());
     }
 
     void screenshot(const Statement& s) {
         log_.line(s.source);
         const std::string file =
-            options_.screenshotDir.empty() || isAbsolute(s.file) ? s.file : options_.screenshotDir + "\\" + s.file;
+            options_.screenshotDir.empty() || isAbsolutePath(s.file) ? s.file : options_.screenshotDir + "\\" + s.file;
         const std::string failure = writeScreenshot(host_.window(), file);
         if (!failure.empty()) {
-            fault(where(s) + failure);
+            fault(where(s.where) + ": " + failure);
         }
     }
 
     void pointer(const Statement& s) {
-        std::optional<std::vector<Value>> values = arguments(s.values);
+        std::vector<std::string> failed;  // the expressions that gave their failure value
+        std::optional<std::vector<Value>> values =
+            arguments(s.values, [&failed](const Expr& call, const std::vector<Value>& args, const Value& result) {
+                if (!result.isText() && result.integer() == -1) {
+                    failed.push_back(describeCall(call, args));
+                }
+            });
         if (!values) {
             return;
         }
         log_.line(s.source);
+        for (const std::string& call : failed) {
+            log_.line("warning: " + call + " gave -1, its failure value: the pointer may miss what it aims at");
+        }
         const POINT point{(*values)[0].integer(), (*values)[1].integer()};
         std::optional<MenuItemAt> item;
         Button button = Button::None;
@@ -293,7 +344,7 @@ class Player {
         }
         const std::string failure = pointerTo(point, button);
         if (!failure.empty()) {
-            fault(where(s) + failure);
+            fault(where(s.where) + ": " + failure);
             return;
         }
         if (item && input_) {
@@ -312,12 +363,15 @@ class Player {
     }
 
     const Scenario& scenario_;
+    std::string fileName_;
     host::EmulatedHost& host_;
     PlayLog& log_;
     PlayOptions options_;
     std::unique_ptr<HostedObject> object_;
     InputPlayer* input_ = nullptr;
     PlayResult result_;
+    RunningLines running_;
+    std::atomic<bool> timedOut_ = false;
     int onError_ = 0;
     int errorNumber_ = 0;
     int errorString_ = 0;

@@ -1,10 +1,11 @@
 #include "reference.h"
 
-#include "editor_side.h"
 #include "lexer.h"
+#include "names.h"
+#include "reference_notes.h"
 
-#include <cstddef>
 #include <cstdio>
+#include <stdexcept>
 
 namespace tarnwick::play {
 namespace {
@@ -51,23 +52,6 @@ std::string menuPath(const AceEntry& ace) {
     return path + ace.menuTitle;
 }
 
-// The shortest end of the menu path that names the ACE alone, by the host's rule of names.
-std::string scenarioName(const host::Vocabulary& vocabulary, const AceEntry& ace) {
-    for (size_t submenus = 0; submenus <= ace.menuPath.size(); ++submenus) {
-        const std::vector<std::string> above(ace.menuPath.end() - static_cast<std::ptrdiff_t>(submenus),
-                                             ace.menuPath.end());
-        const std::string name = host::joinPath(above, ace.menuTitle);
-        try {
-            if (&vocabulary.find(ace.kind, name) == &ace) {
-                return name;
-            }
-        } catch (const host::HostError&) {
-            // more than one ACE answers to it: take more of the path
-        }
-    }
-    return host::joinPath(ace.menuPath, ace.menuTitle);
-}
-
 // How a scenario writes the ACE: on "Title" integer, text / "Title" ... / Keyword$(integer).
 std::string scenarioForm(const host::Vocabulary& vocabulary, const AceEntry& ace) {
     std::string params;
@@ -75,11 +59,7 @@ std::string scenarioForm(const host::Vocabulary& vocabulary, const AceEntry& ace
         params += (k ? ", " : "") + paramKind(ace, k);
     }
     if (ace.kind == AceKind::Expression) {
-        std::string keyword = ace.display;
-        if (!keyword.empty() && keyword.back() == '(') {
-            keyword.pop_back();
-        }
-        return keyword + "(" + params + ")";
+        return scenarioName(vocabulary, ace) + "(" + params + ")";
     }
     if (ace.menuTitle.empty()) {
         return "";
@@ -100,6 +80,23 @@ std::string hex4(unsigned value) {
     return text;
 }
 
+// The notes on the ACE, each checked against the name its row gives.
+std::string notesOn(const host::Vocabulary& vocabulary, const AceEntry& ace) {
+    std::string out;
+    for (const AceNote& note : aceNotes()) {
+        if (note.kind != ace.kind || note.index != ace.index) {
+            continue;
+        }
+        const std::string name = ace.kind == AceKind::Expression ? scenarioName(vocabulary, ace) : ace.menuTitle;
+        if (name != note.name) {
+            throw std::logic_error("the note for " + std::string(host::kindName(ace.kind)) + " " +
+                                   std::to_string(ace.index) + " names \"" + note.name + "\", not \"" + name + "\"");
+        }
+        out += std::string("- note: ") + note.text + "\n";
+    }
+    return out;
+}
+
 std::string section(const host::Vocabulary& vocabulary, const AceEntry& ace) {
     std::string out = "### " + std::string(host::kindName(ace.kind)) + " " + std::to_string(ace.index);
     out += ace.menuTitle.empty() ? "\n\n" : ": " + ace.menuTitle + "\n\n";
@@ -116,6 +113,7 @@ std::string section(const host::Vocabulary& vocabulary, const AceEntry& ace) {
     if (!form.empty()) {
         out += "- in a scenario: `" + form + "`\n";
     }
+    out += notesOn(vocabulary, ace);
     if (!ace.params.empty()) {
         out += "\n| # | kind | type code | title |\n|---|---|---|---|\n";
         for (size_t k = 0; k < ace.params.size(); ++k) {
@@ -137,6 +135,9 @@ std::string referenceMarkdown(const host::Library& library) {
         "A scenario names a condition or an action by its menu title (with as much of the menu path above it\n"
         "as two equal titles of one kind would need) and an expression by its keyword; \"in a scenario\" shows\n"
         "the form, and [scenarios.md](scenarios.md) the language.\n\n";
+    for (const char* note : vocabularyNotes()) {
+        out += std::string(note) + "\n\n";
+    }
     for (AceKind kind : {AceKind::Condition, AceKind::Action, AceKind::Expression}) {
         out += "- " + std::string(kindHeading(kind)) + ": " + std::to_string(vocabulary.entries(kind).size()) + "\n";
     }

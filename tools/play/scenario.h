@@ -43,7 +43,7 @@ struct Expr {
     Op op = Op::Literal;
     Kind kind = Kind::Integer;
     Where where;
-    host::Value literal = 0;
+    host::Value literal = 0;              // a text in the ANSI code page, as the DLL takes it
     const host::AceEntry* ace = nullptr;  // Call
     std::vector<Expr> operands;           // the call's arguments, or one or two operands
 };
@@ -55,6 +55,10 @@ struct AceCall {
     Where where;
 };
 
+// How expect and wait until compare two values: = and <> any two of a kind, < > <= >= integers,
+// ~= texts once the blanks and line breaks at their ends are taken off.
+enum class Comparison { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, EqualTrimmed };
+
 struct KeyStroke {
     bool alt = false;
     bool character = false;  // a letter or digit, sent as the character it types
@@ -65,7 +69,7 @@ struct Statement {
     enum class Type {
         Action,      // "Add Item" 10, "Open", "File", "", -1, 1, "Ctrl+O"
         Print,       // print EXPR
-        Expect,      // expect EXPR = EXPR
+        Expect,      // expect EXPR = EXPR, or another comparison
         ExpectIf,    // expect [not] "Menu Exists" "File"
         Screenshot,  // screenshot FILE.png
         Key,         // key ALT+F (input only, like the rest)
@@ -73,17 +77,19 @@ struct Statement {
         RightClick,
         Move,
         Wait,
+        WaitUntil,  // wait until [not] "Condition" ... | EXPR <> EXPR, [within 2s]
     };
 
     Type type = Type::Action;
     Where where;
     std::string source;  // the line as written, without indentation and comment
-    AceCall call;        // Action, ExpectIf
+    AceCall call;        // Action, ExpectIf, WaitUntil on a condition
     bool negated = false;
-    std::vector<Expr> values;  // Print: 1; Expect: actual, wanted; Click, RightClick, Move: x, y
-    std::string file;          // Screenshot
+    std::vector<Expr> values;  // Print: 1; Expect, WaitUntil on values: actual, wanted; Click, RightClick, Move: x, y
+    Comparison comparison = Comparison::Equal;
+    std::string file;  // Screenshot, in UTF-8
     KeyStroke key;
-    int waitMs = 0;
+    int waitMs = 0;  // Wait; WaitUntil: how long at most
 
     bool isInput() const { return type >= Type::Key; }
 };

@@ -1,5 +1,7 @@
 #include "screenshot.h"
 
+#include "files.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -100,10 +102,14 @@ std::string writeScreenshot(HWND mainWindow, const std::string& pngFile) {
     if (!capture(area, rgb)) {
         return "cannot read the screen (error " + std::to_string(GetLastError()) + ")";
     }
-    if (!stbi_write_png(pngFile.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        return "cannot write " + pngFile;
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3)) {
+        return "cannot make the PNG picture of " + pngFile;
     }
-    return {};
+    return writeFile(pngFile, png);
 }
 
 }  // namespace tarnwick::play

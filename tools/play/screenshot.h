@@ -9,7 +9,7 @@
 
 namespace tarnwick::play {
 
-// Empty on success, otherwise what went wrong.
+// Empty on success, otherwise what went wrong. The file is named in UTF-8.
 std::string writeScreenshot(HWND mainWindow, const std::string& pngFile);
 
 }  // namespace tarnwick::play
