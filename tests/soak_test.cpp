@@ -296,10 +296,11 @@ class Soak {
         return names.empty() ? menuName() : names[below(static_cast<int>(names.size()))];
     }
 
-    // Wine's CheckMenuRadioItem by identifier tries every value from first to last (unsigned): a
-    // wide range takes seconds and one that ends at 0xFFFFFFFF never returns. The object passes
-    // identifier ranges as given, so the soak keeps them a few values wide (or reversed, which
-    // walks nothing); by position the object ends the range at the menu's last item itself.
+    // Wine's CheckMenuRadioItem tries every value from first to last (unsigned). The object
+    // passes the range from the first to the last identifier in it that names an item, and the
+    // soak's identifiers lie as far apart as 1 and 2147483647, which would take a minute and
+    // more: so the soak keeps identifier ranges a few values wide (or reversed, which walks
+    // nothing). By position the menu's positions bound the range.
     void keepRadioRangeSmall(std::vector<host::Value>& args) {
         if (args[3].integer() == 1) {
             return;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace tarnwick {
 
@@ -52,6 +53,28 @@ std::optional<int32_t> failureByThreadError(Calls&& calls) {
         return std::nullopt;
     }
     return static_cast<int32_t>(error);
+}
+
+// Windows calls that the object makes for its own bookkeeping (reads before a change, releases,
+// bounds), which no action's steps name: gives the thread error value back as `calls` found it, so
+// that what a judged call then reports is what the action's own steps left. Gives what `calls`
+// returns.
+template <typename Calls>
+decltype(auto) keepingThreadError(Calls&& calls) {
+    const DWORD error = GetLastError();
+    const auto giveBack = [error] {
+        if (GetLastError() != error) {
+            SetLastError(error);
+        }
+    };
+    if constexpr (std::is_void_v<decltype(calls())>) {
+        calls();
+        giveBack();
+    } else {
+        auto result = calls();
+        giveBack();
+        return result;
+    }
 }
 
 }  // namespace tarnwick
