@@ -74,7 +74,7 @@ struct Hook<Id, R(WINAPI*)(A...)> {
         }
         const std::optional<CallSpy::Failure> failure = spy.takeFailure(name);
         const bool replaced = failure && !failure->reachesFunction;  // the real function is not called
-        SetLastError(replaced ? failure->lastError : errorBefore);
+        SetLastError(replaced && !failure->keepsError ? failure->lastError : errorBefore);
         const auto leave = [&failure, replaced] {
             if (failure && !replaced) {
                 SetLastError(failure->lastError);
@@ -415,6 +415,11 @@ void CallSpy::failCall(std::string_view function, int nth, uint32_t returnValue,
 void CallSpy::leaveError(std::string_view function, int nth, DWORD lastError) {
     failCall(function, nth, 0, lastError);
     failures_.back().reachesFunction = true;
+}
+
+void CallSpy::failCallKeepingError(std::string_view function, int nth, uint32_t returnValue) {
+    failCall(function, nth, returnValue, 0);
+    failures_.back().keepsError = true;
 }
 
 bool CallSpy::recording() const {

@@ -77,6 +77,10 @@ class CallSpy {
     // lastError as the thread error value: a call that works by its result but leaves an error, as
     // some of Wine's do. The record is not marked injected (its result is real).
     void leaveError(std::string_view function, int nth, DWORD lastError);
+    // The nth call of the function from now on does not reach the real function: the spy returns
+    // returnValue and leaves the thread error value as it was before the call, as Wine's calls do
+    // on a missing item or a dead handle.
+    void failCallKeepingError(std::string_view function, int nth, uint32_t returnValue);
     size_t pendingFailures() const { return failures_.size(); }
     void clearFailures() { failures_.clear(); }
 
@@ -87,6 +91,7 @@ class CallSpy {
         uint32_t returnValue;
         DWORD lastError;
         bool reachesFunction = false;  // leaveError: the real function runs, then lastError is left
+        bool keepsError = false;       // failCallKeepingError: the thread error value stays as it was
     };
     bool recording() const;
     size_t begin(const char* function, std::vector<uint32_t> args);

@@ -67,6 +67,7 @@ void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<UINT>& 
 // The values that name an item, ascending: the menu's positions, or the identifiers in it and below
 // it, since the search by identifier goes into submenus.
 std::vector<UINT> valuesNamingItems(HMENU menu, bool byPosition) {
+    const ThreadErrorKeeper keeper;
     std::vector<UINT> values;
     if (byPosition) {
         values.resize(static_cast<size_t>(std::max(GetMenuItemCount(menu), 0)));
@@ -214,7 +215,7 @@ void setRadioCheck(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    const std::vector<UINT> named = keepingThreadError([&] { return valuesNamingItems(menu->menu, at.byPosition); });
+    const std::vector<UINT> named = valuesNamingItems(menu->menu, at.byPosition);
     const RadioRange range = rangeToTry(named, static_cast<UINT>(first), static_cast<UINT>(last));
     if (reportIfFailed(rd,
                        failureByResult(CheckMenuRadioItem(menu->menu, range.first, range.last, at.item, at.flag())))) {

@@ -37,6 +37,7 @@ void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPo
     }
     if (failure) {
         if (menu) {
+            const ThreadErrorKeeper keeper;
             DestroyMenu(menu);
         }
         reportError(rd, *failure);

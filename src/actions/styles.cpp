@@ -84,7 +84,9 @@ void solidColor(RunData& rd, Parameters& in) {
     }
     const auto rgb = static_cast<COLORREF>(colour);
     HBRUSH brush = findSolidBrush(rd, rgb);
-    if (!brush) {
+    if (brush) {
+        SetLastError(0);  // what the step leaves when it makes a brush, from which the later steps are judged
+    } else {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });
         if (const auto failure = nullIsFailure(creationFailure, brush)) {
             discardGdiObject(brush);

@@ -3,6 +3,7 @@
 #include "events/menu_events.h"
 
 #include "frame/ace_routines.h"
+#include "store/errors.h"
 #include "store/store.h"
 
 #include <string>
@@ -21,9 +22,8 @@ constexpr int32_t kItemRollover = 17;
 // reach the code the message interrupted: Display Popup Menu judges TrackPopupMenuEx, inside
 // which these messages arrive, by that value.
 void triggerEvent(RunData& rd, int32_t condition) {
-    const DWORD threadError = GetLastError();
+    const ThreadErrorKeeper keeper;
     triggerCondition(rd, condition);
-    SetLastError(threadError);
 }
 
 // Records an event in a stored menu: the item, then the field's own copy of the menu's name, since

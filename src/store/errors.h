@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 
 namespace tarnwick {
 
@@ -55,26 +54,23 @@ std::optional<int32_t> failureByThreadError(Calls&& calls) {
     return static_cast<int32_t>(error);
 }
 
-// Windows calls that the object makes for its own bookkeeping (reads before a change, releases,
-// bounds), which no action's steps name: gives the thread error value back as `calls` found it, so
-// that what a judged call then reports is what the action's own steps left. Gives what `calls`
-// returns.
-template <typename Calls>
-decltype(auto) keepingThreadError(Calls&& calls) {
-    const DWORD error = GetLastError();
-    const auto giveBack = [error] {
-        if (GetLastError() != error) {
-            SetLastError(error);
+// For Windows calls that the object makes for its own bookkeeping, which no action's steps name
+// (reads before a change, releases, the bounds of a range): gives the thread error value back at
+// the end of its scope as it was at the start, so that a judged call that fails without setting an
+// error reports what the action's own steps left.
+class ThreadErrorKeeper {
+  public:
+    ThreadErrorKeeper() : error_(GetLastError()) {}
+    ~ThreadErrorKeeper() {
+        if (GetLastError() != error_) {
+            SetLastError(error_);
         }
-    };
-    if constexpr (std::is_void_v<decltype(calls())>) {
-        calls();
-        giveBack();
-    } else {
-        auto result = calls();
-        giveBack();
-        return result;
     }
-}
+    ThreadErrorKeeper(const ThreadErrorKeeper&) = delete;
+    ThreadErrorKeeper& operator=(const ThreadErrorKeeper&) = delete;
+
+  private:
+    DWORD error_;
+};
 
 }  // namespace tarnwick
