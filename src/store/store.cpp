@@ -132,6 +132,10 @@ void removeStoredMenu(RunData& rd, uint32_t serial) {
     std::erase_if(*rd.storedMenus, [serial](const StoredMenu& stored) { return stored.serial == serial; });
 }
 
+void forgetOwnedMenu(RunData& rd, HMENU menu) {
+    std::erase_if(*rd.ownedMenus, [menu](const StoredMenu& owned) { return owned.menu == menu; });
+}
+
 void releaseStore(RunData& rd) {
     for (const StoredMenu& owned : *rd.ownedMenus) {
         DestroyMenu(owned.menu);

@@ -102,6 +102,10 @@ void storeTakenMenu(RunData& rd,
 // their order.
 void removeStoredMenu(RunData& rd, uint32_t serial);
 
+// Removes from ownedMenus every entry of `menu`, which the object has just destroyed itself: its
+// end must not destroy that handle again, nor Delete All Menus stop at it.
+void forgetOwnedMenu(RunData& rd, HMENU menu);
+
 // The object's end: destroys the menu of every ownedMenus entry, first to last (a handle that is
 // already gone fails harmlessly and is not reported), then frees both sequences with their
 // records and names, and the icon bank's sequence (its bitmaps may still show in menus that
