@@ -105,9 +105,13 @@ TEST_F(MenuEventsTest, MenuBarCommandsNeedAZeroHighWord) {
         bool recorded;
         int32_t item;
     };
+    // A control's notification carries the control's window; a button's BN_CLICKED has high word 0.
+    const HWND button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40, 20, host.window(),
+                                        reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
     const std::vector<Case> cases = {
         {"menu command", 5, 0, true, 5},
-        {"lParam is not examined", 6, 0x1234, true, 6},
+        {"a button's click", MAKEWPARAM(6, BN_CLICKED), reinterpret_cast<LPARAM>(button), false, 0},
         {"highest identifier", 0xFFFF, 0, true, 65535},
         {"accelerator: high word 1", MAKEWPARAM(5, 1), 0, false, 0},
         {"control notification", MAKEWPARAM(7, BN_CLICKED + 0x300), 0x1234, false, 0},
@@ -124,6 +128,11 @@ TEST_F(MenuEventsTest, MenuBarCommandsNeedAZeroHighWord) {
                 << c.row << ": before the trigger";
         }
     }
+    // The button itself tells the main window of a click, as the host forwards it.
+    host::HostedObject fresh;
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_THAT(fresh.triggeredConditions(), IsEmpty()) << "a real button's click";
+    DestroyWindow(button);
 }
 
 TEST_F(MenuEventsTest, SystemCommandsAreRecordedUnmaskedExceptThoseThatOpenTheWindowMenu) {

@@ -46,9 +46,11 @@ int32_t itemIdAt(HMENU menu, UINT position) {
     return static_cast<int32_t>(GetMenuItemID(menu, static_cast<int>(position)));
 }
 
-void onCommand(RunData& rd, WPARAM wParam) {
-    if (HIWORD(wParam) != 0) {
-        return;  // an accelerator or a control's notification, not a menu
+// A menu's command has high word 0 and no window. An accelerator's has high word 1, and a
+// control's notification carries the control's window (a button's BN_CLICKED has high word 0 too).
+void onCommand(RunData& rd, WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) != 0 || lParam != 0) {
+        return;
     }
     rd.lastMenuBarItem = LOWORD(wParam);
     triggerEvent(rd, kMenuBarItemSelected);
@@ -111,7 +113,7 @@ bool itemMatches(int32_t wanted, int32_t recorded) {
 void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            onCommand(rd, wParam);
+            onCommand(rd, wParam, lParam);
             break;
         case WM_SYSCOMMAND:
             onSysCommand(rd, wParam);
