@@ -35,6 +35,9 @@ StoredMenu* findStoredMenu(RunData& rd, std::string_view name);
 // submenus tables are not compared.
 StoredMenu* findStoredMenuByHandle(RunData& rd, HMENU menu);
 
+// The first record of storedMenus whose submenus table holds an entry for `menu`, or null.
+StoredMenu* findStoredMenuBySubmenu(RunData& rd, HMENU menu);
+
 // The record of storedMenus with that serial, or null when it has been removed meanwhile.
 StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial);
 
