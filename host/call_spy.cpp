@@ -78,7 +78,7 @@ struct Hook<Id, R(WINAPI*)(A...)> {
             failure.reset();
         }
         const bool replaced = failure && !failure->reachesFunction;  // the real function is not called
-        SetLastError(replaced ? failure->lastError : errorBefore);
+        SetLastError(replaced && !failure->keepsError ? failure->lastError : errorBefore);
         const auto leave = [&failure, replaced] {
             if (failure && !replaced) {
                 SetLastError(failure->lastError);
@@ -424,6 +424,11 @@ void CallSpy::leaveError(std::string_view function, int nth, DWORD lastError) {
 void CallSpy::blockCall(std::string_view function, int nth, HANDLE release) {
     failCall(function, nth, 0, 0);
     failures_.back().holdUntil = release;
+}
+
+void CallSpy::failCallKeepingError(std::string_view function, int nth, uint32_t returnValue) {
+    failCall(function, nth, returnValue, 0);
+    failures_.back().keepsError = true;
 }
 
 bool CallSpy::recording() const {

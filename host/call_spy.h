@@ -81,6 +81,10 @@ class CallSpy {
     // reaches the real function as usual: a Windows call that blocks, for tests of what watches
     // the DLL from another thread.
     void blockCall(std::string_view function, int nth, HANDLE release);
+    // The nth call of the function from now on does not reach the real function: the spy returns
+    // returnValue and leaves the thread error value as it was before the call, as Wine's calls do
+    // on a missing item or a dead handle.
+    void failCallKeepingError(std::string_view function, int nth, uint32_t returnValue);
     size_t pendingFailures() const { return failures_.size(); }
     void clearFailures() { failures_.clear(); }
 
@@ -92,6 +96,7 @@ class CallSpy {
         DWORD lastError;
         bool reachesFunction = false;  // leaveError: the real function runs, then lastError is left
         HANDLE holdUntil = nullptr;    // blockCall: the call waits for this event, then runs as usual
+        bool keepsError = false;       // failCallKeepingError: the thread error value stays as it was
     };
     bool recording() const;
     size_t begin(const char* function, std::vector<uint32_t> args);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -458,6 +459,49 @@ TEST_F(AppMenusTest, DeletingTakenMenusDestroysThemAsTheModeSays) {
         EXPECT_EQ(spy.count("DestroyMenu"), 0u) << "never the object's to destroy at its end";
         SetMenu(window, nullptr);
         GetSystemMenu(window, TRUE);
+    }
+}
+
+// A created bar that the object destroys itself leaves ownedMenus with it, and Delete All Menus
+// passes over an owned menu that is gone however it went: the menus listed after it are destroyed
+// all the same, nothing is reported, and the object's end has nothing left to destroy.
+TEST_F(AppMenusTest, DeleteAllMenusDestroysEveryOwnedMenuThatIsStillThere) {
+    struct Case {
+        const char* row;
+        std::function<void(HostedObject&, HMENU a)> before;
+    };
+    const std::vector<Case> cases = {
+        {"A destroyed by Assign Menu Bar with option 1",
+         [](HostedObject& obj, HMENU) {
+             obj.act("Assign Menu Bar", "A", 0);
+             obj.act("Assign Menu Bar", "B", 1);
+             obj.act("Remove Menu Bar", 2);
+         }},
+        {"A destroyed by Remove Menu Bar with option 1",
+         [](HostedObject& obj, HMENU) {
+             obj.act("Assign Menu Bar", "A", 0);
+             obj.act("Remove Menu Bar", 1);
+         }},
+        {"A destroyed behind the object's back", [](HostedObject&, HMENU a) { ASSERT_TRUE(DestroyMenu(a)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        HostedObject obj;
+        std::vector<HMENU> bars;
+        for (const char* name : {"A", "B", "C"}) {
+            obj.act("Create Menu Bar", name);
+            bars.push_back(lastMade("CreateMenu"));
+        }
+        c.before(obj, bars[0]);
+        EXPECT_EQ(GetMenu(window), nullptr);
+        obj.act("Delete All Menus", 0);
+        EXPECT_TRUE(obj.triggers().empty());
+        for (HMENU bar : bars) {
+            EXPECT_FALSE(IsMenu(bar)) << bar;
+        }
+        spy.clear();
+        obj.destroy();
+        EXPECT_EQ(spy.count("DestroyMenu"), 0u);
     }
 }
 

@@ -1,4 +1,5 @@
 // Error reporting: lastError, "On Error", "Error Number" and "Error String".
+#include "support/bitmap_files.h"
 #include "support/menu_checks.h"
 #include "support/test_host.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tarnwick::test {
 namespace {
@@ -96,6 +98,89 @@ TEST_F(ErrorsTest, ErrorStringIsEmptyForACodeWithoutSystemText) {
     EXPECT_EQ(obj.exprInt("LastError("), static_cast<int32_t>(kApplicationCode));
     EXPECT_EQ(obj.exprText("LastError$("), "");
     DestroyMenu(main);
+}
+
+// Before a change the object reads what a menu shows, or which identifiers a radio range holds,
+// for its own bookkeeping; no action's steps name these reads. When the judged call then fails
+// without setting an error, as Wine's calls do on a missing item or a dead handle, the code
+// reported is what the action's own steps left: the value the thread had before the action, or the
+// 0 of a step that cleared it first (a load, a brush creation, even when a solid brush is made
+// once and given again). Here every bookkeeping read leaves an error of its own (1456) and the
+// judged call fails keeping the thread error value.
+TEST_F(ErrorsTest, TheObjectsOwnReadsLeaveTheReportedCodeAsTheStepsGiveIt) {
+    constexpr DWORD kBefore = 0x20000042;  // the thread's value before the action
+    BitmapFiles files("tarnwick-errors");
+    const std::string icon = files.bmp("icon.bmp");
+    struct Row {
+        const char* row;
+        const char* action;
+        std::vector<host::Value> args;
+        const char* read;    // the object's own read before the judged call
+        const char* judged;  // the call that fails
+        DWORD reported;
+    };
+    const Row rows[] = {
+        {"Delete Item", "Delete Item", {11, 0, "M", ""}, "GetMenuItemInfoA", "DeleteMenu", kBefore},
+        {"Delete Item opening a submenu", "Delete Item", {12, 0, "M", ""}, "GetMenuInfo", "DeleteMenu", kBefore},
+        {"Delete Menu", "Delete Menu", {"M", 0}, "GetMenuInfo", "DestroyMenu", kBefore},
+        {"Delete All Menus 0", "Delete All Menus", {0}, "GetMenuInfo", "DestroyMenu", kBefore},
+        {"Delete All Menus 1", "Delete All Menus", {1}, "GetMenuInfo", "DestroyMenu", kBefore},
+        {"Solid Color", "Solid Color", {"M", "", 0x123456, 0}, "GetMenuInfo", "SetMenuInfo", 0},
+        {"Solid Color, a colour made before", "Solid Color", {"M", "", 0x0000FF, 0}, "GetMenuInfo", "SetMenuInfo", 0},
+        {"Solid Color to submenus", "Solid Color", {"M", "", 0x123456, 1}, "GetMenuItemInfoA", "SetMenuInfo", 0},
+        {"Bitmap Pattern", "Bitmap Pattern", {"M", "", icon, 0}, "GetMenuInfo", "SetMenuInfo", 0},
+        {"From OS Icon", "From OS Icon", {8, 10, 0, "M", ""}, "GetMenuItemInfoA", "SetMenuItemInfoA", kBefore},
+        {"From Bitmap/Bank, a file",
+         "From Bitmap/Bank",
+         {icon, 10, 0, "M", "", 0},
+         "GetMenuItemInfoA",
+         "SetMenuItemInfoA",
+         0},
+        {"From Bitmap/Bank, a slot",
+         "From Bitmap/Bank",
+         {"1", 10, 0, "M", "", 0},
+         "GetMenuItemInfoA",
+         "SetMenuItemInfoA",
+         kBefore},
+        {"Remove Item Icon", "Remove Item Icon", {10, 0, "M", ""}, "GetMenuItemInfoA", "SetMenuItemInfoA", kBefore},
+        {"Set Check Icons",
+         "Set Check Icons",
+         {icon, icon, 10, 0, "M", "", 0},
+         "GetMenuItemInfoA",
+         "SetMenuItemInfoA",
+         0},
+        {"Set Radio Check by identifier",
+         "Set Radio Check",
+         {10, 10, 11, 0, "M", ""},
+         "GetMenuItemInfoA",
+         "CheckMenuRadioItem",
+         kBefore},
+        {"Set Radio Check by position",
+         "Set Radio Check",
+         {0, 0, 1, 1, "M", ""},
+         "GetMenuItemCount",
+         "CheckMenuRadioItem",
+         kBefore},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.row);
+        host::HostedObject object;
+        object.act("Create Popup Menu", "M");
+        object.act("Add Item", 10, "Open", "M", "", -1, 1, "");
+        object.act("Add Item", 11, "Save", "M", "", -1, 1, "");
+        object.act("Add Submenu", 12, "S", "More", "M", "", -1, 1);
+        object.act("Add Item", 20, "a.txt", "M", "S", -1, 1, "");
+        object.act("Solid Color", "M", "S", 0x0000FF, 0);
+        object.act("Add to Bank", icon, 0);
+        ASSERT_THAT(reportedErrors(object), ::testing::IsEmpty());
+        object.clearTriggers();
+
+        spy.leaveError(row.read, 1, ERROR_MENU_ITEM_NOT_FOUND);
+        spy.failCallKeepingError(row.judged, 1, FALSE);
+        SetLastError(kBefore);
+        object.callAction(host.vocabulary().find(host::AceKind::Action, row.action).index, row.args);
+        EXPECT_THAT(reportedErrors(object), ElementsAre(static_cast<int32_t>(row.reported)));
+    }
 }
 
 }  // namespace

@@ -125,10 +125,14 @@ const Site kSites[] = {
     {"Solid Color", "CreateSolidBrush", 1, T, "CreateSolidBrush", 1, kNothing, 0, Gives::Real},
     {"Solid Color", "SetMenuInfo", 1, R, "CreateSolidBrush SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
     {"Solid Color", "DrawMenuBar", 1, R, "CreateSolidBrush SetMenuInfo DrawMenuBar", 1, kChange},
-    {"Set Auto-Dismiss", "SetMenuInfo", 1, R, "SetMenuInfo", 1, kNothing},
-    {"Set Modality", "SetMenuInfo", 1, R, "SetMenuInfo", 1, kNothing},
-    {"Set Checkmark Space", "SetMenuInfo", 1, R, "SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
-    {"Set Checkmark Space", "DrawMenuBar", 1, R, "SetMenuInfo DrawMenuBar", 1, kChange},
+    // A style that could not be read is not written: the read's failure stops or goes on as the write's.
+    {"Set Auto-Dismiss", "GetMenuInfo", 1, R, "GetMenuInfo", 1, kNothing},
+    {"Set Auto-Dismiss", "SetMenuInfo", 1, R, "GetMenuInfo SetMenuInfo", 1, kNothing},
+    {"Set Modality", "GetMenuInfo", 1, R, "GetMenuInfo", 1, kNothing},
+    {"Set Modality", "SetMenuInfo", 1, R, "GetMenuInfo SetMenuInfo", 1, kNothing},
+    {"Set Checkmark Space", "GetMenuInfo", 1, R, "GetMenuInfo DrawMenuBar", 1, kNothing},              // goes on
+    {"Set Checkmark Space", "SetMenuInfo", 1, R, "GetMenuInfo SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
+    {"Set Checkmark Space", "DrawMenuBar", 1, R, "GetMenuInfo SetMenuInfo DrawMenuBar", 1, kChange},
     {"Set Maximum Height", "SetMenuInfo", 1, R, "SetMenuInfo DrawMenuBar", 1, kNothing},  // goes on
     {"Set Maximum Height", "DrawMenuBar", 1, R, "SetMenuInfo DrawMenuBar", 1, kChange},
     {"Set Text", "SetMenuItemInfoA", 1, R, "SetMenuItemInfoA", 1, kNothing},
@@ -247,9 +251,9 @@ class FaultSweepTest : public HostTest {
             {"Delete Item", "submenu item", {12, 0, "File", ""}, "DeleteMenu DrawMenuBar"},
             {"Set Default Item", "", {10, 0, "File", ""}, "SetMenuDefaultItem DrawMenuBar"},
             {"Solid Color", "", {"File", "", 0x00FF00, 0}, "CreateSolidBrush SetMenuInfo DrawMenuBar"},
-            {"Set Auto-Dismiss", "", {"File", 1}, "SetMenuInfo"},
-            {"Set Modality", "", {"File", 1}, "SetMenuInfo"},
-            {"Set Checkmark Space", "", {"File", "", 1, 0}, "SetMenuInfo DrawMenuBar"},
+            {"Set Auto-Dismiss", "", {"File", 1}, "GetMenuInfo SetMenuInfo"},
+            {"Set Modality", "", {"File", 1}, "GetMenuInfo SetMenuInfo"},
+            {"Set Checkmark Space", "", {"File", "", 1, 0}, "GetMenuInfo SetMenuInfo DrawMenuBar"},
             {"Set Maximum Height", "", {"File", "", 300, 0}, "SetMenuInfo DrawMenuBar"},
             {"Set Text", "", {10, 0, "Opened", "", "File", ""}, "SetMenuItemInfoA DrawMenuBar"},
             {"Set ID", "", {10, 0, 50, "File", ""}, "SetMenuItemInfoA DrawMenuBar"},
@@ -644,7 +648,8 @@ TEST_F(FaultSweepTest, AnActionThatGoesOnReportsASecondFailureAfterTheFirst) {
         {"Add Line Break", "InsertMenuA", "InsertMenuA DrawMenuBar"},
         {"Set Default Item", "SetMenuDefaultItem", "SetMenuDefaultItem DrawMenuBar"},
         {"Solid Color", "SetMenuInfo", "CreateSolidBrush SetMenuInfo DrawMenuBar"},
-        {"Set Checkmark Space", "SetMenuInfo", "SetMenuInfo DrawMenuBar"},
+        {"Set Checkmark Space", "GetMenuInfo", "GetMenuInfo DrawMenuBar"},
+        {"Set Checkmark Space", "SetMenuInfo", "GetMenuInfo SetMenuInfo DrawMenuBar"},
         {"Set Maximum Height", "SetMenuInfo", "SetMenuInfo DrawMenuBar"},
         {"Bitmap Pattern", "SetMenuInfo", "LoadImageA CreatePatternBrush SetMenuInfo DrawMenuBar"},
     };
@@ -666,10 +671,12 @@ TEST_F(FaultSweepTest, ActionsOnAStoredMenuDestroyedBehindTheStoresBackReportWin
         const char* action;
         const char* destroyed;  // File (and with it Recent) or Bar
         int survivors;          // menus the object made that outlive it
+        bool reported = true;
     };
     const Row rows[] = {
         {"Delete Menu", "File", 0},
-        {"Delete All Menus / mode 0", "File", 1},  // the failure ends the destroying: Bar is let go
+        // An owned menu that is gone is passed over: Bar is destroyed, and nothing failed.
+        {"Delete All Menus / mode 0", "File", 0, false},
         {"Delete All Menus / mode 1", "File", 1},
         {"Add Item", "File", 0},
         {"Display Popup Menu", "File", 0},
@@ -702,7 +709,7 @@ TEST_F(FaultSweepTest, ActionsOnAStoredMenuDestroyedBehindTheStoresBackReportWin
         SCOPED_TRACE(std::string(row.action) + " on a stored menu whose " + row.destroyed + " was destroyed");
         Outcome outcome;
         outcome.survivors = row.survivors;
-        outcome.wineCodes = true;
+        outcome.wineCodes = row.reported;
         const bool file = std::string_view(row.destroyed) == "File";
         run(actionOf(calls, row.action), {}, outcome, [this, file] { DestroyMenu(file ? this->file : bar); });
     }
@@ -825,7 +832,6 @@ TEST_F(FaultSweepTest, AFailingCallThatIsNotJudgedIsNotReported) {
         {"Remove Item Icon", "GetMenuItemInfoA", 1, nullptr},
         {"Delete Item", "GetMenuItemInfoA", 1, nullptr},
         {"Solid Color", "GetMenuInfo", 1, nullptr},  // the background shown before is read first
-        {"Set Checkmark Space", "GetMenuInfo", 1, nullptr},
     };
     const std::vector<ActionCall> calls = actionCalls();
     for (const Row& row : rows) {

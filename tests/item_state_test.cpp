@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <functional>
@@ -174,43 +175,78 @@ TEST_F(ItemStateTest, SetRadioCheckMarksTheItemWithinTheGroup) {
     }
 }
 
-// Windows tries every position from first to last, and never ends a range that ends at -1: by
-// position the range passed stops at the last item, with the same answer as the whole range.
-TEST_F(ItemStateTest, SetRadioCheckByPositionStopsTheRangeAtTheLastItem) {
+// Windows tries every value from first to last in turn and never ends a range that ends at -1.
+// The range passed runs from the first to the last value in it that names an item (a position of
+// the menu, or an identifier in it or in a menu below it), so every row ends at once and gives
+// what the whole range gives; a range that names no item is passed as one value that names none.
+// M holds 10, 20, 30 and, at position 3, the item 40 that opens S: 50, 60. Every item is checked
+// before each row, so the items that end unchecked are those the range reached.
+TEST_F(ItemStateTest, SetRadioCheckPassesOnlyTheValuesThatNameItems) {
+    obj.act("Add Submenu", 40, "S", "Sub", "M", "", -1, 1);
+    appendItems(lastMade(spy), {50, 60});
     struct Row {
+        const char* row;
+        int32_t method;
         int32_t item;
         int32_t first;
         int32_t last;
+        UINT passedFirst;
         UINT passedLast;
-        bool marked;  // else Windows finds no item of the range to mark, and the failure is reported
+        bool marked;  // else Windows marks nothing, and the failure is reported
+        std::vector<UINT> checkedAfter;
     };
+    const std::vector<UINT> all = {10, 20, 30, 40, 50, 60};
     const Row rows[] = {
-        {1, 0, 100000000, 2, true}, {1, 0, -1, 2, true},  {2, 1, -1, 2, true},
-        {1, 0, 2, 2, true},         {1, 5, -1, 5, false}, {1, 2, 0, 0, false},
+        {"by position, far past the end", 1, 1, 0, 100000000, 0, 3, true, {20, 50, 60}},
+        {"by position, to -1", 1, 1, 0, -1, 0, 3, true, {20, 50, 60}},
+        {"by position, from 1 to -1", 1, 2, 1, -1, 1, 3, true, {10, 30, 50, 60}},
+        {"by position, inside the menu", 1, 1, 0, 2, 0, 2, true, {20, 40, 50, 60}},
+        {"by position, the last item", 1, 3, 0, 3, 0, 3, true, {40, 50, 60}},
+        {"by position, 0 alone", 1, 0, 0, 0, 0, 0, true, all},
+        {"by position, to 2147483647", 1, 1, 0, 2147483647, 0, 3, true, {20, 50, 60}},
+        {"by position, the item before the range", 1, 0, 1, -1, 1, 3, false, {10, 50, 60}},
+        {"by position, past the end to -1", 1, 1, 5, -1, 5, 5, false, all},
+        {"by position, first after last", 1, 1, 2, 0, 2, 0, false, all},
+        {"by position, -1 alone", 1, -1, -1, -1, 0xFFFFFFFE, 0xFFFFFFFE, false, all},
+        {"by position, from 2147483647 to -1", 1, 1, 2147483647, -1, 2147483647, 2147483647, false, all},
+        {"by identifier, inside the menu", 0, 20, 10, 30, 10, 30, true, {20, 40, 50, 60}},
+        {"by identifier, from 1 to -1", 0, 20, 1, -1, 10, 60, true, {20, 50, 60}},
+        {"by identifier, from 0 to 2147483647", 0, 20, 0, 2147483647, 10, 60, true, {20, 50, 60}},
+        {"by identifier, into the submenu", 0, 50, 45, -1, 50, 60, true, {10, 20, 30, 40, 50}},
+        {"by identifier, the largest", 0, 60, 60, 60, 60, 60, true, all},
+        {"by identifier, no such item to check", 0, 1, 1, -1, 10, 60, false, {50, 60}},
+        {"by identifier, the item before the range", 0, 10, 20, 30, 20, 30, false, {10, 40, 50, 60}},
+        {"by identifier, 0 alone", 0, 0, 0, 0, 0, 0, false, all},
+        {"by identifier, first after last", 0, 30, 30, 2, 30, 2, false, all},
+        {"by identifier, past the largest", 0, 61, 61, 2147483647, 61, 61, false, all},
+        {"by identifier, 2147483647 alone", 0, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, false, all},
+        {"by identifier, -1 alone", 0, -1, -1, -1, 0xFFFFFFFE, 0xFFFFFFFE, false, all},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("item " + std::to_string(row.item) + " in " + std::to_string(row.first) + " to " +
-                     std::to_string(row.last));
-        setState(10, MFS_CHECKED);
-        setState(20, 0);
-        setState(30, 0);
+        SCOPED_TRACE(row.row);
+        for (UINT id : all) {
+            setState(id, MFS_CHECKED);  // by identifier, which reaches S's items too
+        }
         obj.clearTriggers();
         spy.clear();
-        obj.act("Set Radio Check", row.item, row.first, row.last, 1, "M", "");
+        obj.act("Set Radio Check", row.item, row.first, row.last, row.method, "M", "");
         const host::CallRecord check = spy.calls("CheckMenuRadioItem").at(0);
-        EXPECT_EQ(check.arg(1), static_cast<uint32_t>(row.first));
+        EXPECT_EQ(check.arg(1), row.passedFirst);
         EXPECT_EQ(check.arg(2), row.passedLast);
         EXPECT_EQ(check.arg(3), static_cast<uint32_t>(row.item));
         EXPECT_EQ(check.result != 0, row.marked);
         if (row.marked) {
             EXPECT_THAT(reportedErrors(obj), IsEmpty());
-            for (UINT position = static_cast<UINT>(row.first); position <= row.passedLast; ++position) {
-                EXPECT_EQ((itemAt(m, position).state & MFS_CHECKED) != 0, position == static_cast<UINT>(row.item))
-                    << "position " << position;
-            }
         } else {
             EXPECT_THAT(reportedErrors(obj), ElementsAre(static_cast<int32_t>(check.lastError)));
         }
+        std::vector<UINT> checkedAfter;
+        for (UINT id : all) {
+            if (GetMenuState(m, id, MF_BYCOMMAND) & MF_CHECKED) {
+                checkedAfter.push_back(id);
+            }
+        }
+        EXPECT_EQ(checkedAfter, row.checkedAfter);
     }
 }
 
@@ -270,6 +306,20 @@ const std::vector<StateAction>& stateActions() {
 const std::initializer_list<std::string_view> kItemCalls = {"SetMenuDefaultItem", "GetMenuItemInfoA",
                                                             "SetMenuItemInfoA", "CheckMenuRadioItem", "DrawMenuBar"};
 
+// The item calls made, in order, but the reads of identifiers by which Set Radio Check bounds its
+// range.
+std::vector<std::string> itemCalls(const host::CallSpy& spy) {
+    std::vector<std::string> names;
+    for (const host::CallRecord& call : spy.calls()) {
+        const bool identifierRead =
+            call.function == "GetMenuItemInfoA" && call.itemInfo && call.itemInfo->fMask == (MIIM_ID | MIIM_SUBMENU);
+        if (!identifierRead && std::find(kItemCalls.begin(), kItemCalls.end(), call.function) != kItemCalls.end()) {
+            names.push_back(call.function);
+        }
+    }
+    return names;
+}
+
 // Only Position Method 1 is by position; 0, 2 and -1 address by identifier.
 TEST_F(ItemStateTest, EveryChangeAddressesByPositionOnlyForMethodOneAndRedraws) {
     for (const StateAction& action : stateActions()) {
@@ -280,7 +330,7 @@ TEST_F(ItemStateTest, EveryChangeAddressesByPositionOnlyForMethodOneAndRedraws) 
             ASSERT_THAT(reportedErrors(obj), IsEmpty());
             std::vector<std::string> want(action.calls.begin(), action.calls.end());
             want.push_back("DrawMenuBar");
-            EXPECT_EQ(callsAmong(spy, kItemCalls), want);
+            EXPECT_EQ(itemCalls(spy), want);
             EXPECT_EQ(spy.calls("DrawMenuBar").at(0).argAs<HWND>(0), host.window());
             for (const char* function : action.calls) {
                 for (const host::CallRecord& call : spy.calls(function)) {
@@ -303,7 +353,7 @@ TEST_F(ItemStateTest, AnUnknownMenuOrSubmenuIsReportedWithoutTouchingAnyMenu) {
         spy.clear();
         action.run(obj, "Nope", 0);
         EXPECT_THAT(reportedErrors(obj), ElementsAre(2));
-        EXPECT_THAT(callsAmong(spy, kItemCalls), IsEmpty());
+        EXPECT_THAT(itemCalls(spy), IsEmpty());
     }
 }
 
@@ -325,7 +375,7 @@ TEST_F(ItemStateTest, InjectedFailuresAreReportedWithTheirCodes) {
             if (std::string(action.name) == "Set Default Item" && at == 0) {
                 want.push_back("DrawMenuBar");
             }
-            EXPECT_EQ(callsAmong(spy, kItemCalls), want);
+            EXPECT_EQ(itemCalls(spy), want);
         }
     }
 }

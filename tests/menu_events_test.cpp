@@ -105,9 +105,13 @@ TEST_F(MenuEventsTest, MenuBarCommandsNeedAZeroHighWord) {
         bool recorded;
         int32_t item;
     };
+    // A control's notification carries the control's window; a button's BN_CLICKED has high word 0.
+    const HWND button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40, 20, host.window(),
+                                        reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
     const std::vector<Case> cases = {
         {"menu command", 5, 0, true, 5},
-        {"lParam is not examined", 6, 0x1234, true, 6},
+        {"a button's click", MAKEWPARAM(6, BN_CLICKED), reinterpret_cast<LPARAM>(button), false, 0},
         {"highest identifier", 0xFFFF, 0, true, 65535},
         {"accelerator: high word 1", MAKEWPARAM(5, 1), 0, false, 0},
         {"control notification", MAKEWPARAM(7, BN_CLICKED + 0x300), 0x1234, false, 0},
@@ -124,6 +128,11 @@ TEST_F(MenuEventsTest, MenuBarCommandsNeedAZeroHighWord) {
                 << c.row << ": before the trigger";
         }
     }
+    // The button itself tells the main window of a click, as the host forwards it.
+    host::HostedObject fresh;
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_THAT(fresh.triggeredConditions(), IsEmpty()) << "a real button's click";
+    DestroyWindow(button);
 }
 
 TEST_F(MenuEventsTest, SystemCommandsAreRecordedUnmaskedExceptThoseThatOpenTheWindowMenu) {
@@ -244,13 +253,20 @@ TEST_F(MenuEventsTest, RightClicksAndChoicesTurnPositionsIntoIdentifiers) {
         HMENU menu;
         bool recorded;
         int32_t item;
+        bool onlyChosen = false;  // a right click in it is ignored: only a choice is recorded
     };
+    obj.act("Add Submenu", 40, "Older", "Older files", "File", "Recent", -1, 1);
+    const HMENU older = lastMade(spy);
+    obj.act("Add Item", 50, "b.txt", "File", "Older", -1, 1, "");
+    obj.clearTriggers();
     const std::vector<Case> cases = {
         {"second item", 1, file, true, 11},
         {"the submenu's item", 2, file, true, static_cast<int32_t>(GetMenuItemID(file, 2))},
         {"past the last item", 7, file, true, -1},
         {"back to the first", 0, file, true, 10},
-        {"a named submenu is not a stored menu", 0, recent, false, 0},
+        {"a named submenu's item", 0, recent, true, 30, true},
+        {"a named submenu two deep", 0, older, true, 50, true},
+        {"a named submenu's item that opens one", 1, recent, true, -1, true},
         {"no menu", 0, nullptr, false, 0},
     };
     for (const Message& m : messages) {
@@ -259,7 +275,7 @@ TEST_F(MenuEventsTest, RightClicksAndChoicesTurnPositionsIntoIdentifiers) {
             obj.clearTriggers();
             const int32_t before = obj.exprInt(m.itemExpression);
             send(m.message, c.position, c.menu);
-            if (!c.recorded) {
+            if (!c.recorded || (c.onlyChosen && m.message != WM_MENUCOMMAND)) {
                 EXPECT_THAT(obj.triggers(), IsEmpty());
                 EXPECT_EQ(obj.exprInt(m.itemExpression), before);
                 continue;
@@ -297,6 +313,32 @@ TEST_F(MenuEventsTest, ItemConditionsTakeAnyNegativeIdentifierAndABlankNameAsWil
     EXPECT_TRUE(obj.cond(kOnPopupCanceled, "File"));
     EXPECT_TRUE(obj.cond(kOnPopupCanceled, ""));
     EXPECT_FALSE(obj.cond(kOnPopupCanceled, "Recent"));
+}
+
+// The window's menu bar taken twice into the store: a choice in one of its submenus is the choice
+// of the first stored menu whose table holds that submenu. Only choices: the submenu's rollovers
+// and right clicks stay unrecorded.
+TEST_F(MenuEventsTest, AChoiceInALoadedBarsSubmenuIsTheFirstHoldersChoice) {
+    const HMENU bar = CreateMenu();
+    const HMENU edit = CreatePopupMenu();
+    AppendMenuA(edit, MF_STRING, 61, "&Undo");
+    AppendMenuA(edit, MF_STRING, 62, "&Redo");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+    ASSERT_TRUE(SetMenu(host.window(), bar));
+    obj.act("Load Menu Bar", "App");
+    obj.act("Load Menu Bar", "Again");
+    obj.clearTriggers();
+
+    send(WM_MENUSELECT, MAKEWPARAM(62, MF_HILITE), edit);
+    send(WM_MENURBUTTONUP, 1, edit);
+    EXPECT_THAT(obj.triggeredConditions(), IsEmpty());
+    send(WM_MENUCOMMAND, 1, edit);
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnPopupItemSelected));
+    EXPECT_EQ(obj.triggers().at(0).field<int32_t>(kLastPopupItemAt), 62) << "before the trigger";
+    EXPECT_EQ(lastEvents(obj), (LastEvents{"App", 62, 0, 0, 0, "", 0, ""}));
+
+    SetMenu(host.window(), nullptr);
+    DestroyMenu(bar);
 }
 
 TEST_F(MenuEventsTest, NamesOutliveTheirStoredMenu) {

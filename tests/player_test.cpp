@@ -514,8 +514,9 @@ const std::string kLeftOpen =
     "\n"
     "input\n"
     "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n";
-// Wine's CheckMenuRadioItem tries every identifier up to the last: to -1 it never returns.
-const std::string kEndlessRadioCheck =
+// Wine's CheckMenuRadioItem tries every identifier up to the last, and to -1 it would never
+// return: the DLL passes only the range that names items, so the play ends.
+const std::string kRadioCheckToMinusOne =
     "on start\n"
     "    \"Create Popup Menu\" \"M\"\n"
     "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
@@ -645,13 +646,12 @@ TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
          "tarnwick-play: a menu was still open after the input had ended",
          "  FAULT: a menu was still open after the input had ended: the player closed it while open.scenario:6:5 was "
          "running: \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\nend: 1 fault\n"},
-        {"a Windows call that never returns",
-         {{"radio.scenario", kEndlessRadioCheck}},
+        {"a radio range to -1, which Windows alone would never end",
+         {{"radio.scenario", kRadioCheckToMinusOne}},
          "radio.scenario --time-limit 1",
-         1,
-         "tarnwick-play: the time limit of 1s ran out",
-         "  \"Set Radio Check\" 1, 1, -1, 0, \"M\", \"\"\nFAULT: the time limit of 1s ran out while radio.scenario:4:5 "
-         "was running: \"Set Radio Check\" 1, 1, -1, 0, \"M\", \"\" (inside on start)\nend: 1 fault\n"},
+         0,
+         "",
+         "  \"Set Radio Check\" 1, 1, -1, 0, \"M\", \"\"\nend\n"},
         {"a display that never ends",
          {{"stuck.scenario", kStuckDisplay}},
          "stuck.scenario --time-limit 1",

@@ -133,8 +133,61 @@ TEST_F(PopupTest, RolloversInsideASubmenuAreNotTheStoredMenus) {
 
     const int32_t recentItem = static_cast<int32_t>(GetMenuItemID(file, 3));  // what Windows says for its position
     EXPECT_THAT(rolledOver, ElementsAre(10, 11, 12, recentItem));
-    // The choice arrives with the submenu's handle, which no stored menu has.
-    EXPECT_THAT(obj.triggeredConditions(), Each(kOnItemRollover));
+    EXPECT_EQ(recentItem, -1) << "an item that opens a submenu has no identifier to report";
+    // The choice arrives with the submenu's handle; it is File's choice all the same.
+    EXPECT_THAT(obj.triggeredConditions(),
+                ElementsAre(kOnItemRollover, kOnItemRollover, kOnItemRollover, kOnItemRollover, kOnPopupItemSelected));
+    EXPECT_EQ(obj.exprInt("LastPopupItem"), 30);
+    EXPECT_EQ(obj.exprText("LastPopupMenu$"), "File");
+}
+
+// File's submenus: Recent (at position 3) holds 30 and Older (at position 1), which holds 50. A
+// choice in either arrives with the submenu's handle and is File's choice, by keys as by pointer.
+TEST_F(PopupTest, AChoiceInANamedSubmenuIsTheStoredMenusChoice) {
+    obj.act("Add Submenu", 20, "Recent", "Recent files", "File", "", -1, 1);
+    const HMENU recent = lastMade(spy);
+    obj.act("Add Item", 30, "a.txt", "File", "Recent", -1, 1, "");
+    obj.act("Add Submenu", 40, "Older", "Older files", "File", "Recent", -1, 1);
+    const HMENU older = lastMade(spy);
+    obj.act("Add Item", 50, "b.txt", "File", "Older", -1, 1, "");
+    struct Case {
+        const char* row;
+        std::vector<MenuDriver::Step> steps;
+        int32_t chosen;
+    };
+    const std::vector<Case> cases = {
+        {"by keys, one deep",
+         {press(VK_DOWN), press(VK_DOWN), press(VK_DOWN), press(VK_DOWN), press(VK_RIGHT), idle(), press(VK_RETURN)},
+         30},
+        {"by keys, two deep",
+         {press(VK_DOWN), press(VK_DOWN), press(VK_DOWN), press(VK_DOWN), press(VK_RIGHT), idle(), press(VK_DOWN),
+          press(VK_RIGHT), idle(), press(VK_RETURN)},
+         50},
+        {"by pointer, one deep", {idle(), clickOn(file, 3), idle(), idle(), clickOn(recent, 0)}, 30},
+        {"by pointer, two deep",
+         {idle(), clickOn(file, 3), idle(), idle(), clickOn(recent, 1), idle(), idle(), clickOn(older, 0)},
+         50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        obj.clearTriggers();
+        Display d;
+        d.x = 700;  // room for both submenus on the right
+        d.y = 600;
+        showDriven("File", c.steps, d);
+        runXdotool("mousemove 5 5");  // off the menus of later rows
+
+        std::vector<int> choices;
+        for (int condition : obj.triggeredConditions()) {
+            if (condition != kOnItemRollover) {
+                choices.push_back(condition);
+            }
+        }
+        EXPECT_THAT(choices, ElementsAre(kOnPopupItemSelected));
+        EXPECT_EQ(obj.exprInt("LastPopupItem"), c.chosen);
+        EXPECT_EQ(obj.exprText("LastPopupMenu$"), "File");
+        EXPECT_TRUE(obj.cond(kOnPopupItemSelected, c.chosen, "File"));
+    }
 }
 
 TEST_F(PopupTest, EscapeDismissesWithoutAChoice) {

@@ -3,6 +3,9 @@
 // events that call further random ACEs while the object is still inside its own call. After every
 // call the store must be consistent; after each object's end no menu it made may be alive but
 // those it leaves on purpose, and no brush or bitmap it made but those surviving menus still show.
+// Every third life has a second object alive for its middle third, as an application with two
+// such objects: the later one is the event target, messages about the earlier one's menus change
+// nothing, and the earlier one's end leaves the later one's store and events alone.
 //
 // The run is seeded and bounded. TARNWICK_SOAK_SEED and TARNWICK_SOAK_CALLS choose another seed
 // and a longer run; every failure names the seed and the step, which replay it (a display's keys
@@ -30,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -40,12 +44,14 @@ namespace {
 
 constexpr uint32_t kDefaultSeed = 0x7A3C11;
 constexpr int kDefaultCalls = 40000;
-constexpr int kCallsPerObject = 3000;  // then the object ends and what it leaves is checked (TARNWICK_SOAK_LIFE)
-constexpr int kMaxDepth = 2;           // application events call ACEs at most this deep
+constexpr int kCallsPerObject = 3000;     // then the object ends and what it leaves is checked (TARNWICK_SOAK_LIFE)
+constexpr int kLivesPerSecondObject = 3;  // every third life has a second object for its middle third
+constexpr int kMaxDepth = 2;              // application events call ACEs at most this deep
 constexpr int kOnError = 0;
 constexpr int kDisplayPopupMenu = 7;
 constexpr int kSetRadioCheck = 24;
 constexpr int kDeleteAllMenus = 5;
+constexpr int kMenuBarItemSelected = 15;
 
 uint32_t settingFromEnvironment(const char* name, uint32_t fallback) {
     const char* text = std::getenv(name);
@@ -100,25 +106,34 @@ class Soak {
         running_ = nullptr;
     }
 
-    // One object's life: created, `calls` top-level steps, ended, and what it left checked.
-    void objectLife(int calls) {
+    // One object's life: created, `calls` top-level steps, ended, and what it left checked. With
+    // `secondFrom` > 0 a second object is created before that step, and the first one ends before
+    // step `firstUntil` while the second lives on to the life's end.
+    void objectLife(int calls, int secondFrom = 0, int firstUntil = 0) {
         ledger_ = GdiLedger();
         unshownBefore_ = 0;
         store_ = StoreInvariants();
         created_.clear();
         keptRoots_.clear();
         patternBitmaps_.clear();
+        leftByEarlier_.clear();
         spy_.clear();
         {
-            host::HostedObject object(host_);
-            object_ = &object;
-            registerEvents(object);
-            object.observeTriggers([this](host::HostedObject&, int condition) { ++triggered_[condition]; });
+            host::HostedObject first(host_);
+            std::optional<host::HostedObject> second;
+            begin(first);
             for (int i = 0; i < calls && !::testing::Test::HasFatalFailure(); ++i) {
+                if (secondFrom > 0 && i == secondFrom) {
+                    begin(second.emplace(host_));
+                }
+                if (second && i == firstUntil) {
+                    end(first);
+                    expectTheEventTarget(*second);
+                }
                 ++topLevel_;
                 step(0);
                 if (topLevel_ % 250 == 0) {
-                    checkWhatTheObjectHolds();
+                    checkWhatTheObjectsHold();
                 }
                 if (trace_) {
                     const size_t unshown = unshownObjects();
@@ -129,21 +144,75 @@ class Soak {
                     unshownBefore_ = unshown;
                 }
                 takeRecords();
-                object.clearTriggers();
+                for (host::HostedObject* object : alive_) {
+                    object->clearTriggers();
+                }
                 host_.pump();
                 takeRecords();
             }
-            object.clearHandlers();
-            checkWhatTheObjectHolds();
-            object.destroy();
-            takeRecords();
-            object_ = nullptr;
+            while (!alive_.empty()) {
+                end(*alive_.front());
+            }
         }
         checkWhatTheEndLeft();
         tidyAfterObject();
     }
 
   private:
+    // --- the objects ----------------------------------------------------------------------------
+
+    // A new object: the most recent one, and so the event target. Only the target records menu
+    // events; every other object triggering one is a fault.
+    void begin(host::HostedObject& object) {
+        alive_.push_back(&object);
+        target_ = &object;
+        registerEvents(object);
+        object.observeTriggers([this](host::HostedObject& triggering, int condition) {
+            ++triggered_[condition];
+            ++triggers_;
+            if (condition != kOnError && &triggering != target_) {
+                ADD_FAILURE() << "condition " << condition << " triggered on an object that is not the event target; "
+                              << where();
+            }
+        });
+    }
+
+    // The object's end. With another object still alive, what it leaves is checked at once: its
+    // brushes and bitmaps still allocated must show in a living menu, since no object can release
+    // them any more; the end of the life checks them no further.
+    void end(host::HostedObject& object) {
+        object.clearHandlers();
+        checkWhatTheObjectsHold();
+        object.destroy();
+        takeRecords();
+        std::erase(alive_, &object);
+        if (target_ == &object) {
+            target_ = nullptr;
+        }
+        if (!alive_.empty()) {
+            checkWhatTheEarlierLeft();
+        }
+    }
+
+    // After the earlier object's end the later one is still the event target and its store holds.
+    void expectTheEventTarget(host::HostedObject& object) {
+        SCOPED_TRACE(where());
+        EXPECT_EQ(target_, &object);
+        object.clearTriggers();
+        host_.forwardToWindowProc(WM_COMMAND, 5, 0);
+        const std::vector<int> conditions = object.triggeredConditions();
+        EXPECT_NE(std::find(conditions.begin(), conditions.end(), kMenuBarItemSelected), conditions.end())
+            << "a menu-bar choice after the earlier object's end";
+        object.clearTriggers();
+        checkStore();
+    }
+
+    // Steps call ACEs of one object alive, chosen anew for each step (the application's events
+    // too may call either object).
+    host::HostedObject* someObject() {
+        return alive_.size() == 1 ? alive_.front() : alive_[below(static_cast<int>(alive_.size()))];
+    }
+
     // --- random choices -------------------------------------------------------------------------
 
     int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
@@ -296,10 +365,11 @@ class Soak {
         return names.empty() ? menuName() : names[below(static_cast<int>(names.size()))];
     }
 
-    // Wine's CheckMenuRadioItem by identifier tries every value from first to last (unsigned): a
-    // wide range takes seconds and one that ends at 0xFFFFFFFF never returns. The object passes
-    // identifier ranges as given, so the soak keeps them a few values wide (or reversed, which
-    // walks nothing); by position the object ends the range at the menu's last item itself.
+    // Wine's CheckMenuRadioItem tries every value from first to last (unsigned). The object
+    // passes the range from the first to the last identifier in it that names an item, and the
+    // soak's identifiers lie as far apart as 1 and 2147483647, which would take a minute and
+    // more: so the soak keeps identifier ranges a few values wide (or reversed, which walks
+    // nothing). By position the menu's positions bound the range.
     void keepRadioRangeSmall(std::vector<host::Value>& args) {
         if (args[3].integer() == 1) {
             return;
@@ -357,6 +427,8 @@ class Soak {
     // One random call at `depth` (0 from the soak itself, more inside the application's events).
     void step(int depth) {
         ++callNumber_;
+        host::HostedObject* const outer = object_;
+        object_ = someObject();
         const int kind = below(100);
         if (kind < 8) {
             windowMessage();
@@ -368,13 +440,14 @@ class Soak {
             ace(host::AceKind::Expression, depth);
         }
         checkStore();
+        object_ = outer;
     }
 
     void ace(host::AceKind kind, int depth) {
         const auto& entries = host_.vocabulary().entries(kind);
         const host::AceEntry& entry = entries[below(static_cast<int>(entries.size()))];
         const std::vector<host::Value> args = argumentsFor(entry);
-        remember(std::string(depth ? "  in an event: " : "") + describe(entry, args));
+        remember(std::string(depth ? "  in an event: " : "") + objectLabel() + describe(entry, args));
         SCOPED_TRACE(where());
         switch (kind) {
             case host::AceKind::Condition:
@@ -415,20 +488,56 @@ class Soak {
             default:
                 wParam = static_cast<WPARAM>(0xF000 + 16 * below(16) + below(3));  // system commands
         }
-        const LPARAM lParam = reinterpret_cast<LPARAM>(someMenuHandle());
+        // A menu's WM_COMMAND carries no window; one that carries something is a control's.
+        const HMENU menu = message == WM_COMMAND && chance(70) ? nullptr : someMenuHandle();
+        const LPARAM lParam = reinterpret_cast<LPARAM>(menu);
         remember("WindowProc(" + std::to_string(message) + ", " + std::to_string(wParam) + ", " +
                  std::to_string(lParam) + ")");
         SCOPED_TRACE(where());
+        const bool aboutAMenu = message == WM_MENUSELECT || message == WM_MENURBUTTONUP || message == WM_MENUCOMMAND;
+        const bool targetHasIt = targetStores(menu, message == WM_MENUCOMMAND);
+        const int triggersBefore = triggers_;
         host_.forwardToWindowProc(message, wParam, lParam);
+        if (aboutAMenu && !targetHasIt) {
+            EXPECT_EQ(triggers_, triggersBefore) << "a message about a menu that the event target does not store";
+        }
     }
 
-    HMENU someMenuHandle() {
-        const RunData& rd = runDataOf(*object_);
-        std::vector<HMENU> handles;
-        for (const StoredMenu& stored : *rd.storedMenus) {
-            handles.push_back(stored.menu);
+    // Whether the event target stores the menu (a choice may also come from a named submenu).
+    bool targetStores(HMENU menu, bool orAsSubmenu) const {
+        if (!target_) {
+            return false;
+        }
+        for (const StoredMenu& stored : *runDataOf(*target_).storedMenus) {
+            if (stored.menu == menu) {
+                return true;
+            }
             for (const SubmenuEntry& entry : stored.submenus) {
-                handles.push_back(entry.menu);
+                if (orAsSubmenu && entry.menu == menu) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // "earlier: " or "later: " before a call while two objects live.
+    std::string objectLabel() const {
+        if (alive_.size() < 2) {
+            return "";
+        }
+        return object_ == target_ ? "later: " : "earlier: ";
+    }
+
+    // With two objects, a handle of either store.
+    HMENU someMenuHandle() {
+        std::vector<HMENU> handles;
+        for (const host::HostedObject* object : alive_) {
+            for (const StoredMenu& stored : *runDataOf(*object).storedMenus) {
+                handles.push_back(stored.menu);
+                for (const SubmenuEntry& entry : stored.submenus) {
+                    handles.push_back(entry.menu);
+                }
             }
         }
         const int choice = below(10);
@@ -585,8 +694,10 @@ class Soak {
     }
 
     void checkStore() {
-        if (!::testing::Test::HasFatalFailure()) {
-            ASSERT_TRUE(store_.hold(*object_, spy_)) << where();
+        for (const host::HostedObject* object : alive_) {
+            if (!::testing::Test::HasFatalFailure()) {
+                ASSERT_TRUE(store_.hold(*object, spy_)) << where();
+            }
         }
     }
 
@@ -659,34 +770,42 @@ class Soak {
         return shown;
     }
 
-    // While the object lives it keeps a brush or bitmap it made only while some menu shows it,
+    // While an object lives it keeps a brush or bitmap it made only while some menu shows it,
     // the bank holds it, or it is a solid brush (kept for its colour): one that nothing shows any
     // more is released with the change that took it off, so repeated changes cannot use up GDI.
-    void checkWhatTheObjectHolds() {
+    void checkWhatTheObjectsHold() {
         SCOPED_TRACE(where());
         EXPECT_EQ(unshownObjects(), 0u) << "brushes and bitmaps that no menu shows, the bank does not hold and that "
                                            "are no solid brush are still allocated ("
                                         << ledger_.live() << " live)";
     }
 
+    // Every menu of the living objects' stores, and every menu that survives them.
+    std::set<HMENU> menusOfTheLiving() const {
+        std::set<HMENU> menus = survivingMenus();
+        for (const host::HostedObject* object : alive_) {
+            const RunData& rd = runDataOf(*object);
+            for (const auto* records : {rd.storedMenus, rd.ownedMenus}) {
+                for (const StoredMenu& record : *records) {
+                    collectMenus(record.menu, menus);
+                }
+            }
+        }
+        return menus;
+    }
+
     size_t unshownObjects() {
         takeRecords();
-        const RunData& rd = runDataOf(*object_);
-        std::set<HMENU> menus = survivingMenus();
-        const auto collect = [&menus](const auto& records) {
-            for (const auto& record : records) {
-                collectMenus(record.menu, menus);
+        std::set<uint32_t> kept = shownObjects(menusOfTheLiving());
+        for (const host::HostedObject* object : alive_) {
+            const RunData& rd = runDataOf(*object);
+            for (HBITMAP bitmap : *rd.iconBank) {
+                kept.insert(GdiLedger::word(bitmap));
             }
-        };
-        collect(*rd.storedMenus);
-        collect(*rd.ownedMenus);
-        std::set<uint32_t> kept = shownObjects(menus);
-        for (HBITMAP bitmap : *rd.iconBank) {
-            kept.insert(GdiLedger::word(bitmap));
-        }
-        for (const GdiObject& listed : *rd.gdiObjects) {
-            if (listed.isSolidBrush) {
-                kept.insert(GdiLedger::word(listed.handle));
+            for (const GdiObject& listed : *rd.gdiObjects) {
+                if (listed.isSolidBrush) {
+                    kept.insert(GdiLedger::word(listed.handle));
+                }
             }
         }
         for (const auto& [brush, bitmap] : patternBitmaps_) {
@@ -696,9 +815,33 @@ class Soak {
         }
         size_t unshown = 0;
         for (uint32_t handle : ledger_.liveHandles()) {
-            unshown += kept.count(handle) ? 0 : 1;
+            unshown += kept.count(handle) || leftByEarlier_.count(handle) ? 0 : 1;
         }
         return unshown;
+    }
+
+    // An object ended while another lives: of what it made, only what a living menu shows may stay
+    // allocated. Those stay out of every later check: a menu of the window that showed one may be
+    // given another background by the object that lives on, which never knew the old one.
+    void checkWhatTheEarlierLeft() {
+        SCOPED_TRACE(where());
+        std::set<uint32_t> listed;
+        for (const host::HostedObject* object : alive_) {
+            for (const GdiObject& made : *runDataOf(*object).gdiObjects) {
+                listed.insert(GdiLedger::word(made.handle));
+                listed.insert(GdiLedger::word(made.patternBitmap));
+            }
+        }
+        const std::set<uint32_t> shown = shownObjects(menusOfTheLiving());
+        for (uint32_t handle : ledger_.liveHandles()) {
+            if (listed.count(handle) || leftByEarlier_.count(handle)) {
+                continue;
+            }
+            EXPECT_TRUE(shown.count(handle)) << "a brush or bitmap of the ended object is still allocated although no "
+                                                "living menu shows it";
+            leftByEarlier_.insert(handle);
+        }
+        checkStore();
     }
 
     void checkWhatTheEndLeft() {
@@ -711,7 +854,7 @@ class Soak {
         const std::set<uint32_t> shown = shownObjects(surviving);
         size_t unshown = 0;
         for (uint32_t handle : ledger_.liveHandles()) {
-            unshown += shown.count(handle) ? 0 : 1;
+            unshown += shown.count(handle) || leftByEarlier_.count(handle) ? 0 : 1;
         }
         EXPECT_EQ(unshown, 0u) << "brushes and bitmaps the object made are still allocated after its end although "
                                   "no surviving menu shows them ("
@@ -749,7 +892,11 @@ class Soak {
     std::string pattern_;
     std::string big_;
 
-    host::HostedObject* object_ = nullptr;
+    host::HostedObject* object_ = nullptr;    // the object whose ACE the current step calls
+    std::vector<host::HostedObject*> alive_;  // in the order they were created
+    host::HostedObject* target_ = nullptr;    // the most recent object, while it lives
+    std::set<uint32_t> leftByEarlier_;        // what an earlier object's end left to living menus
+    int triggers_ = 0;                        // every condition any object triggered
     GdiLedger ledger_;
     StoreInvariants store_;
     std::set<HMENU> created_;
@@ -796,8 +943,14 @@ TEST_F(SoakTest, RandomCallsKeepTheStoreConsistentAndTheObjectsEndLeavesNothingB
     outerFilter = SetUnhandledExceptionFilter(reportSoakFault);
     const auto start = std::chrono::steady_clock::now();
     const int life = static_cast<int>(settingFromEnvironment("TARNWICK_SOAK_LIFE", kCallsPerObject));
+    int lives = 0;
     for (int done = 0; done < calls && !HasFatalFailure(); done += life) {
-        soak.objectLife(std::min(life, calls - done));
+        const int steps = std::min(life, calls - done);
+        if (++lives % kLivesPerSecondObject == 0) {
+            soak.objectLife(steps, life / 3, 2 * life / 3);
+        } else {
+            soak.objectLife(steps);
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     SetUnhandledExceptionFilter(outerFilter);

@@ -276,6 +276,20 @@ TEST_F(HostTest, InjectedFailureDoesNotReachTheRealFunction) {
     EXPECT_EQ(calls[1].result, 1u);
 }
 
+// As Wine's calls fail on a dead handle: the thread error value stays what it was.
+TEST_F(HostTest, InjectedFailureCanKeepTheThreadErrorValue) {
+    HMENU menu = CreatePopupMenu();
+    spy.failCallKeepingError("DestroyMenu", 1, FALSE);
+    SetLastError(0xBEEF);
+    EXPECT_FALSE(SPY_ENTRY(DestroyMenu)(menu));
+    EXPECT_EQ(GetLastError(), 0xBEEFu);
+    EXPECT_TRUE(IsMenu(menu));
+    const CallRecord failed = spy.calls("DestroyMenu").at(0);
+    EXPECT_TRUE(failed.injected);
+    EXPECT_EQ(failed.lastError, 0xBEEFu);
+    DestroyMenu(menu);
+}
+
 DWORD WINAPI callIsMenu(void*) {
     return SPY_ENTRY(IsMenu)(nullptr);
 }

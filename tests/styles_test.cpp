@@ -317,6 +317,11 @@ TEST_F(StylesTest, FailuresStopOrGoOnAsEachActionSays) {
         {"checkmark space: SetMenuInfo, redraw follows", space, {"SetMenuInfo"}, 1, 1, 1000, 1, 0},
         {"auto-dismiss: SetMenuInfo, no redraw", dismiss, {"SetMenuInfo"}, 1, 0, 1000, 1, 0},
         {"modality: SetMenuInfo, no redraw", modal, {"SetMenuInfo"}, 1, 0, 1000, 1, 0},
+        // A style that could not be read is not written from nothing: the failure is reported as a
+        // failing write would be, and the action goes on as it does after one.
+        {"checkmark space: its read, redraw follows", space, {"GetMenuInfo"}, 0, 1, 1000, 1, 0},
+        {"auto-dismiss: its read, no redraw", dismiss, {"GetMenuInfo"}, 0, 0, 1000, 1, 0},
+        {"modality: its read, no redraw", modal, {"GetMenuInfo"}, 0, 0, 1000, 1, 0},
     };
     int row = 0;
     for (const FailureCase& c : cases) {
@@ -339,6 +344,7 @@ TEST_F(StylesTest, FailuresStopOrGoOnAsEachActionSays) {
         EXPECT_EQ(obj.exprInt("LastError"), c.lastError);
         if (c.setMenuInfos == 0 || c.inject[0] == std::string("SetMenuInfo")) {
             EXPECT_EQ(infoOf(m).hbrBack, nullptr) << "the background is unchanged";
+            EXPECT_EQ(infoOf(m).dwStyle, static_cast<DWORD>(MNS_NOTIFYBYPOS)) << "the style is unchanged";
         }
         spy.clearFailures();
     }

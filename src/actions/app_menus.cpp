@@ -101,13 +101,14 @@ bool isOwned(const RunData& rd, HMENU menu) {
 }
 
 // What becomes of the bar that left the window: option 1 destroys it, 2 keeps it, any other value
-// destroys it unless the object created it. A failing DestroyMenu is not reported.
+// destroys it unless the object created it. A failing DestroyMenu is not reported; a bar the
+// object created and destroyed here is no longer the object's to destroy.
 void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
     if (!oldBar || oldBar == newBar || option == 2) {
         return;
     }
-    if (option == 1 || !isOwned(rd, oldBar)) {
-        destroyMenuReleasingShown(rd, oldBar);
+    if ((option == 1 || !isOwned(rd, oldBar)) && destroyMenuReleasingShown(rd, oldBar)) {
+        forgetOwnedMenu(rd, oldBar);
     }
 }
 

@@ -64,7 +64,7 @@ void dropLoaded(RunData& rd, HBITMAP bitmap) {
         return;
     }
     std::erase_if(*rd.gdiObjects, [bitmap](const GdiObject& object) { return object.handle == bitmap; });
-    DeleteObject(bitmap);
+    discardGdiObject(bitmap);
 }
 
 // The decimal number a text begins with, read as the C library's strtol does in base 10: white
@@ -114,6 +114,7 @@ std::optional<int32_t> giveItemBitmaps(HMENU menu, const ItemAddress& at, MENUIT
 // before step 4 writes them: what it may leave unshown. A failed read gives none; the write that
 // follows then fails as well.
 MENUITEMINFOA shownBefore(HMENU menu, const ItemAddress& at, UINT mask) {
+    const ThreadErrorKeeper keeper;
     MENUITEMINFOA info = newItemInfo(mask);
     if (!GetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)) {
         return MENUITEMINFOA{};

@@ -8,7 +8,12 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
+#include <numeric>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -33,13 +38,68 @@ UINT newState(UINT state, StateBits target, int32_t request) {
     return endsOn != target.setMeansOff ? state | target.bits : state & ~target.bits;
 }
 
-// CheckMenuRadioItem tries every value from first to last, and a range that ends at the largest
-// value (-1) never ends. By position nothing past the last item can match, so the range passed
-// stops there (at first when no item lies in it) and Windows answers as for the whole range.
-UINT lastPositionToTry(HMENU menu, UINT first, UINT last) {
+// What CheckMenuRadioItem is given. It tries every value from first to last in turn, so a range
+// that ends at the largest value (-1) never ends: the count wraps to 0.
+struct RadioRange {
+    UINT first;
+    UINT last;
+};
+
+// The identifiers of the items in the menu and in every menu below it; a menu that two items open
+// is read once.
+void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<UINT>& identifiers) {
+    if (!walked.insert(menu).second) {
+        return;
+    }
     const int count = GetMenuItemCount(menu);
-    const UINT lastItem = count > 0 ? static_cast<UINT>(count - 1) : first;
-    return std::min(last, std::max(lastItem, first));
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOA item = newItemInfo(MIIM_ID | MIIM_SUBMENU);
+        if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &item)) {
+            continue;
+        }
+        identifiers.push_back(item.wID);
+        if (item.hSubMenu) {
+            collectIdentifiers(item.hSubMenu, walked, identifiers);
+        }
+    }
+}
+
+// The values that name an item, ascending: the menu's positions, or the identifiers in it and below
+// it, since the search by identifier goes into submenus.
+std::vector<UINT> valuesNamingItems(HMENU menu, bool byPosition) {
+    const ThreadErrorKeeper keeper;
+    std::vector<UINT> values;
+    if (byPosition) {
+        values.resize(static_cast<size_t>(std::max(GetMenuItemCount(menu), 0)));
+        std::iota(values.begin(), values.end(), 0u);
+        return values;
+    }
+    std::set<HMENU> walked;
+    collectIdentifiers(menu, walked, values);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+// Only values that name an item can change anything, so the range passed runs from the first to
+// the last of them within first..last: Windows answers as for the whole range, where that one
+// would end. -1 can never end a range, so an item of that identifier is left out. A range that
+// names no item becomes one value that names none, which fails as a missing item does; a reversed
+// range tries nothing and is passed as it is.
+RadioRange rangeToTry(const std::vector<UINT>& named, UINT first, UINT last) {
+    if (first > last) {
+        return {first, last};
+    }
+    const auto low = std::lower_bound(named.begin(), named.end(), first);
+    const auto high = std::upper_bound(low, named.end(), std::min(last, UINT_MAX - 1));
+    if (low != high) {
+        return {*low, *std::prev(high)};
+    }
+    UINT none = std::min(first, UINT_MAX - 1);
+    while (std::binary_search(named.begin(), named.end(), none)) {
+        --none;
+    }
+    return {none, none};
 }
 
 // Writes the item's members that `info` names; true when it worked (a failure is reported).
@@ -155,11 +215,10 @@ void setRadioCheck(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    const UINT firstTried = static_cast<UINT>(first);
-    const UINT lastTried =
-        at.byPosition ? lastPositionToTry(menu->menu, firstTried, static_cast<UINT>(last)) : static_cast<UINT>(last);
+    const std::vector<UINT> named = valuesNamingItems(menu->menu, at.byPosition);
+    const RadioRange range = rangeToTry(named, static_cast<UINT>(first), static_cast<UINT>(last));
     if (reportIfFailed(rd,
-                       failureByResult(CheckMenuRadioItem(menu->menu, firstTried, lastTried, at.item, at.flag())))) {
+                       failureByResult(CheckMenuRadioItem(menu->menu, range.first, range.last, at.item, at.flag())))) {
         return;
     }
     redrawMenuBar(rd);

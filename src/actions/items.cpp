@@ -65,7 +65,10 @@ void addSubmenu(RunData& rd, Parameters& in) {
     info.hSubMenu = popup;
     info.dwTypeData = typeData.data();
     if (auto failure = failureByResult(InsertMenuItemA(target->menu, at.item, at.fByPosition(), &info))) {
-        DestroyMenu(popup);  // no item holds it, and nothing else refers to it
+        {
+            const ThreadErrorKeeper keeper;
+            DestroyMenu(popup);  // no item holds it, and nothing else refers to it
+        }
         reportError(rd, *failure);
         return;
     }

@@ -37,6 +37,7 @@ void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPo
     }
     if (failure) {
         if (menu) {
+            const ThreadErrorKeeper keeper;
             DestroyMenu(menu);
         }
         reportError(rd, *failure);
@@ -50,9 +51,20 @@ void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPo
     }
 }
 
-// Destroys the menu of each record, first to last, until one fails, and gives that failure.
-std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records) {
+// Whether the handle still names a menu, asked for the object's own bookkeeping.
+bool stillAMenu(HMENU menu) {
+    const ThreadErrorKeeper keeper;
+    return IsMenu(menu) != FALSE;
+}
+
+// Destroys the menu of each record, first to last, until one fails, and gives that failure. With
+// `passOverGone`, a record whose menu is gone already is passed over: an owned menu that the
+// application destroyed behind the object's back is no failure of this deletion.
+std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, bool passOverGone) {
     for (const StoredMenu& record : records) {
+        if (passOverGone && !stillAMenu(record.menu)) {
+            continue;
+        }
         if (auto failure = failureByResult(destroyStoredMenu(rd, record.menu))) {
             return failure;
         }
@@ -118,9 +130,9 @@ void deleteAllMenus(RunData& rd, Parameters& in) {
     const uint32_t firstLaterSerial = rd.nextMenuSerial;
     std::optional<int32_t> failure;
     if (mode == 1) {
-        failure = destroyEach(rd, *rd.storedMenus);
+        failure = destroyEach(rd, *rd.storedMenus, false);
     } else if (mode != 2) {
-        failure = destroyEach(rd, *rd.ownedMenus);
+        failure = destroyEach(rd, *rd.ownedMenus, true);
     }
     if (failure) {
         reportError(rd, *failure);

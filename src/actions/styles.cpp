@@ -26,11 +26,15 @@ DWORD applyMask(DWORD mask, int32_t applyToSubmenus) {
     return applyToSubmenus == 1 ? mask | MIM_APPLYTOSUBMENUS : mask;
 }
 
-// The menu's style bits. When GetMenuInfo fails they are taken as 0: the SetMenuInfo that follows
-// on the same menu fails too and is reported.
-DWORD menuStyle(HMENU menu) {
+// The menu's style bits, read before a style change; nothing when the read failed, which is
+// reported with the code it left, as the write on the same menu would be. A style built from
+// nothing would clear the bits the read could not give, MNS_NOTIFYBYPOS among them, with which a
+// popup's choices reach the application; so the action goes on as after a failed write instead.
+std::optional<DWORD> menuStyleOrReport(RunData& rd, HMENU menu) {
     MENUINFO info = newMenuInfo(MIM_STYLE);
-    GetMenuInfo(menu, &info);
+    if (reportIfFailed(rd, failureByResult(GetMenuInfo(menu, &info)))) {
+        return std::nullopt;
+    }
     return info.dwStyle;
 }
 
@@ -57,9 +61,13 @@ void setStoredMenuStyleBit(RunData& rd, const std::string& name, int32_t choice,
         reportError(rd, kWrongMenuKind);
         return;
     }
-    const DWORD style = menuStyle(stored->menu);
-    const DWORD newStyle = choice == 1 ? style | bit : style & ~bit;
-    reportIfFailed(rd, setStyle(stored->menu, MIM_STYLE | MIM_APPLYTOSUBMENUS, newStyle));
+    const HMENU menu = stored->menu;  // a report runs the application's events
+    const std::optional<DWORD> style = menuStyleOrReport(rd, menu);
+    if (!style) {
+        return;
+    }
+    const DWORD newStyle = choice == 1 ? *style | bit : *style & ~bit;
+    reportIfFailed(rd, setStyle(menu, MIM_STYLE | MIM_APPLYTOSUBMENUS, newStyle));
 }
 
 // A rectangle side as the absolute value of its parameter; the magnitude of -2147483648 does not
@@ -84,7 +92,9 @@ void solidColor(RunData& rd, Parameters& in) {
     }
     const auto rgb = static_cast<COLORREF>(colour);
     HBRUSH brush = findSolidBrush(rd, rgb);
-    if (!brush) {
+    if (brush) {
+        SetLastError(0);  // what the step leaves when it makes a brush, from which the later steps are judged
+    } else {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });
         if (const auto failure = nullIsFailure(creationFailure, brush)) {
             discardGdiObject(brush);
@@ -183,15 +193,16 @@ void setCheckmarkSpace(RunData& rd, Parameters& in) {
     if (!target) {
         return;
     }
-    DWORD style = menuStyle(target->menu);
-    if (choice == 1) {
-        style |= kNoCheckSpace;
-    } else if (choice == 2) {
-        style |= kCheckOrBitmap;
-    } else {
-        style &= ~(kNoCheckSpace | kCheckOrBitmap);
+    if (std::optional<DWORD> style = menuStyleOrReport(rd, target->menu)) {
+        if (choice == 1) {
+            *style |= kNoCheckSpace;
+        } else if (choice == 2) {
+            *style |= kCheckOrBitmap;
+        } else {
+            *style &= ~(kNoCheckSpace | kCheckOrBitmap);
+        }
+        reportIfFailed(rd, setStyle(target->menu, applyMask(MIM_STYLE, applyToSubmenus), *style));
     }
-    reportIfFailed(rd, setStyle(target->menu, applyMask(MIM_STYLE, applyToSubmenus), style));
     redrawMenuBar(rd);
 }
 

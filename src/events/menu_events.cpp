@@ -3,6 +3,7 @@
 #include "events/menu_events.h"
 
 #include "frame/ace_routines.h"
+#include "store/errors.h"
 #include "store/store.h"
 
 #include <string>
@@ -21,9 +22,8 @@ constexpr int32_t kItemRollover = 17;
 // reach the code the message interrupted: Display Popup Menu judges TrackPopupMenuEx, inside
 // which these messages arrive, by that value.
 void triggerEvent(RunData& rd, int32_t condition) {
-    const DWORD threadError = GetLastError();
+    const ThreadErrorKeeper keeper;
     triggerCondition(rd, condition);
-    SetLastError(threadError);
 }
 
 // Records an event in a stored menu: the item, then the field's own copy of the menu's name, since
@@ -46,9 +46,11 @@ int32_t itemIdAt(HMENU menu, UINT position) {
     return static_cast<int32_t>(GetMenuItemID(menu, static_cast<int>(position)));
 }
 
-void onCommand(RunData& rd, WPARAM wParam) {
-    if (HIWORD(wParam) != 0) {
-        return;  // an accelerator or a control's notification, not a menu
+// A menu's command has high word 0 and no window. An accelerator's has high word 1, and a
+// control's notification carries the control's window (a button's BN_CLICKED has high word 0 too).
+void onCommand(RunData& rd, WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) != 0 || lParam != 0) {
+        return;
     }
     rd.lastMenuBarItem = LOWORD(wParam);
     triggerEvent(rd, kMenuBarItemSelected);
@@ -65,8 +67,9 @@ void onSysCommand(RunData& rd, WPARAM wParam) {
     triggerEvent(rd, kWindowMenuItemSelected);
 }
 
-// An item that opens a submenu is reported by its position, the others by their identifier. The
-// WM_MENUSELECT that closes a menu carries no menu and is ignored.
+// An item that opens a submenu comes with its position, and GetMenuItemID gives -1 for it (it has
+// no command); the others come with their identifier. The WM_MENUSELECT that closes a menu
+// carries no menu and is ignored.
 void onMenuSelect(RunData& rd, WPARAM wParam, LPARAM lParam) {
     const auto menu = reinterpret_cast<HMENU>(lParam);
     const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
@@ -79,19 +82,30 @@ void onMenuSelect(RunData& rd, WPARAM wParam, LPARAM lParam) {
     recordInMenu(rd, rd.lastRolloverItem, *rd.lastRolloverMenu, id, *stored, kItemRollover);
 }
 
-// wParam is the item's position for both messages (MNS_NOTIFYBYPOS for WM_MENUCOMMAND).
-void onItemAtPosition(RunData& rd,
-                      WPARAM wParam,
-                      LPARAM lParam,
-                      int32_t& itemField,
-                      std::string& nameField,
-                      int32_t condition) {
+// wParam is the item's position in the menu of lParam, for a right click as for a choice
+// (MNS_NOTIFYBYPOS). A right click, like a rollover, comes while the menu is tracked, where an
+// event that changed an open submenu would fault inside Wine: only a stored menu's own menu counts.
+void onRightClick(RunData& rd, WPARAM wParam, LPARAM lParam) {
+    const auto menu = reinterpret_cast<HMENU>(lParam);
+    if (const StoredMenu* stored = findStoredMenuByHandle(rd, menu)) {
+        recordInMenu(rd, rd.lastPopupRightClick, *rd.lastPopupRCMenu, itemIdAt(menu, static_cast<UINT>(wParam)),
+                     *stored, kItemRightClicked);
+    }
+}
+
+// The popup's MNS_NOTIFYBYPOS reaches its submenus, so a choice in a named submenu arrives with the
+// submenu's handle: it is the choice of the first stored menu whose table holds that submenu. A
+// choice is posted, and comes when the display is over.
+void onMenuCommand(RunData& rd, WPARAM wParam, LPARAM lParam) {
     const auto menu = reinterpret_cast<HMENU>(lParam);
     const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
     if (!stored) {
-        return;
+        stored = findStoredMenuBySubmenu(rd, menu);
     }
-    recordInMenu(rd, itemField, nameField, itemIdAt(menu, static_cast<UINT>(wParam)), *stored, condition);
+    if (stored) {
+        recordInMenu(rd, rd.lastPopupItem, *rd.lastPopupMenu, itemIdAt(menu, static_cast<UINT>(wParam)), *stored,
+                     kPopupItemSelected);
+    }
 }
 
 // An empty name stands for any menu.
@@ -106,12 +120,13 @@ bool itemMatches(int32_t wanted, int32_t recorded) {
 
 }  // namespace
 
-// Only the stored menus' own handles are looked for: a message about a named submenu, or about a
-// menu of another object's store, finds nothing.
+// Only the stored menus' own handles are looked for, but for a choice, which may come from a named
+// submenu: a rollover or right click in a named submenu, or any message about a menu of another
+// object's store, finds nothing.
 void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            onCommand(rd, wParam);
+            onCommand(rd, wParam, lParam);
             break;
         case WM_SYSCOMMAND:
             onSysCommand(rd, wParam);
@@ -120,10 +135,10 @@ void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) 
             onMenuSelect(rd, wParam, lParam);
             break;
         case WM_MENURBUTTONUP:
-            onItemAtPosition(rd, wParam, lParam, rd.lastPopupRightClick, *rd.lastPopupRCMenu, kItemRightClicked);
+            onRightClick(rd, wParam, lParam);
             break;
         case WM_MENUCOMMAND:
-            onItemAtPosition(rd, wParam, lParam, rd.lastPopupItem, *rd.lastPopupMenu, kPopupItemSelected);
+            onMenuCommand(rd, wParam, lParam);
             break;
         default:
             break;

@@ -54,4 +54,23 @@ std::optional<int32_t> failureByThreadError(Calls&& calls) {
     return static_cast<int32_t>(error);
 }
 
+// For Windows calls that the object makes for its own bookkeeping, which no action's steps name
+// (reads before a change, releases, the bounds of a range): gives the thread error value back at
+// the end of its scope as it was at the start, so that a judged call that fails without setting an
+// error reports what the action's own steps left.
+class ThreadErrorKeeper {
+  public:
+    ThreadErrorKeeper() : error_(GetLastError()) {}
+    ~ThreadErrorKeeper() {
+        if (GetLastError() != error_) {
+            SetLastError(error_);
+        }
+    }
+    ThreadErrorKeeper(const ThreadErrorKeeper&) = delete;
+    ThreadErrorKeeper& operator=(const ThreadErrorKeeper&) = delete;
+
+  private:
+    DWORD error_;
+};
+
 }  // namespace tarnwick

@@ -1,4 +1,5 @@
 #include "store/gdi_objects.h"
+#include "store/errors.h"
 #include "store/menu_records.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ void releaseListed(RunData& rd, HGDIOBJ handle) {
 // Everything that the menu and the menus below it show, read right before it is destroyed. Out
 // of memory, nothing is given, so nothing is released.
 std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept {
+    const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> shown;
     try {
         std::set<HMENU> walked;
@@ -122,12 +124,14 @@ void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu) {
 }
 
 void discardGdiObject(HGDIOBJ handle) {
+    const ThreadErrorKeeper keeper;
     if (handle) {
         DeleteObject(handle);
     }
 }
 
 std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
+    const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> backgrounds;
     try {
         if (withSubmenus) {
@@ -148,6 +152,7 @@ std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
 }
 
 std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept {
+    const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> shown;
     try {
         MENUITEMINFOA info = newItemInfo(MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU);
@@ -168,6 +173,7 @@ std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcep
 }
 
 void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
+    const ThreadErrorKeeper keeper;
     if (!rd.gdiObjects || !rd.iconBank) {
         return;
     }
@@ -213,11 +219,12 @@ void releaseUnshown(RunData& rd) noexcept {
 BOOL destroyMenuReleasingShown(RunData& rd, HMENU menu) noexcept {
     const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     const BOOL destroyed = DestroyMenu(menu);
-    releaseReplaced(rd, shown);  // nothing, when the menu is still there to show it
+    releaseReplaced(rd, shown);  // nothing, when the menu is still there to show it; keeps DestroyMenu's error
     return destroyed;
 }
 
 void releaseGdiObjects(RunData& rd) {
+    const ThreadErrorKeeper keeper;
     GdiObjects* objects = rd.gdiObjects;
     rd.gdiObjects = nullptr;
     if (!objects) {

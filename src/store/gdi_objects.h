@@ -7,6 +7,10 @@
 // still shows. A solid brush is made once for each colour and given again whenever that colour is
 // asked for, so repeating a colour costs nothing; it is kept until the object's end, and so is a
 // bitmap while the bank holds it.
+//
+// None of the Windows calls made here is a step of an action: every routine leaves the thread
+// error value as it found it (ThreadErrorKeeper), but destroyMenuReleasingShown, which leaves what
+// its DestroyMenu left for the caller to judge.
 #pragma once
 
 #include "frame/run_data.h"

@@ -1,5 +1,6 @@
 #include "store/popup_display.h"
 
+#include "store/errors.h"
 #include "store/gdi_objects.h"
 
 namespace tarnwick {
@@ -11,6 +12,7 @@ PopupDisplay::PopupDisplay(RunData& rd, HMENU menu) : rd_(rd), menu_(menu), oute
 PopupDisplay::~PopupDisplay() {
     rd_.popupDisplay = outer_;
     if (destroyAfterwards_) {
+        const ThreadErrorKeeper keeper;
         destroyMenuReleasingShown(rd_, menu_);  // the deletion that asked for it has already succeeded
     }
 }
@@ -27,6 +29,7 @@ BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
     }
     if (!outermost->destroyAfterwards_) {
         outermost->destroyAfterwards_ = true;
+        const ThreadErrorKeeper keeper;
         EndMenu();  // the menu leaves the screen as it leaves the store
     }
     return TRUE;

@@ -41,6 +41,17 @@ StoredMenu* findStoredMenuByHandle(RunData& rd, HMENU menu) {
     return nullptr;
 }
 
+StoredMenu* findStoredMenuBySubmenu(RunData& rd, HMENU menu) {
+    for (StoredMenu& stored : *rd.storedMenus) {
+        const bool holds = std::any_of(stored.submenus.begin(), stored.submenus.end(),
+                                       [menu](const SubmenuEntry& entry) { return entry.menu == menu; });
+        if (holds) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
 StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial) {
     for (StoredMenu& stored : *rd.storedMenus) {
         if (stored.serial == serial) {
@@ -130,6 +141,10 @@ void storeTakenMenu(RunData& rd,
 
 void removeStoredMenu(RunData& rd, uint32_t serial) {
     std::erase_if(*rd.storedMenus, [serial](const StoredMenu& stored) { return stored.serial == serial; });
+}
+
+void forgetOwnedMenu(RunData& rd, HMENU menu) {
+    std::erase_if(*rd.ownedMenus, [menu](const StoredMenu& owned) { return owned.menu == menu; });
 }
 
 void releaseStore(RunData& rd) {

@@ -35,6 +35,9 @@ StoredMenu* findStoredMenu(RunData& rd, std::string_view name);
 // submenus tables are not compared.
 StoredMenu* findStoredMenuByHandle(RunData& rd, HMENU menu);
 
+// The first record of storedMenus whose submenus table holds an entry for `menu`, or null.
+StoredMenu* findStoredMenuBySubmenu(RunData& rd, HMENU menu);
+
 // The record of storedMenus with that serial, or null when it has been removed meanwhile.
 StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial);
 
@@ -101,6 +104,10 @@ void storeTakenMenu(RunData& rd,
 // Removes the record with that serial from storedMenus, if it is still there; the others keep
 // their order.
 void removeStoredMenu(RunData& rd, uint32_t serial);
+
+// Removes from ownedMenus every entry of `menu`, which the object has just destroyed itself: its
+// end must not destroy that handle again, nor Delete All Menus stop at it.
+void forgetOwnedMenu(RunData& rd, HMENU menu);
 
 // The object's end: destroys the menu of every ownedMenus entry, first to last (a handle that is
 // already gone fails harmlessly and is not reported), then frees both sequences with their

@@ -86,9 +86,10 @@ inline void runXdotool(const std::string& arguments) {
     CloseHandle(process.hProcess);
 }
 
-// A right click on the middle of the item at `position` of the shown menu `menu`.
-inline MenuDriver::Step rightClickOn(HMENU menu, UINT position) {
-    return [menu, position] {
+// A click of the pointer's button (1 left, 3 right) on the middle of the item at `position` of the
+// shown menu `menu`.
+inline MenuDriver::Step clickOn(HMENU menu, UINT position, int button = 1) {
+    return [menu, position, button] {
         RECT item{};
         if (!GetMenuItemRect(nullptr, menu, position, &item)) {
             ADD_FAILURE() << "the item at position " << position << " is not on the screen";
@@ -96,8 +97,12 @@ inline MenuDriver::Step rightClickOn(HMENU menu, UINT position) {
         }
         const LONG x = (item.left + item.right) / 2;
         const LONG y = (item.top + item.bottom) / 2;
-        runXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+        runXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
     };
+}
+
+inline MenuDriver::Step rightClickOn(HMENU menu, UINT position) {
+    return clickOn(menu, position, 3);
 }
 
 }  // namespace tarnwick::test

@@ -12,11 +12,12 @@ const std::vector<const char*>& vocabularyNotes() {
         "`0x00FF0000` blue).",
         "**Texts** go to the DLL in the ANSI code page, as the host gives them; the player converts a scenario's "
         "UTF-8 and converts the DLL's texts back for its log.",
-        "**Which menu events come.** A choice, a rollover or a right click is reported for the items of a stored "
-        "menu itself (Create Popup Menu, Create Menu Bar, Load Menu Bar, Load Window Menu): the items of its named "
-        "submenus (Add Submenu) give no event, and an item that opens a submenu reports -1 when it is rolled "
-        "over. A popup menu closed with Esc or by a click outside gives no event (condition 2 is never "
-        "triggered). A menu bar reports every choice, in its submenus too, through \"On Menu Bar Item Selected\".",
+        "**Which menu events come.** A choice in a popup menu is reported for its own items and for the items of "
+        "its named submenus, with the stored menu's name. A rollover or a right click is reported only for the "
+        "items of a stored menu itself (Create Popup Menu, Create Menu Bar, Load Menu Bar, Load Window Menu), and "
+        "an item that opens a submenu reports -1 when it is rolled over. A popup menu closed with Esc or by a "
+        "click outside gives no event (condition 2 is never triggered). A menu bar reports every choice, in its "
+        "submenus too, through \"On Menu Bar Item Selected\".",
     };
     return notes;
 }
@@ -29,9 +30,10 @@ const std::vector<AceNote>& aceNotes() {
     static const char kTextWithoutDollar[] = "A text, although its keyword has no `$`.";
     static const std::vector<AceNote> notes = {
         {AceKind::Condition, 1, "On Popup Item Selected",
-         "Only for the items of the stored popup menu itself: a choice in a named submenu triggers nothing, and "
-         "neither does closing the menu with Esc or a click outside. The choice is posted, so the event runs after "
-         "\"Display Popup Menu\" has returned."},
+         "For the items of the stored popup menu and of its named submenus: a choice in a named submenu gives "
+         "the item's identifier with the stored menu's name (the first stored menu that names the submenu). "
+         "Closing the menu with Esc or a click outside triggers nothing. The choice is posted, so the event runs "
+         "after \"Display Popup Menu\" has returned."},
         {AceKind::Condition, 2, "",
          "Never triggered: nothing in the DLL fires it, and no editor menu offers it. A popup menu closed with Esc "
          "or by a click outside gives no event at all."},
