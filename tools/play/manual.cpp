@@ -71,8 +71,9 @@ std::string entryHeading(const host::Vocabulary& vocabulary, const AceEntry& ace
     std::string out = "<a id=\"" + manualAnchor(ace) + "\"></a>\n\n### " + headingName(ace) + "\n\n";
     const std::string form = scenarioForm(vocabulary, ace);
     out += whatItIs(ace) + " · " + (form.empty() ? "no scenario can name it" : "`" + form + "`") + "<br>\n";
-    out += "menu " + menuPath(ace) + " · " + (ace.kind == AceKind::Expression ? "keyword `" : "display `") +
-           ace.display + "` · flags " + hexFlags(ace) + "\n";
+    out += (ace.menuTitle.empty() ? "no editor menu offers it" : "menu " + menuPath(ace)) + " · " +
+           (ace.kind == AceKind::Expression ? "keyword `" : "display `") + ace.display + "` · flags " + hexFlags(ace) +
+           "\n";
     const std::string parameters = parameterTable(ace);
     return out + (parameters.empty() ? "" : "\n" + parameters);
 }
