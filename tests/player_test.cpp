@@ -7,6 +7,9 @@
 
 #include "compare.h"
 #include "evaluator.h"
+#include "lexer.h"
+#include "manual.h"
+#include "names.h"
 #include "parser.h"
 #include "player.h"
 
@@ -173,6 +176,89 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
     for (const Case& c : cases) {
         EXPECT_EQ(messageFor(c.text), c.message) << c.row;
     }
+}
+
+// The manual's writer: an entry for every ACE with all of Add Item's in a second chapter, which each
+// row replaces; the writer refuses a wrong chapter with its place, and writes the entry's heading
+// and the index from the DLL.
+std::string manualOf(const std::string& secondChapter) {
+    const host::Vocabulary& vocabulary = testHost().vocabulary();
+    std::string all = "## All\n@examples ex.scenario\n";
+    for (host::AceKind kind : {host::AceKind::Condition, host::AceKind::Action, host::AceKind::Expression}) {
+        for (const host::AceEntry& ace : vocabulary.entries(kind)) {
+            const std::string name = play::scenarioName(vocabulary, ace);
+            if (name == "Add Item") {
+                continue;
+            }
+            std::string marker = name;  // conditions and actions in quotes, one without a title by index
+            if (kind != host::AceKind::Expression) {
+                marker = ace.menuTitle.empty() ? std::to_string(ace.index) : play::quoted(name);
+            }
+            all.append("@").append(host::kindName(kind)).append(" ").append(marker);
+            all += "\n\n**Errors:** none.\n\n**Example:** `x`\n";
+        }
+    }
+    const play::FileReader read = [](const std::string& path, std::string& failure) -> std::optional<std::string> {
+        if (path != "ex.scenario") {
+            failure = "cannot read " + path + ": not here";
+            return std::nullopt;
+        }
+        return std::string("on start\n    x\n    \"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"\n");
+    };
+    try {
+        return play::manualMarkdown(vocabulary, {{"all.md", all}, {"bad.md", secondChapter}}, "manual", read);
+    } catch (const play::ManualError& error) {
+        return error.what();
+    }
+}
+
+TEST_F(PlayerTest, TheManualHasAnEntryForEveryAceAndPlaysItsExamples) {
+    const std::string entry =
+        "@action \"Add Item\"\n\n**Errors:** 2.\n\n**Example:** `\"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"`\n";
+    struct Case {
+        const char* row;
+        std::string chapter;
+        std::string message;  // the start of it
+    };
+    const Case cases[] = {
+        {"an ACE without an entry", "", "these ACEs have no written entry in the manual:\n  action 6 \"Add Item\""},
+        {"a marker that names no ACE", "@examples ex.scenario\n@action \"Add Iten\"\n",
+         "bad.md:2: there is no action \"Add Iten\"; did you mean \"Add Item\"? (an entry names it by its title in "
+         "quotes)"},
+        {"an expression by its title", "@examples ex.scenario\n@expression \"Text of Item\"\n",
+         "bad.md:2: there is no expression \"Text of Item\" (an entry names it by its keyword, as ItemText$)"},
+        {"a second entry", "@examples ex.scenario\n" + entry + "@action \"Delete Item\"\n",
+         "bad.md:7: action 11 \"Delete Item\" has an entry already, at all.md:"},
+        {"an example the scenario does not play",
+         "@examples ex.scenario\n@action \"Add Item\"\n**Errors:** 2.\n**Example:** `\"Add Item\" 11, \"A\", \"M\", "
+         "\"\", "
+         "-1, 1, \"\"`\n",
+         "bad.md:4: the example of action 6 \"Add Item\" is not a line of ex.scenario: \"Add Item\" 11"},
+        {"an entry without an example", "@examples ex.scenario\n@action \"Add Item\"\n**Errors:** 2.\n\n## Next\n",
+         "bad.md:2: the entry of action 6 \"Add Item\" has no **Example:** line"},
+        {"an action without its errors", "@examples ex.scenario\n@action \"Add Item\"\n**Example:** `x`\n",
+         "bad.md:2: the entry of action 6 \"Add Item\" has no **Errors:** line"},
+        {"an example in a block is none",
+         "@examples ex.scenario\n@action \"Add Item\"\n**Errors:** 2.\n```\n# "
+         "no heading\n**Example:** `x`\n```\n",
+         "bad.md:2: the entry of action 6 \"Add Item\" has no **Example:** line"},
+        {"an entry before the chapter's scenario", entry, "bad.md:1: an entry before the chapter's @examples line"},
+        {"a scenario that cannot be read", "@examples missing.scenario\n",
+         "bad.md:1: cannot read missing.scenario: not here"},
+        {"an unknown marker", "@exmaples ex.scenario\n", "bad.md:1: unknown marker @exmaples; the markers are"},
+        {"the written entry", "## Items\n@examples ex.scenario\n" + entry,
+         "## All\nEvery example of this chapter is a line of [ex.scenario](manual/ex.scenario), which the tests play"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(manualOf(c.chapter).substr(0, c.message.size()), c.message) << c.row;
+    }
+    const std::string manual = manualOf("## Items\n@examples ex.scenario\n" + entry + "## Index\n@index\n");
+    EXPECT_NE(manual.find("<a id=\"action-6\"></a>\n\n### Add Item\n\naction 6 · `\"Add Item\" integer, text, text, "
+                          "text, integer, integer, text`<br>\nmenu Create/Delete Items > Add Item · display `Add New "
+                          "Item with ID %0 and Text %1 to %2 (Submenu %3), at %4` · flags 0x0000\n\n| # | kind |"),
+              std::string::npos);
+    EXPECT_NE(manual.find("| 6 [Add Item](#action-6) | [Items](#items) |\n"), std::string::npos);
+    EXPECT_NE(manual.find("| 16 [ItemText$(): Text of Item](#expression-16) | [All](#all) |\n"), std::string::npos);
 }
 
 // Each value is printed by a start event and worked out on a live object.

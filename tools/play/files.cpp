@@ -2,6 +2,7 @@
 
 #include "encoding.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tarnwick::play {
@@ -97,6 +98,29 @@ std::string makeFolder(const std::string& folder) {
     }
     SetLastError(error);
     return failed("make", folder);
+}
+
+std::optional<std::vector<std::string>> filesIn(const std::string& folder,
+                                                const std::string& pattern,
+                                                std::string& failure) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wideFromUtf8(folder + "\\" + pattern).c_str(), &found);
+    std::vector<std::string> names;
+    if (search == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return names;  // the folder holds no such file
+        }
+        failure = failed("read", folder);
+        return std::nullopt;
+    }
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            names.push_back(utf8FromWide(found.cFileName));
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string currentFolder() {

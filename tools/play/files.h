@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick::play {
 
@@ -24,6 +25,12 @@ std::string fullPath(const std::string& path);
 
 // Makes the folder when it does not exist; empty on success, otherwise "cannot make F: why".
 std::string makeFolder(const std::string& folder);
+
+// The names of the files in the folder that match the pattern ("*.md"), in the order of their
+// names; nothing, with `failure` set to "cannot read F: why", when the folder cannot be read.
+std::optional<std::vector<std::string>> filesIn(const std::string& folder,
+                                                const std::string& pattern,
+                                                std::string& failure);
 
 std::string currentFolder();
 bool enterFolder(const std::string& folder);  // false with the system's error code set

@@ -1,9 +1,10 @@
 // tarnwick-play: plays a scenario on the emulated host with Tarnwick.dll and writes its log, or
-// writes the reference of the DLL's vocabulary.
+// writes the reference of the DLL's vocabulary or the manual.
 //
 //   tarnwick-play SCENARIO [--out DIR] [--compare LOG] [--time-limit SECONDS]
 //   tarnwick-play --check SCENARIO
 //   tarnwick-play --reference [--compare FILE]
+//   tarnwick-play --manual CHAPTERS [--compare FILE]
 //
 // Exit status: 0 when all went well, 1 when an expectation failed, a fault happened or the output
 // differs from the file given to --compare, 2 for wrong input or a wrong command line, 3 when the
@@ -12,6 +13,7 @@
 #include "emulated_host.h"
 #include "encoding.h"
 #include "files.h"
+#include "manual.h"
 #include "parser.h"
 #include "play_log.h"
 #include "player.h"
@@ -42,6 +44,7 @@ struct CommandLine {
     std::string scenario;  // every name in UTF-8
     std::string out;
     std::string compare;
+    std::string manual;  // the folder of the manual's chapters
     unsigned timeLimitSeconds = 60;
     bool check = false;
     bool reference = false;
@@ -52,6 +55,7 @@ const char kUsage[] =
     "usage: tarnwick-play SCENARIO [--out DIR] [--compare LOG] [--time-limit SECONDS]\n"
     "       tarnwick-play --check SCENARIO\n"
     "       tarnwick-play --reference [--compare FILE]\n"
+    "       tarnwick-play --manual CHAPTERS [--compare FILE]\n"
     "       tarnwick-play --help\n"
     "\n"
     "  SCENARIO              a scenario file (docs/scenarios.md); its log goes to standard output\n"
@@ -62,6 +66,7 @@ const char kUsage[] =
     "  --time-limit SECONDS  end a play that runs longer, with a FAULT line (60 when not given)\n"
     "  --check               read the scenario and report wrong input; play nothing\n"
     "  --reference           write the DLL's vocabulary as Markdown\n"
+    "  --manual CHAPTERS     write the manual from the folder of its chapters (docs/manual)\n"
     "\n"
     "exit status: 0 all went well, 1 an expectation failed, a fault happened or the output\n"
     "differs, 2 wrong input or command line, 3 the player crashed\n";
@@ -85,7 +90,7 @@ Reading readCommandLine(const std::vector<std::string>& args) {
     CommandLine& command = reading.command;
     for (size_t i = 0; i < args.size() && reading.wrong.empty(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--out" || arg == "--compare" || arg == "--time-limit";
+        const bool takesValue = arg == "--out" || arg == "--compare" || arg == "--time-limit" || arg == "--manual";
         if (takesValue && i + 1 == args.size()) {
             reading.wrong = arg + " needs a value";
             break;
@@ -100,6 +105,8 @@ Reading readCommandLine(const std::vector<std::string>& args) {
             command.out = args[++i];
         } else if (arg == "--compare") {
             command.compare = args[++i];
+        } else if (arg == "--manual") {
+            command.manual = args[++i];
         } else if (arg == "--time-limit") {
             const std::optional<unsigned> seconds = wholeSeconds(args[++i]);
             if (!seconds) {
@@ -118,14 +125,18 @@ Reading readCommandLine(const std::vector<std::string>& args) {
     if (!reading.wrong.empty() || command.help) {
         return reading;
     }
-    if (command.reference && !command.scenario.empty()) {
-        reading.wrong = "--reference reads no scenario";
-    } else if (!command.reference && command.scenario.empty()) {
+    const bool writesDocument = command.reference || !command.manual.empty();
+    if (command.reference && !command.manual.empty()) {
+        reading.wrong = "one document at a time: --reference or --manual";
+    } else if (writesDocument && !command.scenario.empty()) {
+        reading.wrong = std::string(command.reference ? "--reference" : "--manual") + " reads no scenario";
+    } else if (!writesDocument && command.scenario.empty()) {
         reading.wrong = "no scenario given";
-    } else if (command.check && (!command.out.empty() || !command.compare.empty() || command.reference)) {
-        reading.wrong = "--check only reads the scenario: it takes no --out, --compare or --reference";
-    } else if (command.reference && !command.out.empty()) {
-        reading.wrong = "--reference writes no screenshots: it takes no --out";
+    } else if (command.check && (!command.out.empty() || !command.compare.empty() || writesDocument)) {
+        reading.wrong = "--check only reads the scenario: it takes no --out, --compare, --reference or --manual";
+    } else if (writesDocument && !command.out.empty()) {
+        reading.wrong =
+            std::string(command.reference ? "--reference" : "--manual") + " writes no screenshots: it takes no --out";
     }
     return reading;
 }
@@ -150,17 +161,66 @@ std::optional<std::string> readExpected(const CommandLine& command) {
     return expected;
 }
 
-int writeReference(const CommandLine& command) {
+// The chapters of the manual, in the order of their file names.
+std::optional<std::vector<play::ManualChapter>> readChapters(const std::string& folder) {
+    std::string failure;
+    const auto names = play::filesIn(folder, "*.md", failure);
+    if (!names) {
+        std::fprintf(stderr, "tarnwick-play: %s\n", failure.c_str());
+        return std::nullopt;
+    }
+    std::vector<play::ManualChapter> chapters;
+    for (const std::string& name : *names) {
+        const std::string file = folder + "/" + name;
+        std::optional<std::string> text = play::readFile(file, failure);
+        if (!text) {
+            std::fprintf(stderr, "tarnwick-play: %s\n", failure.c_str());
+            return std::nullopt;
+        }
+        chapters.push_back({file, std::move(*text)});
+    }
+    return chapters;
+}
+
+// The manual links to its chapters' folder as it lies beside it: docs/manual.md, docs/manual/.
+std::string lastFolderName(std::string folder) {
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
+    }
+    return folder.substr(folder.find_last_of("/\\") + 1);
+}
+
+std::optional<std::string> manualMarkdown(const CommandLine& command, const host::Library& library) {
+    const std::optional<std::vector<play::ManualChapter>> chapters = readChapters(command.manual);
+    if (!chapters) {
+        return std::nullopt;
+    }
+    const play::FileReader readFile = [&](const std::string& path, std::string& failure) {
+        return play::readFile(command.manual + "/" + path, failure);
+    };
+    try {
+        return play::manualMarkdown(library.vocabulary(), *chapters, lastFolderName(command.manual), readFile);
+    } catch (const play::ManualError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return std::nullopt;
+    }
+}
+
+int writeDocument(const CommandLine& command) {
     std::optional<std::string> expected;
     if (!command.compare.empty() && !(expected = readExpected(command))) {
         return kWrongInput;
     }
     host::Library library("Tarnwick.dll");
-    const std::string markdown = play::referenceMarkdown(library);
-    if (expected) {
-        return compareWith(markdown, *expected, command.compare);
+    const std::optional<std::string> markdown =
+        command.reference ? play::referenceMarkdown(library) : manualMarkdown(command, library);
+    if (!markdown) {
+        return kWrongInput;
     }
-    std::fputs(markdown.c_str(), stdout);
+    if (expected) {
+        return compareWith(*markdown, *expected, command.compare);
+    }
+    std::fputs(markdown->c_str(), stdout);
     return kOk;
 }
 
@@ -269,7 +329,8 @@ int main(int argc, char** argv) {
         return kWrongInput;
     }
     try {
-        return reading.command.reference ? writeReference(reading.command) : playFile(reading.command);
+        const bool writesDocument = reading.command.reference || !reading.command.manual.empty();
+        return writesDocument ? writeDocument(reading.command) : playFile(reading.command);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarnwick-play: %s\n", error.what());
         return kWrongInput;
