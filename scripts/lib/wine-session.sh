@@ -29,6 +29,14 @@ start_wine_session() {
     wineserver -p 2>/dev/null || true
     wineboot -i >/dev/null 2>&1 || true
     link_wine_fonts
+    unmanage_wine_windows
+}
+
+# Xvfb runs no window manager, and Wine waits for one to withdraw every window it closes: about 2 s
+# at the end of each program that made a window, until that wait times out. Windows that no window
+# manager manages are closed at once, as on Windows.
+unmanage_wine_windows() {
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 }
 
 # Debian's Wine does not load its own fonts (fonts-wine: Tahoma, Marlett, the system fonts) from
