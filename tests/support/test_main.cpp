@@ -1,9 +1,13 @@
 // The main of every test program. A crash must not start Wine's debugger, which waits forever:
-// the unhandled-exception filter prints the fault and ends the program with exit code 3.
+// the unhandled-exception filter prints the fault and ends the program with exit code 3. The
+// program ends only once every thread it started is set up (see waitUntilEveryThreadHasStarted).
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -26,10 +30,53 @@ LONG WINAPI reportFault(EXCEPTION_POINTERS* pointers) {
     ExitProcess(3);
 }
 
+// The threads that the loader has attached and that have not ended. Wine has set a thread up
+// (its segment registers and signal handling) before the loader attaches it.
+std::atomic<int> attachedThreads{0};
+
+void NTAPI countAttachedThreads(PVOID, DWORD reason, PVOID) {
+    if (reason == DLL_THREAD_ATTACH) {
+        ++attachedThreads;
+    } else if (reason == DLL_THREAD_DETACH) {
+        --attachedThreads;
+    }
+}
+
+// The loader calls the program's TLS callbacks on every thread's start and end.
+__attribute__((section(".CRT$XLT"), used)) const PIMAGE_TLS_CALLBACK threadCallback = countAttachedThreads;
+
+int otherThreadsOfThisProcess() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    int count = 0;
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof thread;
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread)) {
+        count += thread.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    }
+    CloseHandle(snapshot);
+    return count - 1;
+}
+
+// Wine kills the threads that still run when the process ends, and one that it kills while it is
+// still being set up faults in Wine's own signal handler, where no exception filter sees it: the
+// program dies on SIGSEGV after all its tests passed. GoogleTest starts such a thread (the watcher
+// of its per-thread state) at the first trace or failure, which can come at the end of the last
+// test. So the program ends only once every thread has started, or after five seconds.
+void waitUntilEveryThreadHasStarted() {
+    for (int waited = 0; waited < 5000 && otherThreadsOfThisProcess() > attachedThreads; waited += 5) {
+        Sleep(5);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     SetUnhandledExceptionFilter(reportFault);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    waitUntilEveryThreadHasStarted();
+    return result;
 }
