@@ -9,7 +9,7 @@
 #include "support/store_invariants.h"
 #include "support/test_host.h"
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 #include "store/stored_menu.h"
 
 #include <windows.h>

@@ -16,7 +16,7 @@
 #include "support/store_invariants.h"
 #include "support/test_host.h"
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 #include "store/gdi_objects.h"
 #include "store/stored_menu.h"
 

@@ -1,6 +1,6 @@
 #include "actions/action_steps.h"
 
-#include "frame/host_services.h"
+#include "contract/host_services.h"
 #include "store/errors.h"
 
 namespace tarnwick {

@@ -1,7 +1,7 @@
 // Steps that many actions share.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,8 @@
 // item that opens it) or its window menu into the store, attaching a stored menu bar, taking the
 // bar away and reverting the window menu. Taken menus belong to the window: the object never
 // destroys them at its end.
-#include "frame/ace_routines.h"
+#include "actions/app_menus.h"
+
 #include "store/errors.h"
 #include "store/gdi_objects.h"
 #include "store/store.h"

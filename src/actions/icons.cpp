@@ -4,11 +4,12 @@
 // loaded is released as soon as an action takes it off an item and no menu it was given to still
 // shows it, unless the bank holds it; taking a bitmap out of the bank releases nothing, so an item
 // keeps showing a bank bitmap after its slot is gone.
+#include "actions/icons.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>

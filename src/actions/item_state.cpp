@@ -1,10 +1,11 @@
 // Changing one existing item of a stored menu or of one of its named submenus. Each action finds
 // its menu (error 2 when it is not stored), addresses the item by position only for Position
 // Method 1, makes its change and redraws the main window's menu bar.
+#include "actions/item_state.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>

@@ -2,11 +2,12 @@
 // finds its menu (error 2 when it is not stored), makes its change and redraws the main window's
 // menu bar. When inserting, the new item goes before the item that the position names; -1 by
 // position appends.
+#include "actions/items.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <string>

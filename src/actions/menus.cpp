@@ -1,8 +1,9 @@
 // Creating and deleting stored menus: the object owns the menus it creates, and destroys those
 // still listed in ownedMenus at its end.
-#include "frame/ace_routines.h"
+#include "actions/menus.h"
+
+#include "platform/win32.h"
 #include "store/errors.h"
-#include "store/menu_records.h"
 #include "store/popup_display.h"
 #include "store/store.h"
 

@@ -1,6 +1,7 @@
 // Showing a stored popup menu and closing the active one. The user's choice is not returned here:
 // it reaches the main window as a menu message, which the event routing turns into a condition.
-#include "frame/ace_routines.h"
+#include "actions/popup.h"
+
 #include "store/errors.h"
 #include "store/popup_display.h"
 #include "store/store.h"

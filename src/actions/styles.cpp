@@ -3,11 +3,12 @@
 // "Apply to submenus" is MIM_APPLYTOSUBMENUS, with which Windows gives every submenu of the menu
 // the same setting. A background that a new one replaces is released at once when the object
 // made it and no menu still shows it, unless it is a solid brush, kept for its colour.
+#include "actions/styles.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>

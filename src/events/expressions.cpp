@@ -4,8 +4,9 @@
 //
 // A text result is a name held by the store (valid until the store changes), the constant empty
 // string, or, for item and accelerator texts, a buffer from the host.
-#include "frame/ace_routines.h"
-#include "store/menu_records.h"
+#include "events/expressions.h"
+
+#include "platform/win32.h"
 #include "store/store.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // turned into triggered conditions, with the conditions and expressions that read those fields.
 #include "events/menu_events.h"
 
-#include "frame/ace_routines.h"
 #include "store/errors.h"
 #include "store/store.h"
 

@@ -1,7 +1,8 @@
 // Conditions that test the store, a menu's style and an item's state. None of them changes
 // anything or reports an error: a menu, submenu or item that cannot be found makes them false.
-#include "frame/ace_routines.h"
-#include "store/menu_records.h"
+#include "events/state_conditions.h"
+
+#include "platform/win32.h"
 #include "store/store.h"
 
 #include <optional>

@@ -2,8 +2,8 @@
 // its routine through one guard, so that no exception crosses into the host.
 #pragma once
 
-#include "frame/compiler.h"
-#include "frame/host_services.h"
+#include "contract/compiler.h"
+#include "contract/host_services.h"
 #include "frame/registry.h"
 #include "store/errors.h"
 

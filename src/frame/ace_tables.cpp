@@ -1,7 +1,17 @@
 // The object's vocabulary: one registration per ACE, each kind in one list whose order gives the
 // index (and with it the menu id). Titles are those of the editor's menus.
+#include "actions/app_menus.h"
+#include "actions/icons.h"
+#include "actions/item_state.h"
+#include "actions/items.h"
+#include "actions/menus.h"
+#include "actions/popup.h"
+#include "actions/styles.h"
+#include "events/error_handling.h"
+#include "events/expressions.h"
+#include "events/menu_events.h"
+#include "events/state_conditions.h"
 #include "frame/ace_entry.h"
-#include "frame/ace_routines.h"
 
 namespace tarnwick {
 namespace {

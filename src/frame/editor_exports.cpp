@@ -1,7 +1,7 @@
 // The exports through which the host's editor describes the object and its ACEs: the object's
 // texts, the ACE menus and the ACEs' texts, parameter titles and info entries; and the property,
 // drawing and file exports, which do nothing here.
-#include "frame/compiler.h"
+#include "contract/compiler.h"
 #include "frame/editor_menus.h"
 #include "frame/registry.h"
 

@@ -2,8 +2,8 @@
 // the host reads.
 #pragma once
 
-#include "frame/compiler.h"
-#include "frame/run_data.h"
+#include "contract/compiler.h"
+#include "contract/run_data.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "store/gdi_objects.h"
+#include "platform/win32.h"
 #include "store/errors.h"
-#include "store/menu_records.h"
 
 #include <algorithm>
 #include <set>

@@ -13,7 +13,7 @@
 // its DestroyMenu left for the caller to judge.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 
 #include <windows.h>
 

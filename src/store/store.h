@@ -8,12 +8,13 @@
 // handle, the name, the serial) before the call and find the record again afterwards
 // (findStoredMenuBySerial).
 //
-// Beside it: store/errors.h reports errors and judges Windows calls (failureByResult,
-// failureByThreadError, reportIfFailed); actions/action_steps.h has the steps the actions share
-// (magnitude of an identifier or height, item text with its accelerator, the menu-bar redraw).
+// Beside it: store/errors.h reports errors (reportError, reportIfFailed) and platform/win32.h
+// judges Windows calls (failureByResult, failureByThreadError); actions/action_steps.h has the
+// steps the actions share (magnitude of an identifier or height, item text with its accelerator,
+// the menu-bar redraw).
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 #include "store/stored_menu.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "frame/host_services.h"
+#include "contract/host_services.h"
 
-#include "frame/compiler.h"
+#include "contract/compiler.h"
 
 #include <cstring>
 #include <new>

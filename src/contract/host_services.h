@@ -2,7 +2,7 @@
 // host keeps them.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 
 #include <cstdint>
 #include <memory>
