@@ -5,7 +5,7 @@
 
 namespace tarnwick {
 
-std::string itemText(const std::string& text, const std::string& accelerator) {
+std::string withAccelerator(const std::string& text, const std::string& accelerator) {
     if (accelerator.empty()) {
         return text;
     }

@@ -23,10 +23,7 @@ constexpr UINT kSubmenuNameBuffer = 256;
 // removed and nothing else changed (a doubled "&&" loses both).
 std::string submenuName(HMENU parent, int position) {
     char text[kSubmenuNameBuffer];
-    int length = GetMenuStringA(parent, static_cast<UINT>(position), text, kSubmenuNameBuffer, MF_BYPOSITION);
-    // Wine does not terminate a truncated text: the count says where it ends.
-    length = std::clamp(length, 0, static_cast<int>(kSubmenuNameBuffer) - 1);
-    std::string name(text, static_cast<size_t>(length));
+    std::string name(menuText(parent, ItemAddress::atPosition(position), text));
     std::erase(name, '&');
     return name;
 }
@@ -51,19 +48,6 @@ std::vector<SubmenuEntry> submenusBreadthFirst(HMENU bar) {
     return entries;
 }
 
-// A new stored menu's name: a stored one is refused with 183, an empty one with 13.
-bool nameIsFree(RunData& rd, const std::string& name) {
-    if (findStoredMenu(rd, name)) {
-        reportError(rd, kNameTaken);
-        return false;
-    }
-    if (name.empty()) {
-        reportError(rd, kEmptyName);
-        return false;
-    }
-    return true;
-}
-
 // Gets a menu of the window, judged by the thread error value; a null menu (the window has none)
 // is error 1. Null when something was reported.
 template <typename Get>
@@ -71,7 +55,7 @@ HMENU windowMenuOrReport(RunData& rd, Get&& get) {
     HMENU menu = nullptr;
     const std::optional<int32_t> failure = failureByThreadError([&] { menu = get(); });
     if (!menu) {
-        reportError(rd, kWrongMenuKind);
+        reportError(rd, kWindowHasNoMenu);
         return nullptr;
     }
     if (reportIfFailed(rd, failure)) {
@@ -108,7 +92,7 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
     if (!oldBar || oldBar == newBar || option == 2) {
         return;
     }
-    if ((option == 1 || !isOwned(rd, oldBar)) && destroyMenuReleasingShown(rd, oldBar)) {
+    if ((option == 1 || !isOwned(rd, oldBar)) && destroyMenuReleasingUnshown(rd, oldBar)) {
         forgetOwnedMenu(rd, oldBar);
     }
 }
@@ -118,7 +102,7 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
 // The record holds the window's own bar, so a change through the store shows in the window at once.
 void loadMenuBar(RunData& rd, Parameters& in) {
     const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
+    if (!nameIsFreeOrReport(rd, name)) {
         return;
     }
     const HWND window = mainWindow(rd);
@@ -132,7 +116,7 @@ void loadMenuBar(RunData& rd, Parameters& in) {
 // GetSystemMenu(FALSE) gives the window's own modifiable copy. No submenus are registered.
 void loadWindowMenu(RunData& rd, Parameters& in) {
     const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
+    if (!nameIsFreeOrReport(rd, name)) {
         return;
     }
     const HWND window = mainWindow(rd);

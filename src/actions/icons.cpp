@@ -2,8 +2,8 @@
 // from a bitmap file or from the icon bank, and its check-mark bitmaps; and the icon bank, the
 // object's list of loaded bitmaps that items share by slot number (from 1). A bitmap the object
 // loaded is released as soon as an action takes it off an item and no menu it was given to still
-// shows it, unless the bank holds it; taking a bitmap out of the bank releases nothing, so an item
-// keeps showing a bank bitmap after its slot is gone.
+// shows it, unless the bank holds it; a bitmap taken out of the bank is released likewise when no
+// item shows it, and stays for the items that still show it after its slot is gone.
 #include "actions/icons.h"
 
 #include "actions/action_steps.h"
@@ -47,7 +47,7 @@ std::optional<int32_t> loadBitmap(RunData& rd,
         failure = nullIsFailure(failure, bitmap);
     }
     if (failure) {
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, bitmap);
         bitmap = nullptr;
         return failure;
     }
@@ -57,15 +57,6 @@ std::optional<int32_t> loadBitmap(RunData& rd,
         keepGdiObject(rd, std::move(loaded));
     }
     return std::nullopt;
-}
-
-// Releases a bitmap that was just loaded but given to nothing, and takes it off the list.
-void dropLoaded(RunData& rd, HBITMAP bitmap) {
-    if (!bitmap) {
-        return;
-    }
-    std::erase_if(*rd.gdiObjects, [bitmap](const GdiObject& object) { return object.handle == bitmap; });
-    discardGdiObject(bitmap);
 }
 
 // The decimal number a text begins with, read as the C library's strtol does in base 10: white
@@ -116,11 +107,7 @@ std::optional<int32_t> giveItemBitmaps(HMENU menu, const ItemAddress& at, MENUIT
 // follows then fails as well.
 MENUITEMINFOA shownBefore(HMENU menu, const ItemAddress& at, UINT mask) {
     const ThreadErrorKeeper keeper;
-    MENUITEMINFOA info = newItemInfo(mask);
-    if (!GetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)) {
-        return MENUITEMINFOA{};
-    }
-    return info;
+    return itemInfo(menu, at, mask).value_or(MENUITEMINFOA{});
 }
 
 MENUITEMINFOA iconInfo(HBITMAP bitmap) {
@@ -151,7 +138,7 @@ void fromOsIcon(RunData& rd, Parameters& in) {
         return;
     }
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpItem});
+    releaseUnshown(rd, {before.hbmpItem});
 }
 
 // Parameter 1 names a bank slot when it begins with a number other than 0, and a bitmap file
@@ -186,14 +173,14 @@ void fromBitmapOrBank(RunData& rd, Parameters& in) {
     const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
     if (const auto failure = giveItemBitmaps(target->menu, at, iconInfo(bitmap))) {
         if (loaded) {
-            dropLoaded(rd, bitmap);  // given to no item
+            releaseGdiObject(rd, bitmap);  // given to no item
         }
         reportError(rd, *failure);
         return;
     }
     noteGdiUser(rd, bitmap, target->menu);
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpItem});
+    releaseUnshown(rd, {before.hbmpItem});
 }
 
 // The bitmap the item showed is released only when it is one the object loaded, the bank does not
@@ -214,7 +201,7 @@ void removeItemIcon(RunData& rd, Parameters& in) {
         return;
     }
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpItem});
+    releaseUnshown(rd, {before.hbmpItem});
 }
 
 // A blank checked path gives Windows' own check mark, a blank unchecked path nothing. Both members
@@ -238,7 +225,7 @@ void setCheckIcons(RunData& rd, Parameters& in) {
     }
     HBITMAP unchecked = nullptr;
     if (const auto failure = loadBitmap(rd, uncheckedPath, transparency, unchecked, true)) {
-        dropLoaded(rd, checked);  // given to no item
+        releaseGdiObject(rd, checked);  // given to no item
         reportError(rd, *failure);
         return;
     }
@@ -248,15 +235,15 @@ void setCheckIcons(RunData& rd, Parameters& in) {
     const ItemAddress at = addressItem(item, positionMethod);
     const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_CHECKMARKS);
     if (const auto failure = giveItemBitmaps(target->menu, at, info)) {
-        dropLoaded(rd, checked);
-        dropLoaded(rd, unchecked);
+        releaseGdiObject(rd, checked);
+        releaseGdiObject(rd, unchecked);
         reportError(rd, *failure);
         return;
     }
     noteGdiUser(rd, checked, target->menu);
     noteGdiUser(rd, unchecked, target->menu);
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpChecked, before.hbmpUnchecked});
+    releaseUnshown(rd, {before.hbmpChecked, before.hbmpUnchecked});
 }
 
 void addToBank(RunData& rd, Parameters& in) {
@@ -280,13 +267,13 @@ void removeFromBank(RunData& rd, Parameters& in) {
     const auto removed = bank.begin() + static_cast<ptrdiff_t>(clampedSlot(bank, slot));
     const HBITMAP bitmap = *removed;
     bank.erase(removed);
-    releaseReplaced(rd, {bitmap});  // unless an item still shows it
+    releaseUnshown(rd, {bitmap});  // unless an item still shows it
 }
 
 void clearBank(RunData& rd, Parameters&) {
     const std::vector<HGDIOBJ> removed(rd.iconBank->begin(), rd.iconBank->end());
     rd.iconBank->clear();
-    releaseReplaced(rd, removed);  // those that no item shows
+    releaseUnshown(rd, removed);  // those that no item shows
 }
 
 }  // namespace tarnwick

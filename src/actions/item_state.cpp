@@ -54,13 +54,13 @@ void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<UINT>& 
     }
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        MENUITEMINFOA item = newItemInfo(MIIM_ID | MIIM_SUBMENU);
-        if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &item)) {
+        const auto item = itemInfo(menu, ItemAddress::atPosition(position), MIIM_ID | MIIM_SUBMENU);
+        if (!item) {
             continue;
         }
-        identifiers.push_back(item.wID);
-        if (item.hSubMenu) {
-            collectIdentifiers(item.hSubMenu, walked, identifiers);
+        identifiers.push_back(item->wID);
+        if (item->hSubMenu) {
+            collectIdentifiers(item->hSubMenu, walked, identifiers);
         }
     }
 }
@@ -166,7 +166,7 @@ void setText(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod);
-    std::string composed = itemText(text, accelerator);
+    std::string composed = withAccelerator(text, accelerator);
     MENUITEMINFOA info = newItemInfo(MIIM_STRING);
     info.dwTypeData = composed.data();
     if (setItemInfo(rd, menu->menu, at, info)) {

@@ -31,7 +31,7 @@ void addItem(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(position, positionMethod, PositionMethodRule::NonZeroMeansPosition);
-    const std::string composed = itemText(text, accelerator);
+    const std::string composed = withAccelerator(text, accelerator);
     if (reportIfFailed(rd, failureByResult(InsertMenuA(target->menu, at.item, MF_STRING | at.flag(),
                                                        magnitude(identifier), composed.c_str())))) {
         return;
@@ -133,13 +133,13 @@ void deleteItem(RunData& rd, Parameters& in) {
         return;
     }
     const ItemAddress at = addressItem(item, positionMethod, PositionMethodRule::NonZeroMeansPosition);
-    const std::vector<HGDIOBJ> shown = shownByItem(target->menu, at.item, at.fByPosition());
+    const std::vector<HGDIOBJ> shown = shownByItem(target->menu, at);
     if (reportIfFailed(rd, failureByResult(DeleteMenu(target->menu, at.item, at.flag())))) {
         return;
     }
     purgeSubmenus(*target->stored);  // no events ran since the lookup: the record is in place
     redrawMenuBar(rd);
-    releaseReplaced(rd, shown);  // what only the item and its submenu showed
+    releaseUnshown(rd, shown);  // what only the item and its submenu showed
 }
 
 }  // namespace tarnwick

@@ -14,29 +14,12 @@
 namespace tarnwick {
 namespace {
 
-// Popup menus and menu bars share one namespace: a stored name is refused with 183, an empty one
-// with 13 (no stored name is empty, so at most one is reported).
-bool nameIsFree(RunData& rd, const std::string& name) {
-    if (findStoredMenu(rd, name)) {
-        reportError(rd, kNameTaken);
-        return false;
-    }
-    if (name.empty()) {
-        reportError(rd, kEmptyName);
-        return false;
-    }
-    return true;
-}
-
 // Stores a new menu, or reports the failure of its creation. A menu that failed its test is
 // destroyed: it is not stored, so nothing else would ever destroy it. A creation that gave no menu
 // has failed even when it left the thread error value 0, and is reported with that 0, rather than
 // a record naming no menu stored (and owned).
-void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup, std::optional<int32_t> failure) {
-    if (!failure && !menu) {
-        failure = 0;
-    }
-    if (failure) {
+void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup, std::optional<int32_t> creation) {
+    if (const auto failure = nullIsFailure(creation, menu)) {
         if (menu) {
             const ThreadErrorKeeper keeper;
             DestroyMenu(menu);
@@ -77,7 +60,7 @@ std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, bool
 
 void createPopupMenu(RunData& rd, Parameters& in) {
     const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
+    if (!nameIsFreeOrReport(rd, name)) {
         return;
     }
     HMENU menu = nullptr;
@@ -96,7 +79,7 @@ void createPopupMenu(RunData& rd, Parameters& in) {
 
 void createMenuBar(RunData& rd, Parameters& in) {
     const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
+    if (!nameIsFreeOrReport(rd, name)) {
         return;
     }
     HMENU menu = nullptr;

@@ -98,7 +98,7 @@ void solidColor(RunData& rd, Parameters& in) {
     } else {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });
         if (const auto failure = nullIsFailure(creationFailure, brush)) {
-            discardGdiObject(brush);
+            releaseGdiObject(rd, brush);
             reportError(rd, *failure);
             return;
         }
@@ -108,7 +108,7 @@ void solidColor(RunData& rd, Parameters& in) {
         made.colour = rgb;
         keepGdiObject(rd, std::move(made));
     }
-    const std::vector<HGDIOBJ> before = backgroundsBefore(target->menu, applyToSubmenus == 1);
+    const std::vector<HGDIOBJ> before = backgroundsShown(target->menu, applyToSubmenus == 1);
     const auto failure = setBackground(target->menu, applyToSubmenus, brush);
     if (failure) {
         reportError(rd, *failure);
@@ -117,7 +117,7 @@ void solidColor(RunData& rd, Parameters& in) {
     }
     redrawMenuBar(rd);
     if (!failure) {
-        releaseReplaced(rd, before);
+        releaseUnshown(rd, before);
     }
 }
 
@@ -137,24 +137,24 @@ void bitmapPattern(RunData& rd, Parameters& in) {
     const auto loadFailure = failureByThreadError(
         [&] { bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)); });
     if (const auto failure = nullIsFailure(loadFailure, bitmap)) {
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, bitmap);
         reportError(rd, *failure);
         return;
     }
     HBRUSH brush = nullptr;
     const auto brushFailure = failureByThreadError([&] { brush = CreatePatternBrush(bitmap); });
     if (const auto failure = nullIsFailure(brushFailure, brush)) {
-        discardGdiObject(brush);
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, brush);
+        releaseGdiObject(rd, bitmap);
         reportError(rd, *failure);
         return;
     }
-    const std::vector<HGDIOBJ> before = backgroundsBefore(target->menu, applyToSubmenus == 1);
+    const std::vector<HGDIOBJ> before = backgroundsShown(target->menu, applyToSubmenus == 1);
     const auto failure = setBackground(target->menu, applyToSubmenus, brush);
     if (failure) {
         // No menu took the brush: nothing can ever show it.
-        discardGdiObject(brush);
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, brush);
+        releaseGdiObject(rd, bitmap);
         reportError(rd, *failure);
     } else {
         GdiObject made;
@@ -165,7 +165,7 @@ void bitmapPattern(RunData& rd, Parameters& in) {
     }
     redrawMenuBar(rd);
     if (!failure) {
-        releaseReplaced(rd, before);
+        releaseUnshown(rd, before);
     }
 }
 

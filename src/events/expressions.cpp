@@ -24,22 +24,6 @@ namespace {
 constexpr int32_t kNotFound = -1;
 constexpr UINT kMenuTextBufferSize = 256;
 
-std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
-    MENUINFO info = newMenuInfo(mask);
-    if (!GetMenuInfo(menu, &info)) {
-        return std::nullopt;
-    }
-    return info;
-}
-
-std::optional<MENUITEMINFOA> menuItemInfo(HMENU menu, UINT item, BOOL byPosition, UINT mask) {
-    MENUITEMINFOA info = newItemInfo(mask);
-    if (!GetMenuItemInfoA(menu, item, byPosition, &info)) {
-        return std::nullopt;
-    }
-    return info;
-}
-
 // Expressions 4-7: one side of the stored menu's exclusion rectangle, as action 18 last set it.
 int32_t exclusionSide(RunData& rd, Parameters& in, LONG RECT::*side) {
     const std::string name = in.text();
@@ -69,14 +53,11 @@ std::optional<std::string_view> menuText(RunData& rd, Parameters& in, MenuTextBu
     if (!target) {
         return std::nullopt;
     }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const int count = GetMenuStringA(target->menu, at.item, buffer.data(), kMenuTextBufferSize, at.flag());
-    if (count <= 0) {
+    const std::string_view text = menuText(target->menu, addressItem(item, positionMethod), buffer);
+    if (text.empty()) {
         return std::nullopt;
     }
-    // Wine does not terminate a truncated text: the count says where it ends.
-    const size_t length = std::min(static_cast<size_t>(count), static_cast<size_t>(kMenuTextBufferSize - 1));
-    return std::string_view(buffer.data(), length);
+    return text;
 }
 
 // A host buffer of exactly the text's length plus one, holding the text and its zero.
@@ -239,7 +220,7 @@ int32_t idToPos(RunData& rd, Parameters& in) {
         return kNotFound;
     }
     for (int32_t position = 0; position < GetMenuItemCount(target->menu); ++position) {
-        const auto info = menuItemInfo(target->menu, static_cast<UINT>(position), TRUE, MIIM_ID);
+        const auto info = itemInfo(target->menu, ItemAddress::atPosition(position), MIIM_ID);
         if (info && info->wID == static_cast<UINT>(identifier)) {
             return position;
         }
@@ -256,7 +237,7 @@ int32_t posToId(RunData& rd, Parameters& in) {
     if (!target) {
         return kNotFound;
     }
-    const auto info = menuItemInfo(target->menu, static_cast<UINT>(position), TRUE, MIIM_ID);
+    const auto info = itemInfo(target->menu, ItemAddress::atPosition(position), MIIM_ID);
     return info ? static_cast<int32_t>(info->wID) : kNotFound;
 }
 
@@ -281,8 +262,7 @@ int32_t itemType(RunData& rd, Parameters& in) {
     if (!target) {
         return kNotFound;
     }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const auto info = menuItemInfo(target->menu, at.item, at.fByPosition(), MIIM_FTYPE | MIIM_SUBMENU);
+    const auto info = itemInfo(target->menu, addressItem(item, positionMethod), MIIM_FTYPE | MIIM_SUBMENU);
     if (!info) {
         return kNotFound;
     }
@@ -301,8 +281,7 @@ const char* itemSubmenu(RunData& rd, Parameters& in) {
     if (!target) {
         return kEmptyText;
     }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const auto info = menuItemInfo(target->menu, at.item, at.fByPosition(), MIIM_SUBMENU);
+    const auto info = itemInfo(target->menu, addressItem(item, positionMethod), MIIM_SUBMENU);
     if (!info || !info->hSubMenu) {
         return kEmptyText;
     }

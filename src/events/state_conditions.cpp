@@ -18,11 +18,8 @@ bool popupHasStyle(RunData& rd, const std::string& menuName, DWORD styleBit) {
     if (!stored || !stored->isPopup) {
         return false;
     }
-    MENUINFO info = newMenuInfo(MIM_STYLE);
-    if (!GetMenuInfo(stored->menu, &info)) {
-        return false;
-    }
-    return (info.dwStyle & styleBit) != 0;
+    const auto info = menuInfo(stored->menu, MIM_STYLE);
+    return info && (info->dwStyle & styleBit) != 0;
 }
 
 // Conditions 8-12: the members `mask` names of the addressed item, or nothing when its menu,
@@ -37,12 +34,7 @@ std::optional<MENUITEMINFOA> readItem(RunData& rd, Parameters& in, UINT mask) {
     if (!target) {
         return std::nullopt;
     }
-    const ItemAddress at = addressItem(item, positionMethod);
-    MENUITEMINFOA info = newItemInfo(mask);
-    if (!GetMenuItemInfoA(target->menu, at.item, at.fByPosition(), &info)) {
-        return std::nullopt;
-    }
-    return info;
+    return itemInfo(target->menu, addressItem(item, positionMethod), mask);
 }
 
 }  // namespace

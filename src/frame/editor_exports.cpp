@@ -41,7 +41,7 @@ void copyDisplay(AceKind kind, int32_t code, char* buffer, int32_t size) {
 // A parameter's title is used only when its info entry names a title id for it.
 void copyParamTitle(AceKind kind, int32_t code, int32_t param, char* buffer, int32_t size) {
     const AceInfo* info = aceAt(kind, code);
-    const uint16_t* entry = info ? findInfoEntry(kind, static_cast<int16_t>(code)) : nullptr;
+    const uint16_t* entry = info ? findInfoEntry(kind, InfoWord::Index, static_cast<uint16_t>(code)) : nullptr;
     if (!entry || param < 0 || param >= entry[4]) {
         return;
     }
@@ -51,21 +51,14 @@ void copyParamTitle(AceKind kind, int32_t code, int32_t param, char* buffer, int
 }
 
 const uint16_t* infosOf(AceKind kind, int32_t code) {
-    const uint16_t* entry = findInfoEntry(kind, static_cast<int16_t>(code));
+    const uint16_t* entry = findInfoEntry(kind, InfoWord::Index, static_cast<uint16_t>(code));
     return entry ? entry + 2 : nullptr;
 }
 
 // The index in the first info entry whose menu id matches (both 16-bit), or -1.
 int32_t codeFromMenu(AceKind kind, int32_t menuId) {
-    const std::vector<uint16_t>& infos = infoArray(kind);
-    size_t at = 0;
-    for (size_t entry = 0; entry < registry(kind).size() && at + 5 <= infos.size(); ++entry) {
-        if (infos[at] == static_cast<uint16_t>(menuId)) {
-            return infos[at + 2];
-        }
-        at += 5 + 2 * size_t{infos[at + 4]};
-    }
-    return -1;
+    const uint16_t* entry = findInfoEntry(kind, InfoWord::MenuId, static_cast<uint16_t>(menuId));
+    return entry ? entry[2] : -1;
 }
 
 HMENU aceMenu(AceKind kind) {

@@ -1,6 +1,7 @@
 #include "frame/editor_menus.h"
 
-#include <algorithm>
+#include "platform/win32.h"
+
 #include <span>
 #include <utility>
 #include <vector>
@@ -347,10 +348,8 @@ bool copyEntries(HMENU source, HMENU destination) {
             }
             continue;
         }
-        // Wine does not terminate a truncated text: end it at the count returned.
         char text[80];
-        const int length = GetMenuStringA(source, position, text, sizeof text, MF_BYPOSITION);
-        text[std::clamp(length, 0, static_cast<int>(sizeof text) - 1)] = '\0';
+        menuText(source, ItemAddress::atPosition(position), text);
         if (id == static_cast<UINT>(-1)) {
             MenuHandle popup(CreatePopupMenu());
             if (!popup.get() ||

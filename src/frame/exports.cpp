@@ -70,7 +70,7 @@ void createObject(RunData& rd) {
 
 void destroyObject(RunData& rd) {
     releaseStore(rd);
-    releaseGdiObjects(rd);  // after the object's own menus are destroyed
+    releaseGdiObjectsAtEnd(rd);  // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
     delete rd.lastPopupRCMenu;
     delete rd.lastRolloverMenu;

@@ -107,11 +107,11 @@ const std::vector<uint16_t>& infoArray(AceKind kind) {
     return hostTables().of(kind).infos;
 }
 
-const uint16_t* findInfoEntry(AceKind kind, int32_t index) {
+const uint16_t* findInfoEntry(AceKind kind, InfoWord word, uint16_t value) {
     const std::vector<uint16_t>& infos = infoArray(kind);
     size_t at = 0;
     for (size_t entry = 0; entry < registry(kind).size() && at + 5 <= infos.size(); ++entry) {
-        if (infos[at + 2] == static_cast<uint16_t>(index)) {
+        if (infos[at + static_cast<size_t>(word)] == value) {
             return &infos[at];
         }
         at += 5 + 2 * size_t{infos[at + 4]};

@@ -60,9 +60,12 @@ void buildHostTables();
 const void* routineTable(AceKind kind);  // count + 1 entries, the last null
 const std::vector<uint16_t>& infoArray(AceKind kind);
 
-// Word 0 of the info entry of the ACE with that index, found by walking the kind's info array;
-// null when no entry carries it.
-const uint16_t* findInfoEntry(AceKind kind, int32_t index);
+// The words of an info entry that the editor's lookups compare.
+enum class InfoWord : size_t { MenuId = 0, Index = 2 };
+
+// Word 0 of the first info entry of the kind whose word `word` holds `value`, found by walking the
+// kind's packed info array; null when no entry does.
+const uint16_t* findInfoEntry(AceKind kind, InfoWord word, uint16_t value);
 
 AceInfo makeAceInfo(std::initializer_list<ParamSpec> params, const char* display, uint16_t flags);
 

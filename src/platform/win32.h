@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -27,6 +29,30 @@ inline MENUINFO newMenuInfo(DWORD mask) {
     info.fMask = mask;
     return info;
 }
+
+// An item of a menu as Windows addresses it: an identifier, or a zero-based position, passed on
+// unchanged.
+struct ItemAddress {
+    UINT item;
+    bool byPosition;
+
+    static ItemAddress atPosition(int position) { return ItemAddress{static_cast<UINT>(position), true}; }
+    // For InsertMenuA, DeleteMenu, GetMenuStringA, CheckMenuRadioItem (MF_ flags).
+    UINT flag() const { return byPosition ? MF_BYPOSITION : MF_BYCOMMAND; }
+    // For Get/SetMenuItemInfoA, InsertMenuItemA, Get/SetMenuDefaultItem (a by-position argument).
+    BOOL fByPosition() const { return byPosition ? TRUE : FALSE; }
+};
+
+// Reads of what a menu or an item holds, for the object's own use: the members the mask names, or
+// nothing when the read fails. A read whose failure is reported is made with the call itself.
+std::optional<MENUITEMINFOA> itemInfo(HMENU menu, ItemAddress at, UINT mask);
+std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask);
+
+// The item's text in the buffer, ended with a zero, at most one character less than the buffer
+// holds; empty when the item has none or does not exist. GetMenuStringA does not end a truncated
+// text under Wine (300 characters into 256 bytes gives 255 and no zero), so the count it returns
+// says where the text ends.
+std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
 
 // The two ways a Windows call is judged. Each gives the code to report when the call failed and
 // nothing when it succeeded; the caller reports with reportError and decides whether to go on.
@@ -54,6 +80,17 @@ std::optional<int32_t> failureByThreadError(Calls&& calls) {
         return std::nullopt;
     }
     return static_cast<int32_t>(error);
+}
+
+// A creation or load judged by the thread error value fails also when it gives a null handle
+// although the value stayed 0 (Wine's LoadImageA on a file that is not a bitmap): the failure is
+// then reported with the 0 that the call left, rather than a null passed on as a menu, brush or
+// bitmap.
+inline std::optional<int32_t> nullIsFailure(std::optional<int32_t> failure, const void* made) {
+    if (!failure && !made) {
+        return 0;
+    }
+    return failure;
 }
 
 // For Windows calls that the object makes for its own bookkeeping, which no action's steps name

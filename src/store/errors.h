@@ -11,10 +11,11 @@
 namespace tarnwick {
 
 // The object's own codes for failures that no Windows call reports.
-constexpr int32_t kWrongMenuKind = ERROR_INVALID_FUNCTION;  // 1
-constexpr int32_t kMenuNotFound = ERROR_FILE_NOT_FOUND;     // 2
-constexpr int32_t kEmptyName = ERROR_INVALID_DATA;          // 13
-constexpr int32_t kNameTaken = ERROR_ALREADY_EXISTS;        // 183
+constexpr int32_t kWrongMenuKind = ERROR_INVALID_FUNCTION;    // 1: a popup menu where a bar is wanted, or the reverse
+constexpr int32_t kWindowHasNoMenu = ERROR_INVALID_FUNCTION;  // 1: the application window has no such menu
+constexpr int32_t kMenuNotFound = ERROR_FILE_NOT_FOUND;       // 2
+constexpr int32_t kEmptyName = ERROR_INVALID_DATA;            // 13
+constexpr int32_t kNameTaken = ERROR_ALREADY_EXISTS;          // 183
 
 constexpr int32_t kOnErrorCondition = 0;
 

@@ -101,6 +101,18 @@ std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menu
     return target;
 }
 
+bool nameIsFreeOrReport(RunData& rd, std::string_view name) {
+    if (findStoredMenu(rd, name)) {
+        reportError(rd, kNameTaken);
+        return false;
+    }
+    if (name.empty()) {
+        reportError(rd, kEmptyName);
+        return false;
+    }
+    return true;
+}
+
 ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule rule) {
     const bool byPosition =
         rule == PositionMethodRule::NonZeroMeansPosition ? positionMethod != 0 : positionMethod == 1;

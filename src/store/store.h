@@ -15,6 +15,7 @@
 #pragma once
 
 #include "contract/run_data.h"
+#include "platform/win32.h"
 #include "store/stored_menu.h"
 
 #include <cstdint>
@@ -61,6 +62,11 @@ std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, st
 StoredMenu* findStoredMenuOrReport(RunData& rd, std::string_view name);
 std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menuName, std::string_view submenuName);
 
+// A new stored menu's name: popup menus and menu bars share one namespace, so a stored name is
+// refused with 183 (kNameTaken), an empty one with 13 (kEmptyName); no stored name is empty, so at
+// most one is reported. True when the name is free.
+bool nameIsFreeOrReport(RunData& rd, std::string_view name);
+
 // How a routine reads its "Position Method (0=Identifier, 1=Position)" parameter.
 enum class PositionMethodRule {
     OneMeansPosition,      // 1 is by position, every other value by identifier: most routines
@@ -68,17 +74,7 @@ enum class PositionMethodRule {
 };
 
 // Item addressing: the item value (an identifier, or a zero-based position in the target menu),
-// passed to Windows unchanged, and the way to read it.
-struct ItemAddress {
-    UINT item;
-    bool byPosition;
-
-    // For InsertMenuA, DeleteMenu, GetMenuStringA, CheckMenuRadioItem (MF_ flags).
-    UINT flag() const { return byPosition ? MF_BYPOSITION : MF_BYCOMMAND; }
-    // For Get/SetMenuItemInfoA, InsertMenuItemA, Get/SetMenuDefaultItem (a by-position argument).
-    BOOL fByPosition() const { return byPosition ? TRUE : FALSE; }
-};
-
+// passed to Windows unchanged, read by the routine's rule.
 ItemAddress addressItem(int32_t item,
                         int32_t positionMethod,
                         PositionMethodRule rule = PositionMethodRule::OneMeansPosition);
