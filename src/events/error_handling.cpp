@@ -1,21 +1,18 @@
 // The error ACEs: the condition that every report raises and the expressions that read the code.
 #include "events/error_handling.h"
 
+#include "contract/host_services.h"
 #include "store/errors.h"
 
 namespace tarnwick {
 
-bool onError(RunData& rd, Parameters& in) {
-    const int32_t code = in.integer();
+// -1 stands for any code.
+bool onError(RunData& rd, int32_t code) {
     return code == -1 || code == rd.lastError;
 }
 
-int32_t errorNumber(RunData& rd, Parameters&) {
-    return rd.lastError;
-}
-
 // The system's text for the code, line break included; kept until the next call or the end.
-const char* errorString(RunData& rd, Parameters&) {
+const char* errorString(RunData& rd) {
     releaseErrorText(rd);
     char* text = nullptr;
     const DWORD length = FormatMessageA(

@@ -1,14 +1,14 @@
-// The error ACEs: the routines of error_handling.cpp.
+// The error ACEs: the condition that every report raises, and the text of the last code (the code
+// itself is the registration's field form, RunData's lastError).
 #pragma once
 
-#include "contract/host_services.h"
+#include "contract/run_data.h"
 
 #include <cstdint>
 
 namespace tarnwick {
 
-bool onError(RunData& rd, Parameters& in);
-int32_t errorNumber(RunData& rd, Parameters& in);
-const char* errorString(RunData& rd, Parameters& in);
+bool onError(RunData& rd, int32_t code);
+const char* errorString(RunData& rd);
 
 }  // namespace tarnwick

@@ -1,26 +1,22 @@
 // Turns the main window's menu messages into last-event fields and triggered conditions.
 #pragma once
 
-#include "contract/host_services.h"
+#include "contract/run_data.h"
+
+#include <cstdint>
+#include <string>
 
 namespace tarnwick {
 
 void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The conditions and expressions of the menu events.
-bool onPopupItemSelected(RunData& rd, Parameters& in);
-bool onPopupCanceled(RunData& rd, Parameters& in);
-bool onItemRightClicked(RunData& rd, Parameters& in);
-bool onMenuBarItemSelected(RunData& rd, Parameters& in);
-bool onWindowMenuItemSelected(RunData& rd, Parameters& in);
-bool onItemRollover(RunData& rd, Parameters& in);
-const char* lastPopupMenu(RunData& rd, Parameters& in);
-int32_t lastPopupItem(RunData& rd, Parameters& in);
-int32_t lastMenuBarItem(RunData& rd, Parameters& in);
-int32_t lastWindowMenuItem(RunData& rd, Parameters& in);
-int32_t lastPopupRightClick(RunData& rd, Parameters& in);
-int32_t lastRolloverItem(RunData& rd, Parameters& in);
-const char* lastRolloverMenu(RunData& rd, Parameters& in);
-const char* lastPopupRCMenu(RunData& rd, Parameters& in);
+// The conditions of the menu events, which compare their parameters with the last-event fields.
+// The expressions that give those fields are the registration's field forms.
+bool onPopupItemSelected(RunData& rd, int32_t item, const std::string& menu);
+bool onPopupCanceled(RunData& rd, const std::string& menu);
+bool onItemRightClicked(RunData& rd, int32_t item, const std::string& menu);
+bool onMenuBarItemSelected(RunData& rd, int32_t item);
+bool onWindowMenuItemSelected(RunData& rd, int32_t item);
+bool onItemRollover(RunData& rd, int32_t item, const std::string& menu);
 
 }  // namespace tarnwick

@@ -1,22 +1,24 @@
-// State conditions: the routines of state_conditions.cpp.
+// Conditions that test the store, a menu's style and an item's state: the routines of
+// state_conditions.cpp.
 #pragma once
 
-#include "contract/host_services.h"
+#include "contract/run_data.h"
+#include "store/targets.h"
 
-#include <cstdint>
+#include <string>
 
 namespace tarnwick {
 
-bool menuExists(RunData& rd, Parameters& in);
-bool submenuExists(RunData& rd, Parameters& in);
-bool menuIsPopup(RunData& rd, Parameters& in);
-bool menuAutoDismisses(RunData& rd, Parameters& in);
-bool menuIsModeless(RunData& rd, Parameters& in);
-bool itemIsEnabled(RunData& rd, Parameters& in);
-bool itemIsChecked(RunData& rd, Parameters& in);
-bool itemIcon(RunData& rd, Parameters& in);
-bool checkedIcon(RunData& rd, Parameters& in);
-bool uncheckedIcon(RunData& rd, Parameters& in);
-bool popupIsOpen(RunData& rd, Parameters& in);
+bool menuExists(RunData& rd, const std::string& name);
+bool submenuExists(RunData& rd, const std::string& menuName, const std::string& submenuName);
+bool menuIsPopup(RunData& rd, const std::string& name);
+bool menuAutoDismisses(RunData& rd, StoredPopup popup);
+bool menuIsModeless(RunData& rd, StoredPopup popup);
+bool itemIsEnabled(RunData& rd, ItemAt at, MenuTarget target);
+bool itemIsChecked(RunData& rd, ItemAt at, MenuTarget target);
+bool itemIcon(RunData& rd, ItemAt at, MenuTarget target);
+bool checkedIcon(RunData& rd, ItemAt at, MenuTarget target);
+bool uncheckedIcon(RunData& rd, ItemAt at, MenuTarget target);
+bool popupIsOpen(RunData& rd, const std::string& name);
 
 }  // namespace tarnwick

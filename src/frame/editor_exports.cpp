@@ -23,9 +23,9 @@ void copyText(char* buffer, int32_t size, const char* text) {
 }
 
 // Codes arrive as 16-bit values.
-const AceInfo* aceAt(AceKind kind, int32_t code) {
+const AceDef* aceAt(AceKind kind, int32_t code) {
     const int32_t index = static_cast<int16_t>(code);
-    const std::vector<AceInfo>& aces = registry(kind);
+    const std::span<const AceDef> aces = registry(kind);
     if (index < 0 || static_cast<size_t>(index) >= aces.size()) {
         return nullptr;
     }
@@ -33,20 +33,20 @@ const AceInfo* aceAt(AceKind kind, int32_t code) {
 }
 
 void copyDisplay(AceKind kind, int32_t code, char* buffer, int32_t size) {
-    if (const AceInfo* info = aceAt(kind, code)) {
+    if (const AceDef* info = aceAt(kind, code)) {
         copyText(buffer, size, info->display);
     }
 }
 
 // A parameter's title is used only when its info entry names a title id for it.
 void copyParamTitle(AceKind kind, int32_t code, int32_t param, char* buffer, int32_t size) {
-    const AceInfo* info = aceAt(kind, code);
+    const AceDef* info = aceAt(kind, code);
     const uint16_t* entry = info ? findInfoEntry(kind, InfoWord::Index, static_cast<uint16_t>(code)) : nullptr;
     if (!entry || param < 0 || param >= entry[4]) {
         return;
     }
     if (entry[5 + entry[4] + param] != 0) {
-        copyText(buffer, size, info->paramTitles[param]);
+        copyText(buffer, size, info->paramTitles[static_cast<size_t>(param)]);
     }
 }
 
@@ -113,9 +113,9 @@ void TARNWICK_STDCALL GetActionTitle(uint32_t, int32_t code, int32_t param, char
 void TARNWICK_STDCALL GetExpressionTitle(uint32_t, int32_t, char*, int32_t) {}
 
 void TARNWICK_STDCALL GetExpressionParam(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
-    const AceInfo* info = aceAt(AceKind::Expression, code);
-    const bool known = info && param >= 0 && static_cast<size_t>(param) < info->paramTitles.size();
-    copyText(buffer, size, known ? info->paramTitles[param] : "");
+    const AceDef* info = aceAt(AceKind::Expression, code);
+    const bool known = info && param >= 0 && param < info->paramCount;
+    copyText(buffer, size, known ? info->paramTitles[static_cast<size_t>(param)] : "");
 }
 
 const uint16_t* TARNWICK_STDCALL GetConditionInfos(uint32_t, int32_t code) {

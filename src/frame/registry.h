@@ -5,20 +5,18 @@
 #include "contract/compiler.h"
 #include "contract/run_data.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <string>
+#include <span>
 #include <vector>
 
 namespace tarnwick {
-
-class Parameters;
 
 enum class AceKind { Condition, Action, Expression };
 
 // The host's calling convention for the routines in its tables.
 using ConditionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
-using ActionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
 using ExpressionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t paramId);
 
 // Host type codes of parameters.
@@ -36,23 +34,26 @@ constexpr uint16_t kConditionMenuBase = 26000;
 constexpr uint16_t kActionMenuBase = 25000;
 constexpr uint16_t kExpressionMenuBase = 27000;
 
-struct ParamSpec {
-    uint16_t type;
-    const char* title;
-};
+// The most parameters an ACE has (Display Popup Menu's twelve).
+constexpr size_t kMostParams = 12;
 
-struct AceInfo {
-    std::vector<uint16_t> paramTypes;
-    std::vector<const char*> paramTitles;
-    ConditionEntry conditionRoutine = nullptr;
-    ActionEntry actionRoutine = nullptr;
+// One registered ACE: everything the host and its editor read of it. The registrations of
+// frame/ace_entry.h fill it from the routine's signature and the titles they are given.
+struct AceDef {
+    const char* title = nullptr;       // the text of its item in the editor's menu; null when no menu offers it
+    const char* display = "";          // the display string, or an expression's keyword
+    ConditionEntry routine = nullptr;  // a condition's or an action's entry
     ExpressionEntry expressionRoutine = nullptr;
-    const char* display = "";
     uint16_t flags = 0;
+    uint8_t paramCount = 0;
+    uint16_t textParams = 0;  // bit k set: parameter k is a text, otherwise an integer
+    std::array<const char*, kMostParams> paramTitles{};
+
+    constexpr bool paramIsText(size_t k) const { return ((textParams >> k) & 1U) != 0; }
 };
 
-// Registered ACEs of a kind, in index order.
-const std::vector<AceInfo>& registry(AceKind kind);
+// Registered ACEs of a kind, in index order (frame/ace_tables.cpp).
+std::span<const AceDef> registry(AceKind kind);
 uint16_t menuBase(AceKind kind);
 
 // Builds the routine tables and info arrays; called once, at process attach.
@@ -66,7 +67,5 @@ enum class InfoWord : size_t { MenuId = 0, Index = 2 };
 // Word 0 of the first info entry of the kind whose word `word` holds `value`, found by walking the
 // kind's packed info array; null when no entry does.
 const uint16_t* findInfoEntry(AceKind kind, InfoWord word, uint16_t value);
-
-AceInfo makeAceInfo(std::initializer_list<ParamSpec> params, const char* display, uint16_t flags);
 
 }  // namespace tarnwick
