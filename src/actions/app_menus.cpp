@@ -100,47 +100,28 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
 }  // namespace
 
 // The record holds the window's own bar, so a change through the store shows in the window at once.
-void loadMenuBar(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFreeOrReport(rd, name)) {
-        return;
-    }
+void loadMenuBar(RunData& rd, const NewMenuName& name) {
     const HWND window = mainWindow(rd);
     const HMENU bar = windowMenuOrReport(rd, [window] { return GetMenu(window); });
     if (!bar) {
         return;
     }
-    storeTakenMenu(rd, name, bar, false, submenusBreadthFirst(bar));
+    storeTakenMenu(rd, name.text, bar, false, submenusBreadthFirst(bar));
 }
 
 // GetSystemMenu(FALSE) gives the window's own modifiable copy. No submenus are registered.
-void loadWindowMenu(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFreeOrReport(rd, name)) {
-        return;
-    }
+void loadWindowMenu(RunData& rd, const NewMenuName& name) {
     const HWND window = mainWindow(rd);
     const HMENU menu = windowMenuOrReport(rd, [window] { return GetSystemMenu(window, FALSE); });
     if (!menu) {
         return;
     }
-    storeTakenMenu(rd, name, menu, true);
+    storeTakenMenu(rd, name.text, menu, true);
 }
 
 // SetMenu redraws the bar itself. The purge drops the stored record of a destroyed old bar.
-void assignMenuBar(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    const int32_t option = in.integer();
-
-    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    if (stored->isPopup) {
-        reportError(rd, kWrongMenuKind);
-        return;
-    }
-    const HMENU newBar = stored->menu;  // the record may move once events run
+void assignMenuBar(RunData& rd, StoredMenuBar bar, int32_t option) {
+    const HMENU newBar = bar->menu;  // the record may move once events run
     const std::optional<HMENU> oldBar = swapMenuBar(rd, newBar);
     if (!oldBar) {
         return;
@@ -149,8 +130,7 @@ void assignMenuBar(RunData& rd, Parameters& in) {
     purgeStore(rd);
 }
 
-void removeMenuBar(RunData& rd, Parameters& in) {
-    const int32_t option = in.integer();
+void removeMenuBar(RunData& rd, int32_t option) {
     const std::optional<HMENU> oldBar = swapMenuBar(rd, nullptr);
     if (!oldBar) {
         return;
@@ -161,7 +141,7 @@ void removeMenuBar(RunData& rd, Parameters& in) {
 
 // GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,
 // so the purge drops the record that Load Window Menu made.
-void revertWindowMenu(RunData& rd, Parameters&) {
+void revertWindowMenu(RunData& rd) {
     GetSystemMenu(mainWindow(rd), TRUE);
     purgeStore(rd);
     // The window menu may have left the store already: what only it showed is found by what still shows.

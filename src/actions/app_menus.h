@@ -1,16 +1,17 @@
 // The application window's menus: the routines of app_menus.cpp.
 #pragma once
 
-#include "contract/host_services.h"
+#include "contract/run_data.h"
+#include "store/targets.h"
 
 #include <cstdint>
 
 namespace tarnwick {
 
-void loadMenuBar(RunData& rd, Parameters& in);
-void loadWindowMenu(RunData& rd, Parameters& in);
-void assignMenuBar(RunData& rd, Parameters& in);
-void removeMenuBar(RunData& rd, Parameters& in);
-void revertWindowMenu(RunData& rd, Parameters& in);
+void loadMenuBar(RunData& rd, const NewMenuName& name);
+void loadWindowMenu(RunData& rd, const NewMenuName& name);
+void assignMenuBar(RunData& rd, StoredMenuBar bar, int32_t option);
+void removeMenuBar(RunData& rd, int32_t option);
+void revertWindowMenu(RunData& rd);
 
 }  // namespace tarnwick

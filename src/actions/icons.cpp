@@ -120,21 +120,10 @@ MENUITEMINFOA iconInfo(HBITMAP bitmap) {
 
 // The value is one of the predefined HBMMENU_ values (the object's expressions give them), passed
 // unchecked as a bitmap handle.
-void fromOsIcon(RunData& rd, Parameters& in) {
-    const int32_t icon = in.integer();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void fromOsIcon(RunData& rd, int32_t icon, ItemAt at, MenuTarget target) {
     const auto bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(static_cast<uint32_t>(icon)));
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
-    if (reportIfFailed(rd, giveItemBitmaps(target->menu, at, iconInfo(bitmap)))) {
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_BITMAP);
+    if (reportIfFailed(rd, giveItemBitmaps(target.menu, at, iconInfo(bitmap)))) {
         return;
     }
     redrawMenuBar(rd);
@@ -143,18 +132,7 @@ void fromOsIcon(RunData& rd, Parameters& in) {
 
 // Parameter 1 names a bank slot when it begins with a number other than 0, and a bitmap file
 // otherwise. A slot named while the bank is empty ends the action without a word.
-void fromBitmapOrBank(RunData& rd, Parameters& in) {
-    const std::string source = in.text();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t transparency = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void fromBitmapOrBank(RunData& rd, const std::string& source, ItemAt at, MenuTarget target, int32_t transparency) {
     const int32_t slot = leadingNumber(source);
     HBITMAP bitmap = nullptr;
     bool loaded = false;
@@ -169,35 +147,24 @@ void fromBitmapOrBank(RunData& rd, Parameters& in) {
         }
         loaded = true;
     }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
-    if (const auto failure = giveItemBitmaps(target->menu, at, iconInfo(bitmap))) {
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_BITMAP);
+    if (const auto failure = giveItemBitmaps(target.menu, at, iconInfo(bitmap))) {
         if (loaded) {
             releaseGdiObject(rd, bitmap);  // given to no item
         }
         reportError(rd, *failure);
         return;
     }
-    noteGdiUser(rd, bitmap, target->menu);
+    noteGdiUser(rd, bitmap, target.menu);
     redrawMenuBar(rd);
     releaseUnshown(rd, {before.hbmpItem});
 }
 
 // The bitmap the item showed is released only when it is one the object loaded, the bank does not
 // hold it and no other item shows it.
-void removeItemIcon(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
-    if (reportIfFailed(rd, giveItemBitmaps(target->menu, at, iconInfo(nullptr)))) {
+void removeItemIcon(RunData& rd, ItemAt at, MenuTarget target) {
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_BITMAP);
+    if (reportIfFailed(rd, giveItemBitmaps(target.menu, at, iconInfo(nullptr)))) {
         return;
     }
     redrawMenuBar(rd);
@@ -206,19 +173,12 @@ void removeItemIcon(RunData& rd, Parameters& in) {
 
 // A blank checked path gives Windows' own check mark, a blank unchecked path nothing. Both members
 // are always written, so a blank path also takes away a bitmap the item had.
-void setCheckIcons(RunData& rd, Parameters& in) {
-    const std::string checkedPath = in.text();
-    const std::string uncheckedPath = in.text();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t transparency = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void setCheckIcons(RunData& rd,
+                   const std::string& checkedPath,
+                   const std::string& uncheckedPath,
+                   ItemAt at,
+                   MenuTarget target,
+                   int32_t transparency) {
     HBITMAP checked = nullptr;
     if (reportIfFailed(rd, loadBitmap(rd, checkedPath, transparency, checked, true))) {
         return;
@@ -232,24 +192,20 @@ void setCheckIcons(RunData& rd, Parameters& in) {
     MENUITEMINFOA info = newItemInfo(MIIM_CHECKMARKS);
     info.hbmpChecked = checked;
     info.hbmpUnchecked = unchecked;
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_CHECKMARKS);
-    if (const auto failure = giveItemBitmaps(target->menu, at, info)) {
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_CHECKMARKS);
+    if (const auto failure = giveItemBitmaps(target.menu, at, info)) {
         releaseGdiObject(rd, checked);
         releaseGdiObject(rd, unchecked);
         reportError(rd, *failure);
         return;
     }
-    noteGdiUser(rd, checked, target->menu);
-    noteGdiUser(rd, unchecked, target->menu);
+    noteGdiUser(rd, checked, target.menu);
+    noteGdiUser(rd, unchecked, target.menu);
     redrawMenuBar(rd);
     releaseUnshown(rd, {before.hbmpChecked, before.hbmpUnchecked});
 }
 
-void addToBank(RunData& rd, Parameters& in) {
-    const std::string path = in.text();
-    const int32_t transparency = in.integer();
-
+void addToBank(RunData& rd, const std::string& path, int32_t transparency) {
     HBITMAP bitmap = nullptr;
     if (reportIfFailed(rd, loadBitmap(rd, path, transparency, bitmap))) {
         return;
@@ -258,8 +214,7 @@ void addToBank(RunData& rd, Parameters& in) {
 }
 
 // The later slots move down by one; the bitmap stays allocated for the items that show it.
-void removeFromBank(RunData& rd, Parameters& in) {
-    const int32_t slot = in.integer();
+void removeFromBank(RunData& rd, int32_t slot) {
     IconBank& bank = *rd.iconBank;
     if (bank.empty()) {
         return;
@@ -270,7 +225,7 @@ void removeFromBank(RunData& rd, Parameters& in) {
     releaseUnshown(rd, {bitmap});  // unless an item still shows it
 }
 
-void clearBank(RunData& rd, Parameters&) {
+void clearBank(RunData& rd) {
     const std::vector<HGDIOBJ> removed(rd.iconBank->begin(), rd.iconBank->end());
     rd.iconBank->clear();
     releaseUnshown(rd, removed);  // those that no item shows

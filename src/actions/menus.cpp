@@ -58,11 +58,7 @@ std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, bool
 
 }  // namespace
 
-void createPopupMenu(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFreeOrReport(rd, name)) {
-        return;
-    }
+void createPopupMenu(RunData& rd, const NewMenuName& name) {
     HMENU menu = nullptr;
     // MNS_NOTIFYBYPOS: a choice reaches the window as WM_MENUCOMMAND with the menu and position.
     const std::optional<int32_t> failure = failureByThreadError([&menu] {
@@ -74,31 +70,21 @@ void createPopupMenu(RunData& rd, Parameters& in) {
         info.dwStyle = MNS_NOTIFYBYPOS;
         SetMenuInfo(menu, &info);
     });
-    keepCreatedMenu(rd, name, menu, true, failure);
+    keepCreatedMenu(rd, name.text, menu, true, failure);
 }
 
-void createMenuBar(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFreeOrReport(rd, name)) {
-        return;
-    }
+void createMenuBar(RunData& rd, const NewMenuName& name) {
     HMENU menu = nullptr;
     const std::optional<int32_t> failure = failureByThreadError([&menu] { menu = CreateMenu(); });
-    keepCreatedMenu(rd, name, menu, false, failure);
+    keepCreatedMenu(rd, name.text, menu, false, failure);
 }
 
 // "Delete in Memory?" does not change what this action does: the menu is always destroyed,
 // whichever way it came into the store.
-void deleteMenu(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    in.integer();
-    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    const uint32_t serial = stored->serial;
-    const HMENU menu = stored->menu;
-    std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
+void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
+    const uint32_t serial = stored.serial;
+    const HMENU menu = stored.menu;
+    std::erase_if(*rd.ownedMenus, [&stored](const StoredMenu& owned) { return namesEqual(owned.name, stored.name); });
     if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
         reportError(rd, *failure);
     }
@@ -108,8 +94,7 @@ void deleteMenu(RunData& rd, Parameters& in) {
 
 // Mode 1 destroys every stored menu, mode 2 nothing, any other mode the menus the object created.
 // The first failing DestroyMenu ends the destroying; both sequences are emptied all the same.
-void deleteAllMenus(RunData& rd, Parameters& in) {
-    const int32_t mode = in.integer();
+void deleteAllMenus(RunData& rd, int32_t mode) {
     // Records that the application's events make while a failure is reported are kept.
     const uint32_t firstLaterSerial = rd.nextMenuSerial;
     std::optional<int32_t> failure;

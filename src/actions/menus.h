@@ -1,15 +1,16 @@
-// Menu creation and deletion: the routines of menus.cpp.
+// Creating and deleting stored menus: the routines of menus.cpp.
 #pragma once
 
-#include "contract/host_services.h"
+#include "contract/run_data.h"
+#include "store/targets.h"
 
 #include <cstdint>
 
 namespace tarnwick {
 
-void createPopupMenu(RunData& rd, Parameters& in);
-void createMenuBar(RunData& rd, Parameters& in);
-void deleteMenu(RunData& rd, Parameters& in);
-void deleteAllMenus(RunData& rd, Parameters& in);
+void createPopupMenu(RunData& rd, const NewMenuName& name);
+void createMenuBar(RunData& rd, const NewMenuName& name);
+void deleteMenu(RunData& rd, StoredMenu& stored, int32_t deleteInMemory);
+void deleteAllMenus(RunData& rd, int32_t mode);
 
 }  // namespace tarnwick

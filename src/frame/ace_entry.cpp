@@ -18,19 +18,21 @@ void reportEscapedFailure(RunData& rd, int32_t code) noexcept {
 
 }  // namespace
 
-int32_t runCondition(RunData& rd, ConditionCall call) noexcept {
+int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call) noexcept {
     try {
         Parameters in = Parameters::forCondition(rd);
-        return call(rd, in) ? 1 : 0;
+        const ReadParams read(in, count, textPlaces);
+        return call(rd, in, read) ? 1 : 0;
     } catch (...) {
         return 0;
     }
 }
 
-int32_t runAction(RunData& rd, ActionCall call) noexcept {
+int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call) noexcept {
     try {
         Parameters in = Parameters::forAction(rd);
-        call(rd, in);
+        const ReadParams read(in, count, textPlaces);
+        call(rd, in, read);
     } catch (const std::bad_alloc&) {
         reportEscapedFailure(rd, ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
@@ -39,7 +41,12 @@ int32_t runAction(RunData& rd, ActionCall call) noexcept {
     return 0;
 }
 
-int32_t runExpression(RunData& rd, int32_t paramId, bool returnsText, ExpressionCall call) noexcept {
+int32_t runExpression(RunData& rd,
+                      int32_t paramId,
+                      bool returnsText,
+                      size_t count,
+                      uint16_t textPlaces,
+                      ExpressionCall call) noexcept {
     const OuterExpressionReads outerReads(rd);
     // An expression nested in a parameter marks its own string result in the same flags word; an
     // integer result leaves the mark as the host gave it for this call.
@@ -47,7 +54,8 @@ int32_t runExpression(RunData& rd, int32_t paramId, bool returnsText, Expression
     int32_t result = 0;
     try {
         Parameters in = Parameters::forExpression(rd, paramId);
-        result = call(rd, in);
+        const ReadParams read(in, count, textPlaces);
+        result = call(rd, in, read);
     } catch (...) {
         result = returnsText ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(kEmptyText)) : -1;
     }

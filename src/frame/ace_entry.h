@@ -13,6 +13,7 @@
 #include "contract/param_reading.h"
 #include "frame/registry.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -23,18 +24,26 @@
 
 namespace tarnwick {
 
-// The reads and the routine of one ACE, as its entry hands them to the guard.
-using ConditionCall = bool (*)(RunData& rd, Parameters& in);
-using ActionCall = void (*)(RunData& rd, Parameters& in);
-using ExpressionCall = int32_t (*)(RunData& rd, Parameters& in);  // the result word
+// What is left of one ACE's call once the guard has read its host parameters: give the routine its
+// values and find what they name, then run it.
+using ConditionCall = bool (*)(RunData& rd, Parameters& in, const ReadParams& read);
+using ActionCall = void (*)(RunData& rd, Parameters& in, const ReadParams& read);
+using ExpressionCall = int32_t (*)(RunData& rd, Parameters& in, const ReadParams& read);  // the result word
 
-// The guards, one per kind. An action that runs out of memory reports error 8, and anything else
-// that escapes it error 1359; a condition answers 0; an expression gives its failure value. An
-// expression keeps the outer expression's reader when it is nested in its parameter, marks a string
-// result, and leaves the mark as the host gave it for an integer.
-int32_t runCondition(RunData& rd, ConditionCall call) noexcept;
-int32_t runAction(RunData& rd, ActionCall call) noexcept;
-int32_t runExpression(RunData& rd, int32_t paramId, bool returnsText, ExpressionCall call) noexcept;
+// The guards, one per kind: each reads the `count` host parameters of the call in order (bit k of
+// `textPlaces` set for a text in place k), then makes the call. An action that runs out of memory
+// reports error 8, and anything else that escapes it error 1359; a condition answers 0; an
+// expression gives its failure value. An expression keeps the outer expression's reader when it is
+// nested in its parameter, marks a string result, and leaves the mark as the host gave it for an
+// integer.
+int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call) noexcept;
+int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call) noexcept;
+int32_t runExpression(RunData& rd,
+                      int32_t paramId,
+                      bool returnsText,
+                      size_t count,
+                      uint16_t textPlaces,
+                      ExpressionCall call) noexcept;
 
 // Parameter types not yet declared in their routine's signature: the routine reads them itself from
 // the registration's list, in its order.
@@ -46,8 +55,6 @@ struct ParamSpec {
 template <>
 struct ParamReading<Parameters> {
     static constexpr std::array<ParamKind, 0> kinds{};
-    static Parameters* read(Parameters& in) { return &in; }
-    static Parameters* resolve(RunData&, Parameters* in, Unresolved) { return in; }
 };
 
 namespace detail {
@@ -56,17 +63,17 @@ template <typename T>
 using Reading = ParamReading<std::remove_cvref_t<T>>;
 
 template <typename T>
-using ReadValue = decltype(Reading<T>::read(std::declval<Parameters&>()));
+using Taken = decltype(Reading<T>::take(std::declval<ParamCursor&>()));
 
 template <typename T>
-concept Resolves = requires(RunData& rd, const ReadValue<T>& value) {
+concept Resolves = requires(RunData& rd, const Taken<T>& value) {
     Reading<T>::resolve(rd, value, Unresolved::Quiet);
 };
 
 // What the routine is given for one parameter, as a pointer or an optional that is empty when the
 // parameter names nothing.
 template <typename T>
-auto find(RunData& rd, ReadValue<T>& value, Unresolved unresolved) {
+auto find(RunData& rd, const Taken<T>& value, Unresolved unresolved) {
     if constexpr (Resolves<T>) {
         return Reading<T>::resolve(rd, value, unresolved);
     } else {
@@ -75,7 +82,7 @@ auto find(RunData& rd, ReadValue<T>& value, Unresolved unresolved) {
 }
 
 template <typename T>
-using Found = decltype(find<T>(std::declval<RunData&>(), std::declval<ReadValue<T>&>(), Unresolved::Quiet));
+using Found = decltype(find<T>(std::declval<RunData&>(), std::declval<const Taken<T>&>(), Unresolved::Quiet));
 
 inline int32_t resultWord(int32_t value) {
     return value;
@@ -91,10 +98,12 @@ struct Routine;
 template <auto F, typename R, typename... Args>
 struct Routine<F, R (*)(RunData&, Args...)> {
     using Result = R;
+    static constexpr bool readsItself =
+        std::is_same_v<std::tuple<std::remove_cvref_t<Args>...>, std::tuple<Parameters>>;
     static constexpr size_t paramCount = (Reading<Args>::kinds.size() + ... + size_t{0});
 
     // Bit k set for a text in place k.
-    static constexpr uint16_t textParams() {
+    static constexpr uint16_t textPlaces() {
         uint16_t bits = 0;
         size_t place = 0;
         [[maybe_unused]] const auto add = [&](const auto& kinds) {
@@ -109,17 +118,36 @@ struct Routine<F, R (*)(RunData&, Args...)> {
         return bits;
     }
 
-    // Reads every parameter in order, finds what they name, and runs the routine: its answer as the
-    // word the host gets, or `unfound` when something was not found.
+    // Gives every parameter its values in order, finds what they name, and runs the routine: its
+    // answer as the word the host gets, or `unfound` when something was not found.
     template <Unresolved U, typename Answer>
-    static Answer call(RunData& rd, Parameters& in, Answer unfound) {
-        return callWith<U>(rd, in, unfound, std::index_sequence_for<Args...>{});
+    static Answer call(RunData& rd, Parameters& in, const ReadParams& read, Answer unfound) {
+        if constexpr (readsItself) {
+            if constexpr (std::is_void_v<R>) {
+                F(rd, in);
+                return unfound;
+            } else {
+                return answer(F(rd, in));
+            }
+        } else {
+            return callWith<U>(rd, read, unfound, std::index_sequence_for<Args...>{});
+        }
     }
 
   private:
+    template <typename Value>
+    static auto answer(Value result) {
+        if constexpr (std::is_same_v<Value, bool>) {
+            return result;
+        } else {
+            return resultWord(result);
+        }
+    }
+
     template <Unresolved U, typename Answer, size_t... I>
-    static Answer callWith(RunData& rd, [[maybe_unused]] Parameters& in, Answer unfound, std::index_sequence<I...>) {
-        [[maybe_unused]] std::tuple<ReadValue<Args>...> values{Reading<Args>::read(in)...};
+    static Answer callWith(RunData& rd, const ReadParams& read, Answer unfound, std::index_sequence<I...>) {
+        [[maybe_unused]] ParamCursor cursor(read);
+        [[maybe_unused]] const std::tuple<Taken<Args>...> values{Reading<Args>::take(cursor)...};
         [[maybe_unused]] std::tuple<Found<Args>...> found;
         const bool allFound =
             ((std::get<I>(found) = find<Args>(rd, std::get<I>(values), U), static_cast<bool>(std::get<I>(found))) &&
@@ -130,10 +158,8 @@ struct Routine<F, R (*)(RunData&, Args...)> {
         if constexpr (std::is_void_v<R>) {
             F(rd, *std::get<I>(found)...);
             return unfound;
-        } else if constexpr (std::is_same_v<R, bool>) {
-            return F(rd, *std::get<I>(found)...);
         } else {
-            return resultWord(F(rd, *std::get<I>(found)...));
+            return answer(F(rd, *std::get<I>(found)...));
         }
     }
 };
@@ -142,34 +168,35 @@ template <auto F>
 constexpr bool returnsText = std::is_same_v<typename Routine<F>::Result, const char*>;
 
 template <auto F>
-bool conditionCall(RunData& rd, Parameters& in) {
-    return Routine<F>::template call<Unresolved::Quiet>(rd, in, false);
+bool conditionCall(RunData& rd, Parameters& in, const ReadParams& read) {
+    return Routine<F>::template call<Unresolved::Quiet>(rd, in, read, false);
 }
 
 template <auto F>
-void actionCall(RunData& rd, Parameters& in) {
-    Routine<F>::template call<Unresolved::Report>(rd, in, 0);
+void actionCall(RunData& rd, Parameters& in, const ReadParams& read) {
+    Routine<F>::template call<Unresolved::Report>(rd, in, read, 0);
 }
 
 template <auto F>
-int32_t expressionCall(RunData& rd, Parameters& in) {
+int32_t expressionCall(RunData& rd, Parameters& in, const ReadParams& read) {
     const int32_t failure = returnsText<F> ? resultWord(kEmptyText) : -1;
-    return Routine<F>::template call<Unresolved::Quiet>(rd, in, failure);
+    return Routine<F>::template call<Unresolved::Quiet>(rd, in, read, failure);
 }
 
 template <auto F>
 int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
-    return runCondition(*rd, &conditionCall<F>);
+    return runCondition(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &conditionCall<F>);
 }
 
 template <auto F>
 int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
-    return runAction(*rd, &actionCall<F>);
+    return runAction(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &actionCall<F>);
 }
 
 template <auto F>
 int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
-    return runExpression(*rd, paramId, returnsText<F>, &expressionCall<F>);
+    return runExpression(*rd, paramId, returnsText<F>, Routine<F>::paramCount, Routine<F>::textPlaces(),
+                         &expressionCall<F>);
 }
 
 // The registration's texts and the parameter kinds of the routine's signature.
@@ -178,12 +205,13 @@ constexpr AceDef describe(const char* title, const char* display, uint16_t flags
     static_assert((std::is_convertible_v<Titles, const char*> && ...), "parameter titles are texts");
     static_assert(sizeof...(Titles) == Routine<F>::paramCount, "one title for each parameter the routine reads");
     static_assert(Routine<F>::paramCount <= kMostParams);
+    static_assert(std::popcount(Routine<F>::textPlaces()) <= kMostTexts);
     AceDef ace;
     ace.title = title;
     ace.display = display;
     ace.flags = flags;
     ace.paramCount = static_cast<uint8_t>(Routine<F>::paramCount);
-    ace.textParams = Routine<F>::textParams();
+    ace.textParams = Routine<F>::textPlaces();
     ace.paramTitles = {paramTitles...};
     return ace;
 }

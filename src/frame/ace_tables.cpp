@@ -24,6 +24,16 @@ constexpr const char* kItemToTest = "Item to Test (Next Parameter Determines Mea
 constexpr const char* kPositionMethod = "Position Method (0=Identifier, 1=Position)";
 constexpr const char* kMenuContainingItem = "Menu Containing Item";
 constexpr const char* kSubmenuOrRoot = "Submenu of Menu (Leave Blank for Root Menu)";
+constexpr const char* kNewMenuName = "Name of New Menu";
+constexpr const char* kDeleteInMemory = "Delete in Memory? (Advanced, Default=0)";
+constexpr const char* kDeleteOldMenu = "Delete Old Menu in Memory? (Advanced, Default=0)";
+constexpr const char* kMenuToModify = "Menu to Modify";
+constexpr const char* kSubmenuOfMenu = "Submenu of Menu";
+constexpr const char* kApplyToSubmenus = "Apply to Submenus? (0=No, 1=Yes)";
+constexpr const char* kItemToModify = "Item to Modify (Next Parameter Determines Meaning)";
+constexpr const char* kAccelerator = "Keyboard Accelerator (Leave Blank for None)";
+constexpr const char* kItemToSetIconOf = "Item to Set Icon of (Next Parameter Determines Meaning)";
+constexpr const char* kTransparency = "Use 1st Pixel for Transparency? (0=No, 1=Yes)";
 
 // clang-format off
 constexpr AceDef kConditions[] = {
@@ -59,253 +69,94 @@ constexpr AceDef kConditions[] = {
 };
 // clang-format on
 
+// clang-format off
 constexpr AceDef kActions[] = {
-    // 0 Create Popup Menu
-    action<createPopupMenu>("Create Popup Menu", "Create Popup Menu %0", {{kStringParam, "Name of New Menu"}}),
-    // 1 Create Menu Bar
-    action<createMenuBar>("Create Menu Bar", "Create Menu Bar %0", {{kStringParam, "Name of New Menu"}}),
-    // 2 Load Menu Bar
-    action<loadMenuBar>("Load Menu Bar",
-                        "Create Menu %0 From the Application's Menu Bar",
-                        {{kStringParam, "Name of New Menu"}}),
-    // 3 Load Window Menu
-    action<loadWindowMenu>("Load Window Menu",
-                           "Create Menu %0 From the Application's Window Menu",
-                           {{kStringParam, "Name of New Menu"}}),
-    // 4 Delete Menu
-    action<deleteMenu>(
-        "Delete Menu",
-        "Delete Menu %0 (Delete in Memory = %1)",
-        {{kStringParam, "Name of Menu to Delete"}, {kIntegerParam, "Delete in Memory? (Advanced, Default=0)"}}),
-    // 5 Delete All Menus
-    action<deleteAllMenus>("Delete All Menus",
-                           "Delete all Stored Menus (Delete in Memory = %0)",
-                           {{kIntegerParam, "Delete in Memory? (Advanced, Default=0)"}}),
-    // 6 Add Item
-    action<addItem>("Add Item",
-                    "Add New Item with ID %0 and Text %1 to %2 (Submenu %3), at %4",
-                    {{kIntegerParam, "Identifier of New Item (Must be 1 or Greater)"},
-                     {kStringParam, "Text of New Item"},
-                     {kStringParam, "Menu to Add Item To"},
-                     {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                     {kIntegerParam, "Position of New Item (To Append, Put -1 Here and 1 for the Next Param)"},
-                     {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                     {kStringParam, "Keyboard Accelerator (Leave Blank for None)"}}),
-    // 7 Display Popup Menu
-    action<displayPopupMenu>("Display Popup Menu",
-                             "Display Menu %0 at (%1,%2)",
-                             {{kStringParam, "Menu to Display"},
-                              {kIntegerParam, "X Position on Screen (Use -1 for Mouse Position)"},
-                              {kIntegerParam, "Y Position on Screen (Use -1 for Mouse Position)"},
-                              {kIntegerParam, "Horizontal Alignment (0=Left, 1=Center, 2=Right)"},
-                              {kIntegerParam, "Vertical Alignment (0=Top, 1=Middle, 2=Bottom)"},
-                              {kIntegerParam, "Compensation Direction (0=Horz. 1=Vert.)"},
-                              {kIntegerParam, "Horizontal Animation (0=None, 1=LTR, 2=RTL)"},
-                              {kIntegerParam, "Vertical Animation (0=None, 1=TTB, 2=BTT)"},
-                              {kIntegerParam, "Allow Right-Click Select? (0=No, 1=Yes)"},
-                              {kIntegerParam, "Show If Other Menus are Open? (0=No, 1=Yes)"},
-                              {kIntegerParam, "Right-to-Left Layout? (0=No, 1=Yes)"},
-                              {kIntegerParam, "Make Compatible with the System Tray? (0=No, 1=Yes)"}}),
-    // 8 Add Submenu
-    action<addSubmenu>("Add Submenu",
-                       "Add New Submenu %1 with ID %0 (Text %2) to %3 (Submenu %4)",
-                       {{kIntegerParam, "Identifier of New Submenu (Must be 1 or Greater)"},
-                        {kStringParam, "Name of New Submenu"},
-                        {kStringParam, "Text of New Submenu"},
-                        {kStringParam, "Menu to Add Submenu To"},
-                        {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                        {kIntegerParam, "Position of New Submenu (To Append, Put -1 Here and 1 for the Next Param)"},
-                        {kIntegerParam, "Position Method (0=Identifier, 1=Position)"}}),
-    // 9 Add Separator
-    action<addSeparator>(
-        "Add Separator",
-        "Add New Separator with ID %0 to %1 (Submenu %2) at %3",
-        {{kIntegerParam, "Identifier of New Separator (Must be 1 or Greater)"},
-         {kStringParam, "Menu to Add Separator To"},
-         {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-         {kIntegerParam, "Position of New Separator (To Append, Put -1 Here and 1 for the Next Param)"},
-         {kIntegerParam, "Position Method (0=Identifier, 1=Position)"}}),
-    // 10 Add Line Break
-    action<addLineBreak>(
-        "Add Line Break",
-        "Add New Line Break with ID %0 to %1 (Submenu %2) at %3 (Style %5)",
-        {{kIntegerParam, "Identifier of New Line Break (Must be 1 or Greater)"},
-         {kStringParam, "Menu to Add Line Break To"},
-         {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-         {kIntegerParam, "Position of New Line Break (To Append, Put -1 Here and 1 for the Next Param)"},
-         {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-         {kIntegerParam, "Style (0=No Bar, 1=Bar)"}}),
-    // 11 Delete Item
-    action<deleteItem>("Delete Item",
-                       "Delete Item %0 from %2 (Submenu %3)",
-                       {{kIntegerParam, "Item to Delete (Next Parameter Determines Meaning)"},
-                        {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                        {kStringParam, "Menu to Delete From"},
-                        {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 12 Set Default Item
-    action<setDefaultItem>("Set Default Item",
-                           "Set Item %0 as the Default Item of %2 (Submenu %3)",
-                           {{kIntegerParam, "Item to Set as Default (Use -1 for No Default Item)"},
-                            {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                            {kStringParam, "Menu to Modify"},
-                            {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 13 Solid Color
-    action<solidColor>("Solid Color",
-                       "Set Background Color of %0 (Submenu %1) to %2",
-                       {{kStringParam, "Menu to Modify"},
-                        {kStringParam, "Submenu of Menu"},
-                        {kIntegerParam, "Background Color (Use GetRGB() if Necessary)"},
-                        {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
-    // 14 Set Auto-Dismiss
-    action<setAutoDismiss>("Set Auto-Dismiss",
-                           "Set Auto-Dismiss Option of %0 to %1",
-                           {{kStringParam, "Menu to Modify"}, {kIntegerParam, "Use Auto-Dismiss? (0=No, 1=Yes)"}}),
-    // 15 Set Modality
-    action<setModality>("Set Modality",
-                        "Set Modality Option of %0 to %1",
-                        {{kStringParam, "Menu to Modify"}, {kIntegerParam, "Modeless Menu? (0=No, 1=Yes)"}}),
-    // 16 Set Checkmark Space
-    action<setCheckmarkSpace>("Set Checkmark Space",
-                              "Set Checkmark Space Option of %0 (Submenu %1) to %2",
-                              {{kStringParam, "Menu to Modify"},
-                               {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                               {kIntegerParam, "Remove Checkmark Space? (0=Never, 1=Always, 2=Only if has Icon)"},
-                               {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
-    // 17 Set Maximum Height
-    action<setMaximumHeight>("Set Maximum Height",
-                             "Set Maximum Height of %0 (Submenu %1) to %2",
-                             {{kStringParam, "Menu to Modify"},
-                              {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                              {kIntegerParam, "Maximum Height (Use 0 for Screen Height)"},
-                              {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
-    // 18 Set Exclusion Rectangle
-    action<setExclusionRectangle>("Set Exclusion Rectangle",
-                                  "Set Exclusion Rectangle of %0 to (%1, %2) - (%3, %4)",
-                                  {{kStringParam, "Menu to Modify"},
-                                   {kIntegerParam, "Left Boundry"},
-                                   {kIntegerParam, "Top Boundry"},
-                                   {kIntegerParam, "Right Boundry"},
-                                   {kIntegerParam, "Bottom Boundry"}}),
-    // 19 Remove Exclusion Rectangle
-    action<removeExclusionRectangle>("Remove Exclusion Rectangle",
-                                     "Remove Exclusion Rectangle from %0",
-                                     {{kStringParam, "Menu to Use"}}),
-    // 20 Set Text
-    action<setText>("Set Text",
-                    "Set Text of Item %0 to %2 for %4 (Submenu %5)",
-                    {{kIntegerParam, "Item to Modify (Next Parameter Determines Meaning)"},
-                     {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                     {kStringParam, "Text"},
-                     {kStringParam, "Keyboard Accelerator (Leave Blank for None)"},
-                     {kStringParam, "Menu Containing Item"},
-                     {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 21 Set ID
-    action<setId>("Set ID",
-                  "Set Identifier of Item %0 to %2 for %3 (Submenu %4)",
-                  {{kIntegerParam, "Item to Modify (Next Parameter Determines Meaning)"},
-                   {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                   {kIntegerParam, "New Identifier (Must be 1 or Greater)"},
-                   {kStringParam, "Menu Containing Item"},
-                   {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 22 Set Enabled
-    action<setEnabled>("Set Enabled",
-                       "Set State of Item %0 to %2 for %3 (Submenu %4)",
-                       {{kIntegerParam, "Item to Modify (Next Parameter Determines Meaning)"},
-                        {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                        {kIntegerParam, "State (0=Disabled, 1=Enabled, 2=Toggle)"},
-                        {kStringParam, "Menu Containing Item"},
-                        {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 23 Set Check
-    action<setCheck>("Set Check",
-                     "Set Check of Item %0 to %2 for %3 (Submenu %4)",
-                     {{kIntegerParam, "Item to Check (Next Parameter Determines Meaning)"},
-                      {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                      {kIntegerParam, "Check (0=Unchecked, 1=Checked, 2=Toggle)"},
-                      {kStringParam, "Menu Containing Item"},
-                      {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 24 Set Radio Check
-    action<setRadioCheck>("Set Radio Check",
-                          "Radio Check Item %0 in Group %1 to %2, for %4 (Submenu %5)",
-                          {{kIntegerParam, "Item to Check"},
-                           {kIntegerParam, "First Item in Radio Group"},
-                           {kIntegerParam, "Last Item in Radio Group"},
-                           {kIntegerParam, "Position Method for Previous 3 (0=Identifier, 1=Position)"},
-                           {kStringParam, "Menu Containing Item"},
-                           {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 25 Set Highlight
-    action<setHighlight>("Set Highlight",
-                         "Set Highlight of Item %0 to %2 for %3 (Submenu %4)",
-                         {{kIntegerParam, "Item to Highlight (Next Parameter Determines Meaning)"},
-                          {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                          {kIntegerParam, "Highlight (0=Unhighlighted, 1=Highlighted, 2=Toggle)"},
-                          {kStringParam, "Menu Containing Item"},
-                          {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 26 From OS Icon
-    action<fromOsIcon>("From OS Icon",
-                       "Load OS Icon %0 for Item %1 in %3 (Submenu %4)",
-                       {{kIntegerParam, "OS Icon (Use the Object's Expressions)"},
-                        {kIntegerParam, "Item to Set Icon of (Next Parameter Determines Meaning)"},
-                        {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                        {kStringParam, "Menu Containing Item"},
-                        {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 27 From Bitmap/Bank
-    action<fromBitmapOrBank>("From Bitmap/Bank",
-                             "Load Icon from %0 for Item %1 in %3 (Submenu %4)",
-                             {{kStringParam, "Full Path to Bitmap, or 1-Based Number of Icon Bank Slot"},
-                              {kIntegerParam, "Item to Set Icon of (Next Parameter Determines Meaning)"},
-                              {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                              {kStringParam, "Menu Containing Item"},
-                              {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                              {kIntegerParam, "Use 1st Pixel for Transparency? (0=No, 1=Yes)"}}),
-    // 28 Remove Item Icon
-    action<removeItemIcon>("Remove Item Icon",
-                           "Remove Icon from Item %0 in %2 (Submenu %3)",
-                           {{kIntegerParam, "Item to Remove Icon from (Next Parameter Determines Meaning)"},
-                            {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                            {kStringParam, "Menu Containing Item"},
-                            {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-    // 29 Set Check Icons
-    action<setCheckIcons>("Set Check Icons",
-                          "Load Checkmark Icons for Item %1 in %3 (Submenu %4)",
-                          {{kStringParam, "Full Path to \"Checked\" Bitmap (Leave Blank for Default)"},
-                           {kStringParam, "Full Path to \"Unchecked\" Bitmap (Leave Blank for None)"},
-                           {kIntegerParam, "Item to Set Icon of (Next Parameter Determines Meaning)"},
-                           {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                           {kStringParam, "Menu Containing Item"},
-                           {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                           {kIntegerParam, "Use 1st Pixel for Transparency? (0=No, 1=Yes)"}}),
-    // 30 Close Popup Menu
-    action<closePopupMenu>("Close Popup Menu", "Close Active Popup Menu(s)", {}),
-    // 31 Assign Menu Bar
-    action<assignMenuBar>(
-        "Assign Menu Bar",
-        "Assign Menu Bar %0 to the Application Window",
-        {{kStringParam, "Menu Bar"}, {kIntegerParam, "Delete Old Menu in Memory? (Advanced, Default=0)"}}),
-    // 32 Remove Menu Bar
-    action<removeMenuBar>("Remove Menu Bar",
-                          "Remove the Menu Bar from the Application Window",
-                          {{kIntegerParam, "Delete Old Menu in Memory? (Advanced, Default=0)"}}),
-    // 33 Revert Window Menu
-    action<revertWindowMenu>("Revert Window Menu", "Revert the Application's Window Menu", {}),
-    // 34 Add to Bank
-    action<addToBank>(
-        "Add to Bank",
-        "Add Icon %0 to Icon Bank",
-        {{kStringParam, "Full Path to Bitmap File"}, {kIntegerParam, "Use 1st Pixel for Transparency? (0=No, 1=Yes)"}}),
-    // 35 Remove from Bank
-    action<removeFromBank>("Remove from Bank",
-                           "Remove Icon %0 from Icon Bank",
-                           {{kIntegerParam, "Index of Icon in Bank (1-Based)"}}),
-    // 36 Clear Bank
-    action<clearBank>("Clear Bank", "Clear Icon Bank", {}),
-    // 37 Bitmap Pattern
-    action<bitmapPattern>("Bitmap Pattern",
-                          "Set Background of %0 (Submenu %1) to Pattern %2",
-                          {{kStringParam, "Menu to Modify"},
-                           {kStringParam, "Submenu of Menu"},
-                           {kStringParam, "Full Path to Bitmap File to use as Pattern"},
-                           {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
+    action<createPopupMenu>("Create Popup Menu", "Create Popup Menu %0", kNewMenuName),
+    action<createMenuBar>("Create Menu Bar", "Create Menu Bar %0", kNewMenuName),
+    action<loadMenuBar>("Load Menu Bar", "Create Menu %0 From the Application's Menu Bar", kNewMenuName),
+    action<loadWindowMenu>("Load Window Menu", "Create Menu %0 From the Application's Window Menu", kNewMenuName),
+    action<deleteMenu>("Delete Menu", "Delete Menu %0 (Delete in Memory = %1)",
+        "Name of Menu to Delete", kDeleteInMemory),
+    action<deleteAllMenus>("Delete All Menus", "Delete all Stored Menus (Delete in Memory = %0)", kDeleteInMemory),
+    action<addItem>("Add Item", "Add New Item with ID %0 and Text %1 to %2 (Submenu %3), at %4",
+        "Identifier of New Item (Must be 1 or Greater)", "Text of New Item", "Menu to Add Item To", kSubmenuOrRoot,
+        "Position of New Item (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod, kAccelerator),
+    action<displayPopupMenu>("Display Popup Menu", "Display Menu %0 at (%1,%2)",
+        "Menu to Display", "X Position on Screen (Use -1 for Mouse Position)",
+        "Y Position on Screen (Use -1 for Mouse Position)", "Horizontal Alignment (0=Left, 1=Center, 2=Right)",
+        "Vertical Alignment (0=Top, 1=Middle, 2=Bottom)", "Compensation Direction (0=Horz. 1=Vert.)",
+        "Horizontal Animation (0=None, 1=LTR, 2=RTL)", "Vertical Animation (0=None, 1=TTB, 2=BTT)",
+        "Allow Right-Click Select? (0=No, 1=Yes)", "Show If Other Menus are Open? (0=No, 1=Yes)",
+        "Right-to-Left Layout? (0=No, 1=Yes)", "Make Compatible with the System Tray? (0=No, 1=Yes)"),
+    action<addSubmenu>("Add Submenu", "Add New Submenu %1 with ID %0 (Text %2) to %3 (Submenu %4)",
+        "Identifier of New Submenu (Must be 1 or Greater)", "Name of New Submenu", "Text of New Submenu",
+        "Menu to Add Submenu To", kSubmenuOrRoot,
+        "Position of New Submenu (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod),
+    action<addSeparator>("Add Separator", "Add New Separator with ID %0 to %1 (Submenu %2) at %3",
+        "Identifier of New Separator (Must be 1 or Greater)", "Menu to Add Separator To", kSubmenuOrRoot,
+        "Position of New Separator (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod),
+    action<addLineBreak>("Add Line Break", "Add New Line Break with ID %0 to %1 (Submenu %2) at %3 (Style %5)",
+        "Identifier of New Line Break (Must be 1 or Greater)", "Menu to Add Line Break To", kSubmenuOrRoot,
+        "Position of New Line Break (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod,
+        "Style (0=No Bar, 1=Bar)"),
+    action<deleteItem>("Delete Item", "Delete Item %0 from %2 (Submenu %3)",
+        "Item to Delete (Next Parameter Determines Meaning)", kPositionMethod, "Menu to Delete From", kSubmenuOrRoot),
+    action<setDefaultItem>("Set Default Item", "Set Item %0 as the Default Item of %2 (Submenu %3)",
+        "Item to Set as Default (Use -1 for No Default Item)", kPositionMethod, kMenuToModify, kSubmenuOrRoot),
+    action<solidColor>("Solid Color", "Set Background Color of %0 (Submenu %1) to %2",
+        kMenuToModify, kSubmenuOfMenu, "Background Color (Use GetRGB() if Necessary)", kApplyToSubmenus),
+    action<setAutoDismiss>("Set Auto-Dismiss", "Set Auto-Dismiss Option of %0 to %1",
+        kMenuToModify, "Use Auto-Dismiss? (0=No, 1=Yes)"),
+    action<setModality>("Set Modality", "Set Modality Option of %0 to %1",
+        kMenuToModify, "Modeless Menu? (0=No, 1=Yes)"),
+    action<setCheckmarkSpace>("Set Checkmark Space", "Set Checkmark Space Option of %0 (Submenu %1) to %2",
+        kMenuToModify, kSubmenuOrRoot, "Remove Checkmark Space? (0=Never, 1=Always, 2=Only if has Icon)",
+        kApplyToSubmenus),
+    action<setMaximumHeight>("Set Maximum Height", "Set Maximum Height of %0 (Submenu %1) to %2",
+        kMenuToModify, kSubmenuOrRoot, "Maximum Height (Use 0 for Screen Height)", kApplyToSubmenus),
+    action<setExclusionRectangle>("Set Exclusion Rectangle", "Set Exclusion Rectangle of %0 to (%1, %2) - (%3, %4)",
+        kMenuToModify, "Left Boundry", "Top Boundry", "Right Boundry", "Bottom Boundry"),
+    action<removeExclusionRectangle>("Remove Exclusion Rectangle", "Remove Exclusion Rectangle from %0", "Menu to Use"),
+    action<setText>("Set Text", "Set Text of Item %0 to %2 for %4 (Submenu %5)",
+        kItemToModify, kPositionMethod, "Text", kAccelerator, kMenuContainingItem, kSubmenuOrRoot),
+    action<setId>("Set ID", "Set Identifier of Item %0 to %2 for %3 (Submenu %4)",
+        kItemToModify, kPositionMethod, "New Identifier (Must be 1 or Greater)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setEnabled>("Set Enabled", "Set State of Item %0 to %2 for %3 (Submenu %4)",
+        kItemToModify, kPositionMethod, "State (0=Disabled, 1=Enabled, 2=Toggle)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setCheck>("Set Check", "Set Check of Item %0 to %2 for %3 (Submenu %4)",
+        "Item to Check (Next Parameter Determines Meaning)", kPositionMethod,
+        "Check (0=Unchecked, 1=Checked, 2=Toggle)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setRadioCheck>("Set Radio Check", "Radio Check Item %0 in Group %1 to %2, for %4 (Submenu %5)",
+        "Item to Check", "First Item in Radio Group", "Last Item in Radio Group",
+        "Position Method for Previous 3 (0=Identifier, 1=Position)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setHighlight>("Set Highlight", "Set Highlight of Item %0 to %2 for %3 (Submenu %4)",
+        "Item to Highlight (Next Parameter Determines Meaning)", kPositionMethod,
+        "Highlight (0=Unhighlighted, 1=Highlighted, 2=Toggle)", kMenuContainingItem, kSubmenuOrRoot),
+    action<fromOsIcon>("From OS Icon", "Load OS Icon %0 for Item %1 in %3 (Submenu %4)",
+        "OS Icon (Use the Object's Expressions)", kItemToSetIconOf, kPositionMethod, kMenuContainingItem,
+        kSubmenuOrRoot),
+    action<fromBitmapOrBank>("From Bitmap/Bank", "Load Icon from %0 for Item %1 in %3 (Submenu %4)",
+        "Full Path to Bitmap, or 1-Based Number of Icon Bank Slot", kItemToSetIconOf, kPositionMethod,
+        kMenuContainingItem, kSubmenuOrRoot, kTransparency),
+    action<removeItemIcon>("Remove Item Icon", "Remove Icon from Item %0 in %2 (Submenu %3)",
+        "Item to Remove Icon from (Next Parameter Determines Meaning)", kPositionMethod, kMenuContainingItem,
+        kSubmenuOrRoot),
+    action<setCheckIcons>("Set Check Icons", "Load Checkmark Icons for Item %1 in %3 (Submenu %4)",
+        "Full Path to \"Checked\" Bitmap (Leave Blank for Default)",
+        "Full Path to \"Unchecked\" Bitmap (Leave Blank for None)", kItemToSetIconOf, kPositionMethod,
+        kMenuContainingItem, kSubmenuOrRoot, kTransparency),
+    action<closePopupMenu>("Close Popup Menu", "Close Active Popup Menu(s)"),
+    action<assignMenuBar>("Assign Menu Bar", "Assign Menu Bar %0 to the Application Window",
+        "Menu Bar", kDeleteOldMenu),
+    action<removeMenuBar>("Remove Menu Bar", "Remove the Menu Bar from the Application Window", kDeleteOldMenu),
+    action<revertWindowMenu>("Revert Window Menu", "Revert the Application's Window Menu"),
+    action<addToBank>("Add to Bank", "Add Icon %0 to Icon Bank", "Full Path to Bitmap File", kTransparency),
+    action<removeFromBank>("Remove from Bank", "Remove Icon %0 from Icon Bank", "Index of Icon in Bank (1-Based)"),
+    action<clearBank>("Clear Bank", "Clear Icon Bank"),
+    action<bitmapPattern>("Bitmap Pattern", "Set Background of %0 (Submenu %1) to Pattern %2",
+        kMenuToModify, kSubmenuOfMenu, "Full Path to Bitmap File to use as Pattern", kApplyToSubmenus),
 };
+// clang-format on
 
 constexpr AceDef kExpressions[] = {
     // 0 Error Number

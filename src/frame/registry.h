@@ -3,6 +3,7 @@
 #pragma once
 
 #include "contract/compiler.h"
+#include "contract/param_reading.h"
 #include "contract/run_data.h"
 
 #include <array>
@@ -33,9 +34,6 @@ constexpr uint16_t kStringResult = 1;  // expression flag
 constexpr uint16_t kConditionMenuBase = 26000;
 constexpr uint16_t kActionMenuBase = 25000;
 constexpr uint16_t kExpressionMenuBase = 27000;
-
-// The most parameters an ACE has (Display Popup Menu's twelve).
-constexpr size_t kMostParams = 12;
 
 // One registered ACE: everything the host and its editor read of it. The registrations of
 // frame/ace_entry.h fill it from the routine's signature and the titles they are given.

@@ -85,22 +85,6 @@ std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, st
     return MenuTarget{stored, entry->menu};
 }
 
-StoredMenu* findStoredMenuOrReport(RunData& rd, std::string_view name) {
-    StoredMenu* stored = findStoredMenu(rd, name);
-    if (!stored) {
-        reportError(rd, kMenuNotFound);
-    }
-    return stored;
-}
-
-std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menuName, std::string_view submenuName) {
-    std::optional<MenuTarget> target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        reportError(rd, kMenuNotFound);
-    }
-    return target;
-}
-
 bool nameIsFreeOrReport(RunData& rd, std::string_view name) {
     if (findStoredMenu(rd, name)) {
         reportError(rd, kNameTaken);

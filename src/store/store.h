@@ -57,11 +57,6 @@ struct MenuTarget {
 // of that name. Nothing when either is not found.
 std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, std::string_view submenuName);
 
-// For actions: the same lookups, reporting error 2 (kMenuNotFound) when nothing is found. A
-// routine that gets nothing stops; the report may already have run the application's events.
-StoredMenu* findStoredMenuOrReport(RunData& rd, std::string_view name);
-std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menuName, std::string_view submenuName);
-
 // A new stored menu's name: popup menus and menu bars share one namespace, so a stored name is
 // refused with 183 (kNameTaken), an empty one with 13 (kEmptyName); no stored name is empty, so at
 // most one is reported. True when the name is free.

@@ -15,14 +15,14 @@ namespace tarnwick {
 // "Menu" and "Submenu of Menu": the stored menu's own menu for an empty submenu name, otherwise its
 // named submenu's (resolveMenu); error 2 when either is not found.
 struct MenuNames {
-    std::string menu;
-    std::string submenu;
+    const std::string& menu;
+    const std::string& submenu;
 };
 
 template <>
 struct ParamReading<MenuTarget> {
     static constexpr std::array kinds{ParamKind::Text, ParamKind::Text};
-    static MenuNames read(Parameters& in) { return MenuNames{in.text(), in.text()}; }
+    static MenuNames take(ParamCursor& in) { return MenuNames{in.text(), in.text()}; }
     static std::optional<MenuTarget> resolve(RunData& rd, const MenuNames& names, Unresolved unresolved);
 };
 
@@ -30,7 +30,7 @@ struct ParamReading<MenuTarget> {
 template <>
 struct ParamReading<StoredMenu> {
     static constexpr std::array kinds{ParamKind::Text};
-    static std::string read(Parameters& in) { return in.text(); }
+    static const std::string& take(ParamCursor& in) { return in.text(); }
     static StoredMenu* resolve(RunData& rd, const std::string& name, Unresolved unresolved);
 };
 
@@ -51,7 +51,7 @@ StoredMenu* findStoredOfKind(RunData& rd, const std::string& name, MenuKind kind
 template <MenuKind Kind>
 struct ParamReading<StoredOfKind<Kind>> {
     static constexpr std::array kinds{ParamKind::Text};
-    static std::string read(Parameters& in) { return in.text(); }
+    static const std::string& take(ParamCursor& in) { return in.text(); }
     static std::optional<StoredOfKind<Kind>> resolve(RunData& rd, const std::string& name, Unresolved unresolved) {
         StoredMenu* stored = findStoredOfKind(rd, name, Kind, unresolved);
         return stored ? std::optional(StoredOfKind<Kind>{stored}) : std::nullopt;
@@ -61,13 +61,13 @@ struct ParamReading<StoredOfKind<Kind>> {
 // The name of a menu about to be stored (nameIsFreeOrReport): error 183 when a stored menu has it,
 // 13 when it is empty.
 struct NewMenuName {
-    std::string text;
+    const std::string& text;
 };
 
 template <>
 struct ParamReading<NewMenuName> {
     static constexpr std::array kinds{ParamKind::Text};
-    static NewMenuName read(Parameters& in) { return NewMenuName{in.text()}; }
+    static NewMenuName take(ParamCursor& in) { return NewMenuName{in.text()}; }
     static const NewMenuName* resolve(RunData& rd, const NewMenuName& name, Unresolved unresolved);
 };
 
@@ -80,7 +80,7 @@ using ItemAtNonZeroByPosition = AddressedItem<PositionMethodRule::NonZeroMeansPo
 template <PositionMethodRule Rule>
 struct ParamReading<AddressedItem<Rule>> {
     static constexpr std::array kinds{ParamKind::Integer, ParamKind::Integer};
-    static AddressedItem<Rule> read(Parameters& in) {
+    static AddressedItem<Rule> take(ParamCursor& in) {
         const int32_t item = in.integer();
         const int32_t positionMethod = in.integer();
         return AddressedItem<Rule>{addressItem(item, positionMethod, Rule)};
