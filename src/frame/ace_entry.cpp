@@ -22,7 +22,7 @@ int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCa
     try {
         Parameters in = Parameters::forCondition(rd);
         const ReadParams read(in, count, textPlaces);
-        return call(rd, in, read) ? 1 : 0;
+        return call(rd, read) ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -32,7 +32,7 @@ int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall cal
     try {
         Parameters in = Parameters::forAction(rd);
         const ReadParams read(in, count, textPlaces);
-        call(rd, in, read);
+        call(rd, read);
     } catch (const std::bad_alloc&) {
         reportEscapedFailure(rd, ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
@@ -55,7 +55,7 @@ int32_t runExpression(RunData& rd,
     try {
         Parameters in = Parameters::forExpression(rd, paramId);
         const ReadParams read(in, count, textPlaces);
-        result = call(rd, in, read);
+        result = call(rd, read);
     } catch (...) {
         result = returnsText ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(kEmptyText)) : -1;
     }

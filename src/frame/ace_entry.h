@@ -16,7 +16,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -26,9 +25,9 @@ namespace tarnwick {
 
 // What is left of one ACE's call once the guard has read its host parameters: give the routine its
 // values and find what they name, then run it.
-using ConditionCall = bool (*)(RunData& rd, Parameters& in, const ReadParams& read);
-using ActionCall = void (*)(RunData& rd, Parameters& in, const ReadParams& read);
-using ExpressionCall = int32_t (*)(RunData& rd, Parameters& in, const ReadParams& read);  // the result word
+using ConditionCall = bool (*)(RunData& rd, const ReadParams& read);
+using ActionCall = void (*)(RunData& rd, const ReadParams& read);
+using ExpressionCall = int32_t (*)(RunData& rd, const ReadParams& read);  // the result word
 
 // The guards, one per kind: each reads the `count` host parameters of the call in order (bit k of
 // `textPlaces` set for a text in place k), then makes the call. An action that runs out of memory
@@ -44,18 +43,6 @@ int32_t runExpression(RunData& rd,
                       size_t count,
                       uint16_t textPlaces,
                       ExpressionCall call) noexcept;
-
-// Parameter types not yet declared in their routine's signature: the routine reads them itself from
-// the registration's list, in its order.
-struct ParamSpec {
-    uint16_t type;
-    const char* title;
-};
-
-template <>
-struct ParamReading<Parameters> {
-    static constexpr std::array<ParamKind, 0> kinds{};
-};
 
 namespace detail {
 
@@ -98,8 +85,6 @@ struct Routine;
 template <auto F, typename R, typename... Args>
 struct Routine<F, R (*)(RunData&, Args...)> {
     using Result = R;
-    static constexpr bool readsItself =
-        std::is_same_v<std::tuple<std::remove_cvref_t<Args>...>, std::tuple<Parameters>>;
     static constexpr size_t paramCount = (Reading<Args>::kinds.size() + ... + size_t{0});
 
     // Bit k set for a text in place k.
@@ -121,17 +106,8 @@ struct Routine<F, R (*)(RunData&, Args...)> {
     // Gives every parameter its values in order, finds what they name, and runs the routine: its
     // answer as the word the host gets, or `unfound` when something was not found.
     template <Unresolved U, typename Answer>
-    static Answer call(RunData& rd, Parameters& in, const ReadParams& read, Answer unfound) {
-        if constexpr (readsItself) {
-            if constexpr (std::is_void_v<R>) {
-                F(rd, in);
-                return unfound;
-            } else {
-                return answer(F(rd, in));
-            }
-        } else {
-            return callWith<U>(rd, read, unfound, std::index_sequence_for<Args...>{});
-        }
+    static Answer call(RunData& rd, const ReadParams& read, Answer unfound) {
+        return callWith<U>(rd, read, unfound, std::index_sequence_for<Args...>{});
     }
 
   private:
@@ -168,19 +144,19 @@ template <auto F>
 constexpr bool returnsText = std::is_same_v<typename Routine<F>::Result, const char*>;
 
 template <auto F>
-bool conditionCall(RunData& rd, Parameters& in, const ReadParams& read) {
-    return Routine<F>::template call<Unresolved::Quiet>(rd, in, read, false);
+bool conditionCall(RunData& rd, const ReadParams& read) {
+    return Routine<F>::template call<Unresolved::Quiet>(rd, read, false);
 }
 
 template <auto F>
-void actionCall(RunData& rd, Parameters& in, const ReadParams& read) {
-    Routine<F>::template call<Unresolved::Report>(rd, in, read, 0);
+void actionCall(RunData& rd, const ReadParams& read) {
+    Routine<F>::template call<Unresolved::Report>(rd, read, 0);
 }
 
 template <auto F>
-int32_t expressionCall(RunData& rd, Parameters& in, const ReadParams& read) {
+int32_t expressionCall(RunData& rd, const ReadParams& read) {
     const int32_t failure = returnsText<F> ? resultWord(kEmptyText) : -1;
-    return Routine<F>::template call<Unresolved::Quiet>(rd, in, read, failure);
+    return Routine<F>::template call<Unresolved::Quiet>(rd, read, failure);
 }
 
 template <auto F>
@@ -213,26 +189,6 @@ constexpr AceDef describe(const char* title, const char* display, uint16_t flags
     ace.paramCount = static_cast<uint8_t>(Routine<F>::paramCount);
     ace.textParams = Routine<F>::textPlaces();
     ace.paramTitles = {paramTitles...};
-    return ace;
-}
-
-// The same for a routine that reads its parameters itself, in the order of `params`.
-constexpr AceDef describe(const char* title,
-                          const char* display,
-                          uint16_t flags,
-                          std::initializer_list<ParamSpec> params) {
-    AceDef ace;
-    ace.title = title;
-    ace.display = display;
-    ace.flags = flags;
-    size_t place = 0;
-    for (const ParamSpec& param : params) {
-        if (param.type == kStringParam || param.type == kExprStringParam) {
-            ace.textParams = static_cast<uint16_t>(ace.textParams | (1U << place));
-        }
-        ace.paramTitles[place++] = param.title;
-    }
-    ace.paramCount = static_cast<uint8_t>(place);
     return ace;
 }
 
@@ -292,30 +248,6 @@ constexpr AceDef constant(const char* title, const char* keyword) {
 template <auto Field>
 constexpr AceDef field(const char* title, const char* keyword) {
     return expression<&fieldValue<Field>>(title, keyword);
-}
-
-template <auto F>
-constexpr AceDef condition(uint16_t flags,
-                           const char* title,
-                           const char* display,
-                           std::initializer_list<ParamSpec> params) {
-    AceDef ace = detail::describe(title, display, flags, params);
-    ace.routine = &detail::conditionEntry<F>;
-    return ace;
-}
-
-template <auto F>
-constexpr AceDef action(const char* title, const char* display, std::initializer_list<ParamSpec> params) {
-    AceDef ace = detail::describe(title, display, 0, params);
-    ace.routine = &detail::actionEntry<F>;
-    return ace;
-}
-
-template <auto F>
-constexpr AceDef expression(const char* title, const char* keyword, std::initializer_list<ParamSpec> params) {
-    AceDef ace = detail::describe(title, keyword, detail::returnsText<F> ? kStringResult : 0, params);
-    ace.expressionRoutine = &detail::expressionEntry<F>;
-    return ace;
 }
 
 }  // namespace tarnwick

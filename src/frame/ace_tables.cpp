@@ -34,6 +34,11 @@ constexpr const char* kItemToModify = "Item to Modify (Next Parameter Determines
 constexpr const char* kAccelerator = "Keyboard Accelerator (Leave Blank for None)";
 constexpr const char* kItemToSetIconOf = "Item to Set Icon of (Next Parameter Determines Meaning)";
 constexpr const char* kTransparency = "Use 1st Pixel for Transparency? (0=No, 1=Yes)";
+constexpr const char* kMenuContainingTheItem = "Menu Containing the Item";
+constexpr const char* kPopupMenuName = "Popup Menu Name";
+constexpr const char* kItem = "Item";
+constexpr const char* kItemPosition = "Item Position";
+constexpr const char* kPositionMethodOnly = "Position Method";
 
 // clang-format off
 constexpr AceDef kConditions[] = {
@@ -158,185 +163,74 @@ constexpr AceDef kActions[] = {
 };
 // clang-format on
 
+// clang-format off
 constexpr AceDef kExpressions[] = {
-    // 0 Error Number
     field<&RunData::lastError>("Error Number", "LastError("),
-    // 1 Error String
     expression<errorString>("Error String", "LastError$("),
-    // 2 Default Item
-    expression<defaultItem>("Default Item",
-                            "DefaultItem(",
-                            {{kExprStringParam, "Menu Name"},
-                             {kExprStringParam, "Submenu of Menu"},
-                             {kExprIntegerParam, "Position Method"}}),
-    // 3 Maximum Height
-    expression<maxHeight>("Maximum Height",
-                          "MaxHeight(",
-                          {{kExprStringParam, "Menu Name"}, {kExprStringParam, "Submenu of Menu"}}),
-    // 4 Left Side
-    expression<excRectLeft>("Left Side", "ExcRectLeft(", {{kExprStringParam, "Menu Name"}}),
-    // 5 Top Side
-    expression<excRectTop>("Top Side", "ExcRectTop(", {{kExprStringParam, "Menu Name"}}),
-    // 6 Right Side
-    expression<excRectRight>("Right Side", "ExcRectRight(", {{kExprStringParam, "Menu Name"}}),
-    // 7 Bottom Side
-    expression<excRectBottom>("Bottom Side", "ExcRectBottom(", {{kExprStringParam, "Menu Name"}}),
-    // 8 Stored Menu at
-    expression<storedMenuAt>("Stored Menu at", "StoredMenuAt$(", {{kExprIntegerParam, "Index"}}),
-    // 9 Stored Submenu at
-    expression<storedSubmenuAt>("Stored Submenu at",
-                                "StoredSubmenuAt$(",
-                                {{kExprStringParam, "Menu Name"}, {kExprIntegerParam, "Index of Submenu"}}),
-    // 10 Total Stored Menus
-    expression<totalStoredMenus>("Total Stored Menus", "TotalStoredMenus(", {}),
-    // 11 Total Menu Items
-    expression<totalItems>("Total Menu Items",
-                           "TotalItems(",
-                           {{kExprStringParam, "Menu Name"}, {kExprStringParam, "Submenu of Menu"}}),
-    // 12 Item Grand Total
-    expression<grandTotalItems>("Item Grand Total", "GrandTotalItems(", {{kExprStringParam, "Menu Name"}}),
-    // 13 Total Submenus
-    expression<totalSubmenus>("Total Submenus", "TotalSubmenus(", {{kExprStringParam, "Menu Name"}}),
-    // 14 ID to Position
-    expression<idToPos>("ID to Position",
-                        "IDToPos(",
-                        {{kExprStringParam, "Menu Containing the Item"},
-                         {kExprStringParam, "Submenu of Menu"},
-                         {kExprIntegerParam, "Item Identifier"}}),
-    // 15 Position to ID
-    expression<posToId>("Position to ID",
-                        "PosToID(",
-                        {{kExprStringParam, "Menu Containing the Item"},
-                         {kExprStringParam, "Submenu of Menu"},
-                         {kExprIntegerParam, "0-Based Position"}}),
-    // 16 Text of Item
-    expression<itemText>("Text of Item",
-                         "ItemText$(",
-                         {{kExprStringParam, "Menu Containing the Item"},
-                          {kExprStringParam, "Submenu of Menu"},
-                          {kExprIntegerParam, "Item"},
-                          {kExprIntegerParam, "Position Method"}}),
-    // 17 Item Type
-    expression<itemType>("Item Type",
-                         "ItemType(",
-                         {{kExprStringParam, "Menu Containing the Item"},
-                          {kExprStringParam, "Submenu of Menu"},
-                          {kExprIntegerParam, "Item"},
-                          {kExprIntegerParam, "Position Method"}}),
-    // 18 Contained Submenu
-    expression<itemSubmenu>("Contained Submenu",
-                            "ItemSubmenu$(",
-                            {{kExprStringParam, "Menu Containing the Item"},
-                             {kExprStringParam, "Submenu of Menu"},
-                             {kExprIntegerParam, "Item"},
-                             {kExprIntegerParam, "Position Method"}}),
-    // 19 Left Side
-    expression<itemRectLeft>("Left Side",
-                             "ItemRectLeft(",
-                             {{kExprStringParam, "Popup Menu Name"},
-                              {kExprStringParam, "Submenu of Menu"},
-                              {kExprIntegerParam, "Item Position"}}),
-    // 20 Top Side
-    expression<itemRectTop>("Top Side",
-                            "ItemRectTop(",
-                            {{kExprStringParam, "Popup Menu Name"},
-                             {kExprStringParam, "Submenu of Menu"},
-                             {kExprIntegerParam, "Item Position"}}),
-    // 21 Right Side
-    expression<itemRectRight>("Right Side",
-                              "ItemRectRight(",
-                              {{kExprStringParam, "Popup Menu Name"},
-                               {kExprStringParam, "Submenu of Menu"},
-                               {kExprIntegerParam, "Item Position"}}),
-    // 22 Bottom Side
-    expression<itemRectBottom>("Bottom Side",
-                               "ItemRectBottom(",
-                               {{kExprStringParam, "Popup Menu Name"},
-                                {kExprStringParam, "Submenu of Menu"},
-                                {kExprIntegerParam, "Item Position"}}),
-    // 23 Item at Point
-    expression<itemAtPoint>("Item at Point",
-                            "ItemAtPoint(",
-                            {{kExprStringParam, "Popup Menu Name"},
-                             {kExprStringParam, "Submenu of Menu"},
-                             {kExprIntegerParam, "X Position (On Screen)"},
-                             {kExprIntegerParam, "Y Position (On Screen)"}}),
-    // 24 Last Popup Menu
+    expression<defaultItem>("Default Item", "DefaultItem(", kMenuName, kSubmenuOfMenu, kPositionMethodOnly),
+    expression<maxHeight>("Maximum Height", "MaxHeight(", kMenuName, kSubmenuOfMenu),
+    expression<exclusionRectSide<&RECT::left>>("Left Side", "ExcRectLeft(", kMenuName),
+    expression<exclusionRectSide<&RECT::top>>("Top Side", "ExcRectTop(", kMenuName),
+    expression<exclusionRectSide<&RECT::right>>("Right Side", "ExcRectRight(", kMenuName),
+    expression<exclusionRectSide<&RECT::bottom>>("Bottom Side", "ExcRectBottom(", kMenuName),
+    expression<storedMenuAt>("Stored Menu at", "StoredMenuAt$(", "Index"),
+    expression<storedSubmenuAt>("Stored Submenu at", "StoredSubmenuAt$(", kMenuName, "Index of Submenu"),
+    expression<totalStoredMenus>("Total Stored Menus", "TotalStoredMenus("),
+    expression<totalItems>("Total Menu Items", "TotalItems(", kMenuName, kSubmenuOfMenu),
+    expression<grandTotalItems>("Item Grand Total", "GrandTotalItems(", kMenuName),
+    expression<totalSubmenus>("Total Submenus", "TotalSubmenus(", kMenuName),
+    expression<idToPos>("ID to Position", "IDToPos(", kMenuContainingTheItem, kSubmenuOfMenu, "Item Identifier"),
+    expression<posToId>("Position to ID", "PosToID(", kMenuContainingTheItem, kSubmenuOfMenu, "0-Based Position"),
+    expression<itemText>("Text of Item", "ItemText$(",
+        kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<itemType>("Item Type", "ItemType(", kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<itemSubmenu>("Contained Submenu", "ItemSubmenu$(",
+        kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<itemRectSideOf<&RECT::left>>("Left Side", "ItemRectLeft(",
+        kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemRectSideOf<&RECT::top>>("Top Side", "ItemRectTop(", kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemRectSideOf<&RECT::right>>("Right Side", "ItemRectRight(",
+        kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemRectSideOf<&RECT::bottom>>("Bottom Side", "ItemRectBottom(",
+        kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemAtPoint>("Item at Point", "ItemAtPoint(",
+        kPopupMenuName, kSubmenuOfMenu, "X Position (On Screen)", "Y Position (On Screen)"),
     field<&RunData::lastPopupMenu>("Last Popup Menu", "LastPopupMenu$("),
-    // 25 Last Selected Item
     field<&RunData::lastPopupItem>("Last Selected Item", "LastPopupItem("),
-    // 26 Last Selected Menu Bar Item
     field<&RunData::lastMenuBarItem>("Last Selected Menu Bar Item", "LastMenuBarItem("),
-    // 27 Last Selected Window Menu Item
     field<&RunData::lastWindowMenuItem>("Last Selected Window Menu Item", "LastWindowMenuItem("),
-    // 28 Window Menu Close Button
     constant<8>("Window Menu Close Button", "OSIconWMClose("),  // HBMMENU_POPUP_CLOSE
-    // 29 Window Menu Minimize Button
     constant<11>("Window Menu Minimize Button", "OSIconWMMini("),  // HBMMENU_POPUP_MINIMIZE
-    // 30 Window Menu Maximize Button
     constant<10>("Window Menu Maximize Button", "OSIconWMMaxi("),  // HBMMENU_POPUP_MAXIMIZE
-    // 31 Window Menu Restore Button
     constant<9>("Window Menu Restore Button", "OSIconWMRest("),  // HBMMENU_POPUP_RESTORE
-    // 32 Menu Bar Close Button
     constant<5>("Menu Bar Close Button", "OSIconMBClose("),  // HBMMENU_MBAR_CLOSE
-    // 33 MB Close Button, Disabled
     constant<6>("MB Close Button, Disabled", "OSIconMBCloseD("),  // HBMMENU_MBAR_CLOSE_D
-    // 34 Menu Bar Minimize Button
     constant<3>("Menu Bar Minimize Button", "OSIconMBMini("),  // HBMMENU_MBAR_MINIMIZE
-    // 35 MB Minimize Button, Disabled
     constant<7>("MB Minimize Button, Disabled", "OSIconMBMiniD("),  // HBMMENU_MBAR_MINIMIZE_D
-    // 36 Menu Bar Restore Button
     constant<2>("Menu Bar Restore Button", "OSIconMBRest("),  // HBMMENU_MBAR_RESTORE
-    // 37 Close
     constant<SC_CLOSE>("Close", "WMIDClose("),
-    // 38 Minimize
     constant<SC_MINIMIZE>("Minimize", "WMIDMinimize("),
-    // 39 Maximize
     constant<SC_MAXIMIZE>("Maximize", "WMIDMaximize("),
-    // 40 Restore
     constant<SC_RESTORE>("Restore", "WMIDRestore("),
-    // 41 Move
     constant<SC_MOVE>("Move", "WMIDMove("),
-    // 42 Size
     constant<SC_SIZE>("Size", "WMIDSize("),
-    // 43 Next Window
     constant<SC_NEXTWINDOW>("Next Window", "WMIDNextWnd("),
-    // 44 Previous Window
     constant<SC_PREVWINDOW>("Previous Window", "WMIDPrevWnd("),
-    // 45 Start Menu
     constant<SC_TASKLIST>("Start Menu", "WMIDStartMenu("),
-    // 46 Screensaver
     constant<SC_SCREENSAVE>("Screensaver", "WMIDScrnSvr("),
-    // 47 Checkmark Space
-    expression<checkSpace>("Checkmark Space",
-                           "CheckSpace(",
-                           {{kExprStringParam, "Menu Name"}, {kExprStringParam, "Submenu of Menu"}}),
-    // 48 Last Right-Clicked Item
+    expression<checkSpace>("Checkmark Space", "CheckSpace(", kMenuName, kSubmenuOfMenu),
     field<&RunData::lastPopupRightClick>("Last Right-Clicked Item", "LastPopupRightClick("),
-    // 49 Accelerator Text
-    expression<itemKeyAccelText>("Accelerator Text",
-                                 "ItemKeyAccelText$(",
-                                 {{kExprStringParam, "Menu Containing the Item"},
-                                  {kExprStringParam, "Submenu of Menu"},
-                                  {kExprIntegerParam, "Item"},
-                                  {kExprIntegerParam, "Position Method"}}),
-    // 50 Convert Frame to Screen X
-    expression<frameToScreenX>(
-        "Convert Frame to Screen X",
-        "FrameToScreenX(",
-        {{kExprIntegerParam, "X-Coordinate (In Frame)"}, {kExprIntegerParam, "Type XMouse Here"}}),
-    // 51 Convert Frame to Screen Y
-    expression<frameToScreenY>(
-        "Convert Frame to Screen Y",
-        "FrameToScreenY(",
-        {{kExprIntegerParam, "Y-Coordinate (In Frame)"}, {kExprIntegerParam, "Type YMouse Here"}}),
-    // 52 Last Rolled-Over Item
+    expression<itemKeyAccelText>("Accelerator Text", "ItemKeyAccelText$(",
+        kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<frameToScreenOn<&POINT::x>>("Convert Frame to Screen X", "FrameToScreenX(",
+        "X-Coordinate (In Frame)", "Type XMouse Here"),
+    expression<frameToScreenOn<&POINT::y>>("Convert Frame to Screen Y", "FrameToScreenY(",
+        "Y-Coordinate (In Frame)", "Type YMouse Here"),
     field<&RunData::lastRolloverItem>("Last Rolled-Over Item", "LastRolloverItem("),
-    // 53 Menu of Rolled-Over Item
     field<&RunData::lastRolloverMenu>("Menu of Rolled-Over Item", "LastRolloverMenu("),
-    // 54 Last Right-Clicked Menu
     field<&RunData::lastPopupRCMenu>("Last Right-Clicked Menu", "LastPopupRCMenu("),
 };
+// clang-format on
 
 }  // namespace
 
