@@ -12,6 +12,9 @@
 #include "events/menu_events.h"
 #include "events/state_conditions.h"
 #include "frame/ace_entry.h"
+#include "frame/editor_menus.h"
+
+#include <string_view>
 
 namespace tarnwick {
 namespace {
@@ -232,6 +235,268 @@ constexpr AceDef kExpressions[] = {
 };
 // clang-format on
 
+// The editor's menu trees. An item names its ACE by title, an expression by keyword, since
+// several expressions share a title ("Left Side"); its menu id and text come from the registration.
+// A name that no ACE has, or that two have, stops the build, and so does a titled ACE left out.
+constexpr MenuStep sub(const char* title) {
+    return {StepKind::Open, 0, title};
+}
+constexpr MenuStep end() {
+    return {StepKind::Close, 0, nullptr};
+}
+constexpr MenuStep separator() {
+    return {StepKind::Separator, 0, nullptr};
+}
+
+consteval MenuStep itemNamed(std::span<const AceDef> aces, uint16_t menuBase, bool byKeyword, std::string_view name) {
+    const MenuStep* found = nullptr;
+    MenuStep step{};
+    for (size_t index = 0; index < aces.size(); ++index) {
+        const char* key = byKeyword ? aces[index].display : aces[index].title;
+        if (key && name == key) {
+            if (found) {
+                throw "two ACEs answer to this name";
+            }
+            step = {StepKind::Item, static_cast<uint16_t>(menuBase + index), aces[index].title};
+            found = &step;
+        }
+    }
+    if (!found) {
+        throw "no ACE answers to this name";
+    }
+    return step;
+}
+
+consteval MenuStep conditionItem(std::string_view title) {
+    return itemNamed(kConditions, kConditionMenuBase, false, title);
+}
+consteval MenuStep actionItem(std::string_view title) {
+    return itemNamed(kActions, kActionMenuBase, false, title);
+}
+consteval MenuStep expressionItem(std::string_view keyword) {
+    return itemNamed(kExpressions, kExpressionMenuBase, true, keyword);
+}
+
+// clang-format off
+constexpr MenuStep kConditionTree[] = {
+    sub("Stored Menus"),
+        conditionItem("Menu Exists"),
+        conditionItem("Submenu Exists"),
+        separator(),
+        conditionItem("Menu is Popup"),
+        separator(),
+        conditionItem("Menu Auto-Dismisses"),
+        conditionItem("Menu is Modeless"),
+    end(),
+    sub("Menu Items"),
+        conditionItem("Item is Enabled"),
+        conditionItem("Item is Checked"),
+        sub("Item has Icon"),
+            conditionItem("Item Icon"),
+            conditionItem("Checked Icon"),
+            conditionItem("Unchecked Icon"),
+        end(),
+    end(),
+    sub("Popup Menus"),
+        conditionItem("On Popup Item Selected"),
+        conditionItem("On Item Right-Clicked"),
+        separator(),
+        conditionItem("Popup is Open"),
+    end(),
+    sub("Application Menus"),
+        conditionItem("On Menu Bar Item Selected"),
+        conditionItem("On Window Menu Item Selected"),
+    end(),
+    separator(),
+    sub("Miscellaneous"),
+        conditionItem("On Item Rollover"),
+    end(),
+    sub("Error Handling"),
+        conditionItem("On Error"),
+    end(),
+};
+
+constexpr MenuStep kActionTree[] = {
+    sub("Create/Delete Menus"),
+        actionItem("Create Popup Menu"),
+        actionItem("Create Menu Bar"),
+        separator(),
+        actionItem("Delete Menu"),
+        actionItem("Delete All Menus"),
+    end(),
+    sub("Create/Delete Items"),
+        actionItem("Add Item"),
+        actionItem("Add Submenu"),
+        actionItem("Add Separator"),
+        actionItem("Add Line Break"),
+        separator(),
+        actionItem("Delete Item"),
+    end(),
+    separator(),
+    sub("Manage Stored Menus"),
+        actionItem("Set Default Item"),
+        sub("Set Background Color"),
+            actionItem("Solid Color"),
+            actionItem("Bitmap Pattern"),
+        end(),
+        actionItem("Set Auto-Dismiss"),
+        actionItem("Set Modality"),
+        actionItem("Set Checkmark Space"),
+        actionItem("Set Maximum Height"),
+        sub("Exclusion Rectangle"),
+            actionItem("Set Exclusion Rectangle"),
+            actionItem("Remove Exclusion Rectangle"),
+        end(),
+    end(),
+    sub("Manage Menu Items"),
+        actionItem("Set Text"),
+        actionItem("Set ID"),
+        separator(),
+        actionItem("Set Enabled"),
+        actionItem("Set Check"),
+        actionItem("Set Radio Check"),
+        actionItem("Set Highlight"),
+        separator(),
+        sub("Item Icons"),
+            sub("Icon Bank"),
+                actionItem("Add to Bank"),
+                actionItem("Remove from Bank"),
+                actionItem("Clear Bank"),
+            end(),
+            separator(),
+            sub("Set Item Icon"),
+                actionItem("From OS Icon"),
+                actionItem("From Bitmap/Bank"),
+                separator(),
+                actionItem("Remove Item Icon"),
+            end(),
+            actionItem("Set Check Icons"),
+        end(),
+    end(),
+    separator(),
+    sub("Popup Menus"),
+        actionItem("Display Popup Menu"),
+        actionItem("Close Popup Menu"),
+    end(),
+    sub("Application Menus"),
+        actionItem("Load Menu Bar"),
+        actionItem("Assign Menu Bar"),
+        actionItem("Remove Menu Bar"),
+        separator(),
+        actionItem("Load Window Menu"),
+        actionItem("Revert Window Menu"),
+    end(),
+    separator(),
+};
+
+constexpr MenuStep kExpressionTree[] = {
+    sub("Stored Menus"),
+        expressionItem("DefaultItem("),
+        expressionItem("CheckSpace("),
+        expressionItem("MaxHeight("),
+        sub("Exclusion Rectangle"),
+            expressionItem("ExcRectLeft("),
+            expressionItem("ExcRectTop("),
+            expressionItem("ExcRectRight("),
+            expressionItem("ExcRectBottom("),
+        end(),
+        separator(),
+        expressionItem("StoredMenuAt$("),
+        expressionItem("StoredSubmenuAt$("),
+        separator(),
+        expressionItem("TotalStoredMenus("),
+        expressionItem("TotalItems("),
+        expressionItem("GrandTotalItems("),
+        expressionItem("TotalSubmenus("),
+    end(),
+    sub("Menu Items"),
+        expressionItem("IDToPos("),
+        expressionItem("PosToID("),
+        separator(),
+        expressionItem("ItemText$("),
+        expressionItem("ItemKeyAccelText$("),
+        expressionItem("ItemType("),
+        expressionItem("ItemSubmenu$("),
+        separator(),
+        sub("Item Rectangle"),
+            expressionItem("ItemRectLeft("),
+            expressionItem("ItemRectTop("),
+            expressionItem("ItemRectRight("),
+            expressionItem("ItemRectBottom("),
+        end(),
+        expressionItem("ItemAtPoint("),
+    end(),
+    sub("Popup Menus"),
+        expressionItem("LastPopupItem("),
+        expressionItem("LastPopupMenu$("),
+        separator(),
+        expressionItem("LastPopupRightClick("),
+        expressionItem("LastPopupRCMenu("),
+    end(),
+    sub("Application Menus"),
+        expressionItem("LastMenuBarItem("),
+        expressionItem("LastWindowMenuItem("),
+    end(),
+    separator(),
+    sub("OS Item Icons"),
+        expressionItem("OSIconWMClose("),
+        expressionItem("OSIconWMMini("),
+        expressionItem("OSIconWMMaxi("),
+        expressionItem("OSIconWMRest("),
+        separator(),
+        expressionItem("OSIconMBClose("),
+        expressionItem("OSIconMBCloseD("),
+        expressionItem("OSIconMBMini("),
+        expressionItem("OSIconMBMiniD("),
+        expressionItem("OSIconMBRest("),
+    end(),
+    sub("Window Menu IDs"),
+        expressionItem("WMIDClose("),
+        expressionItem("WMIDMinimize("),
+        expressionItem("WMIDMaximize("),
+        expressionItem("WMIDRestore("),
+        expressionItem("WMIDMove("),
+        expressionItem("WMIDSize("),
+        separator(),
+        expressionItem("WMIDNextWnd("),
+        expressionItem("WMIDPrevWnd("),
+        expressionItem("WMIDStartMenu("),
+        expressionItem("WMIDScrnSvr("),
+    end(),
+    separator(),
+    sub("Miscellaneous"),
+        expressionItem("LastRolloverItem("),
+        expressionItem("LastRolloverMenu("),
+        separator(),
+        expressionItem("FrameToScreenX("),
+        expressionItem("FrameToScreenY("),
+    end(),
+    sub("Error Handling"),
+        expressionItem("LastError("),
+        expressionItem("LastError$("),
+    end(),
+    separator(),
+};
+// clang-format on
+
+// Every ACE with a title has one item in its kind's tree; condition 2, which has none, has no item.
+consteval bool everyTitledAceOnce(std::span<const AceDef> aces, std::span<const MenuStep> tree, uint16_t menuBase) {
+    for (size_t index = 0; index < aces.size(); ++index) {
+        int items = 0;
+        for (const MenuStep& step : tree) {
+            items += step.kind == StepKind::Item && step.id == menuBase + index ? 1 : 0;
+        }
+        if (items != (aces[index].title ? 1 : 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(everyTitledAceOnce(kConditions, kConditionTree, kConditionMenuBase));
+static_assert(everyTitledAceOnce(kActions, kActionTree, kActionMenuBase));
+static_assert(everyTitledAceOnce(kExpressions, kExpressionTree, kExpressionMenuBase));
+
 }  // namespace
 
 std::span<const AceDef> registry(AceKind kind) {
@@ -242,6 +507,17 @@ std::span<const AceDef> registry(AceKind kind) {
             return kActions;
         default:
             return kExpressions;
+    }
+}
+
+std::span<const MenuStep> menuTree(AceKind kind) {
+    switch (kind) {
+        case AceKind::Condition:
+            return kConditionTree;
+        case AceKind::Action:
+            return kActionTree;
+        default:
+            return kExpressionTree;
     }
 }
 
