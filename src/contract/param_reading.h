@@ -13,7 +13,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace tarnwick {
@@ -31,7 +30,8 @@ constexpr size_t kMostParams = 12;
 constexpr size_t kMostTexts = 4;
 
 // The host parameters of one call, read in order, before anything else runs: the integers by their
-// place, the texts (copies: the host's texts are valid only during the routine) in their order.
+// place, the texts (copies: the host's texts are valid only during the routine, and the routine's
+// events read parameters of their own) in their order. Only the places read are written.
 class ReadParams {
   public:
     ReadParams(Parameters& in, size_t count, uint16_t textPlaces);  // bit k of textPlaces: a text in place k
@@ -40,7 +40,7 @@ class ReadParams {
     const std::string& text(size_t ordinal) const { return texts_[ordinal]; }
 
   private:
-    std::array<int32_t, kMostParams> integers_{};
+    std::array<int32_t, kMostParams> integers_;  // each place written before it is read, and only those
     std::array<std::string, kMostTexts> texts_;
 };
 

@@ -500,25 +500,11 @@ static_assert(everyTitledAceOnce(kExpressions, kExpressionTree, kExpressionMenuB
 }  // namespace
 
 std::span<const AceDef> registry(AceKind kind) {
-    switch (kind) {
-        case AceKind::Condition:
-            return kConditions;
-        case AceKind::Action:
-            return kActions;
-        default:
-            return kExpressions;
-    }
+    return byKind<std::span<const AceDef>>(kind, kConditions, kActions, kExpressions);
 }
 
 std::span<const MenuStep> menuTree(AceKind kind) {
-    switch (kind) {
-        case AceKind::Condition:
-            return kConditionTree;
-        case AceKind::Action:
-            return kActionTree;
-        default:
-            return kExpressionTree;
-    }
+    return byKind<std::span<const MenuStep>>(kind, kConditionTree, kActionTree, kExpressionTree);
 }
 
 }  // namespace tarnwick

@@ -14,16 +14,7 @@ struct HostTables {
     KindTables actions;
     KindTables expressions;
 
-    KindTables& of(AceKind kind) {
-        switch (kind) {
-            case AceKind::Condition:
-                return conditions;
-            case AceKind::Action:
-                return actions;
-            default:
-                return expressions;
-        }
-    }
+    KindTables& of(AceKind kind) { return *byKind(kind, &conditions, &actions, &expressions); }
 };
 
 HostTables& hostTables() {
@@ -76,14 +67,7 @@ void buildKind(AceKind kind, KindTables& tables) {
 }  // namespace
 
 uint16_t menuBase(AceKind kind) {
-    switch (kind) {
-        case AceKind::Condition:
-            return kConditionMenuBase;
-        case AceKind::Action:
-            return kActionMenuBase;
-        default:
-            return kExpressionMenuBase;
-    }
+    return byKind(kind, kConditionMenuBase, kActionMenuBase, kExpressionMenuBase);
 }
 
 void buildHostTables() {

@@ -16,6 +16,12 @@ namespace tarnwick {
 
 enum class AceKind { Condition, Action, Expression };
 
+// The one of three values that belongs to the kind.
+template <typename T>
+constexpr T byKind(AceKind kind, T condition, T action, T expression) {
+    return kind == AceKind::Condition ? condition : kind == AceKind::Action ? action : expression;
+}
+
 // The host's calling convention for the routines in its tables.
 using ConditionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
 using ExpressionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t paramId);

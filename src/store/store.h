@@ -27,8 +27,10 @@
 namespace tarnwick {
 
 // Name equality: the whole text, byte for byte; case matters, nothing is trimmed, and two empty
-// names are equal.
-bool namesEqual(std::string_view a, std::string_view b);
+// names are equal. Inline, so that the lookups compare in their own loop.
+inline bool namesEqual(std::string_view a, std::string_view b) {
+    return a == b;
+}
 
 // Stored-menu lookup: the first record of storedMenus with that name, or null.
 StoredMenu* findStoredMenu(RunData& rd, std::string_view name);
