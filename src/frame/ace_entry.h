@@ -2,11 +2,12 @@
 // themselves (one per ACE, in frame/ace_tables.cpp).
 //
 // A routine declares its parameters in its signature, in the order of its parameter list
-// (contract/param_reading.h). Its entry reads them all, in order, then finds what they name
-// (store/targets.h): when something is not found, an action's report has been made and a condition
-// answers false, an expression -1 or the empty string, without running the routine. The entry is a
-// thin function of its own for each ACE, which hands its reads and its routine to the one guard of
-// its kind (ace_entry.cpp), so that no exception crosses into the host.
+// (contract/param_reading.h). Its entry is a thin function of its own that hands the guard of its
+// kind (ace_entry.cpp) the host parameters the signature reads: the guard reads them all, in order,
+// then the entry gives each of the routine's parameters its values and finds what they name
+// (store/targets.h). When something is not found, an action's report has been made and a condition
+// answers false, an expression -1 or the empty string, without running the routine. No exception
+// crosses into the host.
 #pragma once
 
 #include "contract/compiler.h"

@@ -1,5 +1,7 @@
-// The object's vocabulary: one registration per ACE, each kind in one list whose order gives the
-// index (and with it the menu id). Titles are those of the editor's menus.
+// The object's vocabulary: one registration per ACE, each kind in one constant list whose order
+// gives the index (and with it the menu id), and the editor's three menu trees, which name the ACEs.
+// A registration gives the title (the text of its item in the editor's menu), the display string
+// or keyword, and one title for each host parameter that the routine's signature reads.
 #include "actions/app_menus.h"
 #include "actions/icons.h"
 #include "actions/item_state.h"
