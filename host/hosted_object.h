@@ -110,6 +110,15 @@ class HostedObject {
     void callAction(int index, const std::vector<Value>& args);
     bool callCondition(int index, const std::vector<Value>& args);
     Value callExpression(int index, const std::vector<Value>& args);
+    void callAction(std::string_view title, const std::vector<Value>& args) {
+        callAction(indexOf(AceKind::Action, title), args);
+    }
+    bool callCondition(std::string_view title, const std::vector<Value>& args) {
+        return callCondition(indexOf(AceKind::Condition, title), args);
+    }
+    Value callExpression(std::string_view titleOrKeyword, const std::vector<Value>& args) {
+        return callExpression(indexOf(AceKind::Expression, titleOrKeyword), args);
+    }
     uint32_t handleRunObject();  // HandleRunObject
 
     // Registers a handler for condition N, like an event of the application: when the DLL

@@ -18,7 +18,7 @@ namespace {
 using host::CallRecord;
 using host::HostedObject;
 
-constexpr int kOnError = 0;
+constexpr const char* kOnError = "On Error";
 
 HMENU handleOf(uint32_t word) {
     return reinterpret_cast<HMENU>(static_cast<uintptr_t>(word));
@@ -212,7 +212,7 @@ TEST_F(AppMenusTest, LoadingRefusesWhatItCannotStore) {
             spy.failCall(c.inject, 1, wordOf(c.injectedResult), c.injectedError);
         }
         obj.act(c.action, c.name);
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError}) << c.row;
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)}) << c.row;
         EXPECT_EQ(obj.exprInt("LastError"), c.reported) << c.row;
         EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 1) << c.row << ": store unchanged";
         spy.clearFailures();
@@ -363,7 +363,7 @@ TEST_F(AppMenusTest, AssignMenuBarNeedsAStoredMenuBar) {
     EXPECT_EQ(obj.exprInt("LastError"), 2);
     obj.act("Assign Menu Bar", "Popup", 1);
     EXPECT_EQ(obj.exprInt("LastError"), 1);
-    EXPECT_EQ(obj.triggeredConditions(), (std::vector<int>{kOnError, kOnError}));
+    EXPECT_EQ(obj.triggeredConditions(), (std::vector<int>{conditionIndex(kOnError), conditionIndex(kOnError)}));
     EXPECT_EQ(GetMenu(window), app.bar);
     EXPECT_TRUE(IsMenu(app.bar));
     EXPECT_EQ(spy.count("GetMenu"), 0u);
@@ -395,7 +395,7 @@ TEST_F(AppMenusTest, FailingWindowCallsStopBeforeDisposalAndPurge) {
         } else {
             obj.act("Remove Menu Bar", 1);
         }
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
         EXPECT_EQ(obj.exprInt("LastError"), 1400);
         EXPECT_EQ(GetMenu(window), app.bar);
         EXPECT_TRUE(IsMenu(app.bar)) << "no disposal";

@@ -178,7 +178,7 @@ TEST_F(ErrorsTest, TheObjectsOwnReadsLeaveTheReportedCodeAsTheStepsGiveIt) {
         spy.leaveError(row.read, 1, ERROR_MENU_ITEM_NOT_FOUND);
         spy.failCallKeepingError(row.judged, 1, FALSE);
         SetLastError(kBefore);
-        object.callAction(host.vocabulary().find(host::AceKind::Action, row.action).index, row.args);
+        object.callAction(row.action, row.args);
         EXPECT_THAT(reportedErrors(object), ElementsAre(static_cast<int32_t>(row.reported)));
     }
 }

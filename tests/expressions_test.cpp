@@ -68,8 +68,7 @@ struct ExpressionCase {
 
 void expectCases(host::HostedObject& obj, const std::vector<ExpressionCase>& cases) {
     for (const ExpressionCase& c : cases) {
-        const int index = obj.host().vocabulary().find(host::AceKind::Expression, c.keyword).index;
-        EXPECT_EQ(obj.callExpression(index, c.args), c.expected) << c.keyword << " " << c.row;
+        EXPECT_EQ(obj.callExpression(c.keyword, c.args), c.expected) << c.keyword << " " << c.row;
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 using host::CallRecord;
 using host::HostedObject;
 
-constexpr int kOnError = 0;
+constexpr const char* kOnError = "On Error";
 
 template <typename Handle>
 Handle handleOf(uint32_t word) {
@@ -176,7 +176,7 @@ TEST_F(IconsTest, ParameterOneIsASlotWhenItBeginsWithANumberOtherThanZero) {
         } else {
             ASSERT_EQ(loads.size(), 1u);
             EXPECT_EQ(loads[0].text, c.text);
-            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError}) << "no such file";
+            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)}) << "no such file";
         }
     }
 }
@@ -325,7 +325,7 @@ TEST_F(IconsTest, WhatIsNoBitmapIsReportedAndChangesNothing) {
             ASSERT_FALSE(loads.empty());
             const CallRecord& failed = loads.back();
             EXPECT_EQ(failed.result, 0u);
-            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
             EXPECT_EQ(obj.exprInt("LastError"), static_cast<int32_t>(failed.lastError)) << "what the load left";
             EXPECT_EQ(spy.count("SetMenuItemInfoA") + spy.count("DrawMenuBar"), 0u);
             GdiLedger ledger;
@@ -378,7 +378,7 @@ TEST_F(IconsTest, InjectedFailures) {
         spy.failCall(c.inject, c.nth, 0, 1000);
         c.run(obj, bmps);
         EXPECT_EQ(spy.pendingFailures(), 0u);
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
         EXPECT_EQ(obj.exprInt("LastError"), 1000);
         const auto sets = spy.calls("SetMenuItemInfoA");
         EXPECT_EQ(!sets.empty() && !sets.back().injected, c.itemSet);
@@ -404,7 +404,7 @@ TEST_F(IconsTest, MenuNotFoundLoadsNothing) {
     for (size_t i = 0; i < actions.size(); ++i) {
         obj.clearTriggers();
         actions[i]();
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError}) << "row " << i;
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)}) << "row " << i;
         EXPECT_EQ(obj.exprInt("LastError"), 2) << "row " << i;
     }
     EXPECT_EQ(spy.count("LoadImageA") + spy.count("SetMenuItemInfoA") + spy.count("DrawMenuBar"), 0u);
@@ -556,7 +556,7 @@ TEST_F(IconsTest, AnEventDuringTheRedrawChangesTheSameItem) {
     spy.clear();
     spy.failCall("DrawMenuBar", 1, 0, 1000);
     obj.act("From Bitmap/Bank", bmps[1], 10, 0, "M", "", 0);
-    EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+    EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
     const auto loads = spy.calls("LoadImageA");
     ASSERT_EQ(loads.size(), 2u);
     const HBITMAP second = handleOf<HBITMAP>(loads[0].result);

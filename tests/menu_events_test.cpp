@@ -21,12 +21,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kOnPopupItemSelected = 1;
-constexpr int kOnPopupCanceled = 2;
-constexpr int kOnItemRightClicked = 13;
-constexpr int kOnMenuBarItemSelected = 15;
-constexpr int kOnWindowMenuItemSelected = 16;
-constexpr int kOnItemRollover = 17;
+constexpr const char* kOnPopupItemSelected = "On Popup Item Selected";
+constexpr int kOnPopupCanceled = 2;  // no editor menu offers it: only its index names it
+constexpr const char* kOnItemRightClicked = "On Item Right-Clicked";
+constexpr const char* kOnMenuBarItemSelected = "On Menu Bar Item Selected";
+constexpr const char* kOnWindowMenuItemSelected = "On Window Menu Item Selected";
+constexpr const char* kOnItemRollover = "On Item Rollover";
 
 // The integer last-event fields in the object's record.
 constexpr size_t kLastPopupItemAt = 204;
@@ -121,7 +121,7 @@ TEST_F(MenuEventsTest, MenuBarCommandsNeedAZeroHighWord) {
         sendValue(WM_COMMAND, c.wParam, c.lParam);
         EXPECT_EQ(fresh.exprInt("LastMenuBarItem"), c.item) << c.row;
         EXPECT_EQ(fresh.triggeredConditions(),
-                  c.recorded ? std::vector<int>{kOnMenuBarItemSelected} : std::vector<int>{})
+                  c.recorded ? std::vector<int>{conditionIndex(kOnMenuBarItemSelected)} : std::vector<int>{})
             << c.row;
         if (c.recorded) {
             EXPECT_EQ(fresh.triggers().at(0).field<int32_t>(kLastMenuBarItemAt), c.item)
@@ -155,7 +155,7 @@ TEST_F(MenuEventsTest, SystemCommandsAreRecordedUnmaskedExceptThoseThatOpenTheWi
         sendValue(WM_SYSCOMMAND, c.wParam, 0);
         EXPECT_EQ(fresh.exprInt("LastWindowMenuItem"), c.recorded ? static_cast<int32_t>(c.wParam) : 0) << c.row;
         EXPECT_EQ(fresh.triggeredConditions(),
-                  c.recorded ? std::vector<int>{kOnWindowMenuItemSelected} : std::vector<int>{})
+                  c.recorded ? std::vector<int>{conditionIndex(kOnWindowMenuItemSelected)} : std::vector<int>{})
             << c.row;
         if (c.recorded) {
             EXPECT_EQ(fresh.triggers().at(0).field<int32_t>(kLastWindowMenuItemAt), static_cast<int32_t>(c.wParam))
@@ -210,7 +210,8 @@ TEST_F(MenuEventsTest, RolloversInStoredMenus) {
         obj.clearTriggers();
         const int32_t before = obj.exprInt("LastRolloverItem");
         send(WM_MENUSELECT, c.wParam, c.menu);
-        EXPECT_EQ(obj.triggeredConditions(), c.recorded ? std::vector<int>{kOnItemRollover} : std::vector<int>{})
+        EXPECT_EQ(obj.triggeredConditions(),
+                  c.recorded ? std::vector<int>{conditionIndex(kOnItemRollover)} : std::vector<int>{})
             << c.row;
         EXPECT_EQ(obj.exprInt("LastRolloverItem"), c.recorded ? c.item : before) << c.row;
         if (c.recorded) {
@@ -238,7 +239,7 @@ TEST_F(MenuEventsTest, EventsLeaveTheThreadErrorValueAsTheyFoundIt) {
 TEST_F(MenuEventsTest, RightClicksAndChoicesTurnPositionsIntoIdentifiers) {
     struct Message {
         UINT message;
-        int condition;
+        const char* condition;
         size_t itemAt;
         const char* itemExpression;
         const char* menuExpression;
@@ -280,7 +281,7 @@ TEST_F(MenuEventsTest, RightClicksAndChoicesTurnPositionsIntoIdentifiers) {
                 EXPECT_EQ(obj.exprInt(m.itemExpression), before);
                 continue;
             }
-            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{m.condition});
+            EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(m.condition)});
             EXPECT_EQ(obj.triggers().at(0).field<int32_t>(m.itemAt), c.item) << "before the trigger";
             EXPECT_EQ(obj.exprInt(m.itemExpression), c.item);
             EXPECT_EQ(obj.exprText(m.menuExpression), "File");
@@ -333,7 +334,7 @@ TEST_F(MenuEventsTest, AChoiceInALoadedBarsSubmenuIsTheFirstHoldersChoice) {
     send(WM_MENURBUTTONUP, 1, edit);
     EXPECT_THAT(obj.triggeredConditions(), IsEmpty());
     send(WM_MENUCOMMAND, 1, edit);
-    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnPopupItemSelected));
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(conditionIndex(kOnPopupItemSelected)));
     EXPECT_EQ(obj.triggers().at(0).field<int32_t>(kLastPopupItemAt), 62) << "before the trigger";
     EXPECT_EQ(lastEvents(obj), (LastEvents{"App", 62, 0, 0, 0, "", 0, ""}));
 
@@ -407,7 +408,8 @@ TEST_F(MenuEventsTest, EventsInsideTheTriggerMayChangeEverything) {
     obj.clearTriggers();
     send(WM_MENUSELECT, MAKEWPARAM(11, MF_HILITE), file);
     // The outer rollover (11) and the nested one (10); the nested one is the last event.
-    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnItemRollover, kOnItemRollover));
+    EXPECT_THAT(obj.triggeredConditions(),
+                ElementsAre(conditionIndex(kOnItemRollover), conditionIndex(kOnItemRollover)));
     EXPECT_EQ(obj.triggers().at(0).field<int32_t>(kLastRolloverItemAt), 11);
     EXPECT_EQ(obj.exprInt("LastRolloverItem"), 10);
     EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 0);
@@ -424,7 +426,8 @@ TEST_F(MenuEventsTest, OnlyTheMostRecentlyCreatedObjectRecordsEvents) {
         sendValue(WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_THAT(obj.triggers(), IsEmpty());
         EXPECT_EQ(lastEvents(obj), kNoEvents);
-        EXPECT_THAT(second.triggeredConditions(), ElementsAre(kOnMenuBarItemSelected, kOnWindowMenuItemSelected));
+        EXPECT_THAT(second.triggeredConditions(),
+                    ElementsAre(conditionIndex(kOnMenuBarItemSelected), conditionIndex(kOnWindowMenuItemSelected)));
         EXPECT_EQ(lastEvents(second), (LastEvents{"", 0, 5, SC_CLOSE, 0, "", 0, ""}));
     }
     // The event target has ended; the first object does not take its place.
@@ -451,7 +454,7 @@ TEST_F(MenuEventsTest, AnOlderObjectEndingLeavesTheTargetAlone) {
     obj.destroy();
 
     send(WM_MENUCOMMAND, 0, tools);
-    EXPECT_THAT(newest.triggeredConditions(), ElementsAre(kOnPopupItemSelected));
+    EXPECT_THAT(newest.triggeredConditions(), ElementsAre(conditionIndex(kOnPopupItemSelected)));
     EXPECT_EQ(newest.exprInt("LastPopupItem"), 70);
     EXPECT_EQ(newest.exprText("LastPopupMenu$"), "Tools");
 }

@@ -22,9 +22,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr int kOnPopupItemSelected = 1;
-constexpr int kPopupIsOpen = 14;
-constexpr int kOnItemRollover = 17;
+constexpr const char* kOnPopupItemSelected = "On Popup Item Selected";
+constexpr const char* kPopupIsOpen = "Popup is Open";
+constexpr const char* kOnItemRollover = "On Item Rollover";
 
 // The parameters of Display Popup Menu after the menu's name, in reading order.
 struct Display {
@@ -102,7 +102,8 @@ TEST_F(PopupTest, ChoosingTheSecondItemRollsOverEachItemThenSelectsIt) {
 
     EXPECT_THAT(rolledOver, ElementsAre(10, 11));
     EXPECT_THAT(openDuring, Each(true));
-    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnItemRollover, kOnItemRollover, kOnPopupItemSelected));
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(conditionIndex(kOnItemRollover), conditionIndex(kOnItemRollover),
+                                                       conditionIndex(kOnPopupItemSelected)));
     EXPECT_EQ(obj.exprInt("LastPopupItem"), 11);
     EXPECT_EQ(obj.exprText("LastPopupMenu$"), "File");
     EXPECT_TRUE(obj.cond(kOnPopupItemSelected, 11, "File"));
@@ -135,8 +136,9 @@ TEST_F(PopupTest, RolloversInsideASubmenuAreNotTheStoredMenus) {
     EXPECT_THAT(rolledOver, ElementsAre(10, 11, 12, recentItem));
     EXPECT_EQ(recentItem, -1) << "an item that opens a submenu has no identifier to report";
     // The choice arrives with the submenu's handle; it is File's choice all the same.
-    EXPECT_THAT(obj.triggeredConditions(),
-                ElementsAre(kOnItemRollover, kOnItemRollover, kOnItemRollover, kOnItemRollover, kOnPopupItemSelected));
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(conditionIndex(kOnItemRollover), conditionIndex(kOnItemRollover),
+                                                       conditionIndex(kOnItemRollover), conditionIndex(kOnItemRollover),
+                                                       conditionIndex(kOnPopupItemSelected)));
     EXPECT_EQ(obj.exprInt("LastPopupItem"), 30);
     EXPECT_EQ(obj.exprText("LastPopupMenu$"), "File");
 }
@@ -179,11 +181,11 @@ TEST_F(PopupTest, AChoiceInANamedSubmenuIsTheStoredMenusChoice) {
 
         std::vector<int> choices;
         for (int condition : obj.triggeredConditions()) {
-            if (condition != kOnItemRollover) {
+            if (condition != conditionIndex(kOnItemRollover)) {
                 choices.push_back(condition);
             }
         }
-        EXPECT_THAT(choices, ElementsAre(kOnPopupItemSelected));
+        EXPECT_THAT(choices, ElementsAre(conditionIndex(kOnPopupItemSelected)));
         EXPECT_EQ(obj.exprInt("LastPopupItem"), c.chosen);
         EXPECT_EQ(obj.exprText("LastPopupMenu$"), "File");
         EXPECT_TRUE(obj.cond(kOnPopupItemSelected, c.chosen, "File"));
@@ -194,7 +196,7 @@ TEST_F(PopupTest, EscapeDismissesWithoutAChoice) {
     obj.onTrigger(kOnItemRollover, {-1, ""});
     showDriven("File", {press(VK_DOWN), press(VK_ESCAPE)});
 
-    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnItemRollover));
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(conditionIndex(kOnItemRollover)));
     EXPECT_EQ(obj.exprInt("LastPopupItem"), 0);
     EXPECT_FALSE(obj.cond(kPopupIsOpen, ""));
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
@@ -204,7 +206,7 @@ TEST_F(PopupTest, CloseFromATimerEndsTheDisplay) {
     showDriven("File", {press(VK_DOWN), [&] { obj.act("Close Popup Menu"); }});
 
     EXPECT_EQ(spy.count("EndMenu"), 1u);
-    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnItemRollover));
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(conditionIndex(kOnItemRollover)));
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
     EXPECT_FALSE(obj.cond(kPopupIsOpen, ""));
 }
@@ -234,7 +236,7 @@ TEST_F(PopupTest, ARightClickChoosesOnlyWithRightButtonSelection) {
 
         std::vector<int> selections;
         for (int condition : obj.triggeredConditions()) {
-            if (condition == kOnPopupItemSelected) {
+            if (condition == conditionIndex(kOnPopupItemSelected)) {
                 selections.push_back(condition);
             }
         }
@@ -401,7 +403,8 @@ TEST_F(PopupTest, FailuresOfTheDisplayAreReportedByTheThreadErrorValue) {
 
     // The display fails: reported with popupOpen already clear, and nothing is posted.
     std::vector<bool> openAtTheReport;
-    obj.onTrigger(0, {-1}, [&](host::HostedObject& o) { openAtTheReport.push_back(o.cond(kPopupIsOpen, "")); });
+    obj.onTrigger("On Error", {-1},
+                  [&](host::HostedObject& o) { openAtTheReport.push_back(o.cond(kPopupIsOpen, "")); });
     spy.clear();
     spy.failCall("SetForegroundWindow", 1, TRUE, 0);
     spy.failCall("TrackPopupMenuEx", 1, TRUE, ERROR_INVALID_MENU_HANDLE);
@@ -481,7 +484,7 @@ TEST_F(PopupEventsTest, DeletingTheShownMenuEndsTheDisplayAndDestroysItAfterward
     EXPECT_TRUE(aliveInside) << "destroyed while Windows was tracking it";
     EXPECT_FALSE(IsMenu(file));
     EXPECT_EQ(spy.count("EndMenu"), 1u);
-    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnItemRollover));
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(conditionIndex(kOnItemRollover)));
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
     EXPECT_FALSE(obj.cond("Menu Exists", "File"));
     EXPECT_TRUE(IsMenu(before) && IsMenu(after));
@@ -531,7 +534,7 @@ TEST_F(PopupEventsTest, DeletingAllMenusDuringTheDisplay) {
         EXPECT_EQ(IsMenu(before), !c.destroyed);
         EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 0);
         // A choice in a menu that left the store is nobody's.
-        EXPECT_THAT(obj.triggeredConditions(), ElementsAre(kOnItemRollover));
+        EXPECT_THAT(obj.triggeredConditions(), ElementsAre(conditionIndex(kOnItemRollover)));
         EXPECT_THAT(reportedErrors(obj), IsEmpty());
         if (!c.destroyed) {
             DestroyMenu(file);

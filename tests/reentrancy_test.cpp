@@ -9,7 +9,7 @@
 #include "support/store_invariants.h"
 #include "support/test_host.h"
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 #include "store/stored_menu.h"
 
 #include <windows.h>
@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,11 +32,11 @@ namespace {
 using host::HostedObject;
 using host::Value;
 
-constexpr int kOnPopupItemSelected = 1;
-constexpr int kOnItemRightClicked = 13;
-constexpr int kOnMenuBarItemSelected = 15;
-constexpr int kOnWindowMenuItemSelected = 16;
-constexpr int kOnItemRollover = 17;
+constexpr const char* kOnPopupItemSelected = "On Popup Item Selected";
+constexpr const char* kOnItemRightClicked = "On Item Right-Clicked";
+constexpr const char* kOnMenuBarItemSelected = "On Menu Bar Item Selected";
+constexpr const char* kOnWindowMenuItemSelected = "On Window Menu Item Selected";
+constexpr const char* kOnItemRollover = "On Item Rollover";
 constexpr DWORD kInjected = 0x2A17;  // the code a failing call made by the spy leaves
 
 // What an event handler does, once, from the first trigger it sees.
@@ -109,7 +110,7 @@ class ReentrancyTest : public HostTest {
 
     // Installs the handler for `condition` (with wildcard parameters); it runs once. Reports made
     // while it runs are its own and are told apart from the outer call's.
-    void installHandler(HostedObject& o, int condition, Handler handler, const std::string& concerned) {
+    void installHandler(HostedObject& o, std::string_view condition, Handler handler, const std::string& concerned) {
         std::vector<Value> args;
         if (condition == kOnError || condition == kOnMenuBarItemSelected || condition == kOnWindowMenuItemSelected) {
             args = {-1};
@@ -176,7 +177,7 @@ class ReentrancyTest : public HostTest {
     void observeReports(HostedObject& o) {
         outerReports_.clear();
         o.observeTriggers([this](HostedObject& inner, int condition) {
-            if (condition == kOnError && !inHandler_) {
+            if (condition == conditionIndex(kOnError) && !inHandler_) {
                 outerReports_.push_back(inner.exprInt("LastError"));
             }
         });
@@ -316,12 +317,11 @@ class ReportingReentrancyTest : public ReentrancyTest {
             installHandler(o, kOnError, *handler, call.concerned);
         }
         observeReports(o);
-        const int index = host.vocabulary().find(host::AceKind::Action, call.title).index;
         auto act = [&](HostedObject& target) {
             if (call.failing) {
                 spy.failCall(call.failing, 1, call.failValue, kInjected);
             }
-            target.callAction(index, call.args);
+            target.callAction(call.title, call.args);
             spy.clearFailures();
         };
         if (!duringDisplay) {
@@ -399,7 +399,7 @@ TEST_F(ReportingReentrancyTest, EventsOfReportingActionsInsideADisplay) {
 // concerned, and the expression that reads what it recorded, with the value it must keep.
 struct MenuEvent {
     const char* name;
-    int condition;
+    const char* condition;
     UINT message;
     WPARAM wParam;
     const char* menu;  // whose handle lParam carries; null for none
@@ -439,7 +439,7 @@ class MenuEventReentrancyTest : public ReentrancyTest {
         EXPECT_THAT(outerReports_, ::testing::IsEmpty());
         EXPECT_TRUE(store.hold(o, spy));
         o.clearHandlers();
-        if (handler == Handler::ShowAnother && event.condition == kOnItemRollover &&
+        if (handler == Handler::ShowAnother && std::string_view(event.condition) == kOnItemRollover &&
             o.exprText(event.recordedMenu) == "Other") {
             // The other popup, opened from a menu that has the keyboard, highlights its first
             // item: a rollover of its own, recorded after the outer one.
@@ -486,7 +486,7 @@ TEST_F(MenuEventReentrancyTest, EventsDuringADisplayLeaveItEndingNormally) {
             observeReports(*object);
             HostedObject& o = *object;
             std::vector<MenuDriver::Step> steps;
-            if (event.condition == kOnItemRollover) {
+            if (std::string_view(event.condition) == kOnItemRollover) {
                 steps = {press(VK_DOWN), idle(), idle(), press(VK_ESCAPE), [] { EndMenu(); }};
             } else {
                 steps = {idle(), [&] { send(o, event); }, idle(), press(VK_ESCAPE), [] { EndMenu(); }};

@@ -16,7 +16,7 @@
 #include "support/store_invariants.h"
 #include "support/test_host.h"
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 #include "store/gdi_objects.h"
 #include "store/stored_menu.h"
 
@@ -37,6 +37,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick::test {
@@ -47,11 +48,18 @@ constexpr int kDefaultCalls = 40000;
 constexpr int kCallsPerObject = 3000;     // then the object ends and what it leaves is checked (TARNWICK_SOAK_LIFE)
 constexpr int kLivesPerSecondObject = 3;  // every third life has a second object for its middle third
 constexpr int kMaxDepth = 2;              // application events call ACEs at most this deep
-constexpr int kOnError = 0;
-constexpr int kDisplayPopupMenu = 7;
-constexpr int kSetRadioCheck = 24;
-constexpr int kDeleteAllMenus = 5;
-constexpr int kMenuBarItemSelected = 15;
+constexpr std::string_view kOnError = "On Error";
+constexpr std::string_view kDisplayPopupMenu = "Display Popup Menu";
+constexpr std::string_view kSetRadioCheck = "Set Radio Check";
+constexpr std::string_view kDeleteAllMenus = "Delete All Menus";
+constexpr std::string_view kMenuBarItemSelected = "On Menu Bar Item Selected";
+// The events an application of the soak handles, in the order their handlers are registered.
+constexpr std::string_view kEvents[] = {kOnError,
+                                        "On Popup Item Selected",
+                                        "On Item Right-Clicked",
+                                        kMenuBarItemSelected,
+                                        "On Window Menu Item Selected",
+                                        "On Item Rollover"};
 
 uint32_t settingFromEnvironment(const char* name, uint32_t fallback) {
     const char* text = std::getenv(name);
@@ -167,10 +175,11 @@ class Soak {
         alive_.push_back(&object);
         target_ = &object;
         registerEvents(object);
+        static const int onError = conditionIndex(kOnError);
         object.observeTriggers([this](host::HostedObject& triggering, int condition) {
             ++triggered_[condition];
             ++triggers_;
-            if (condition != kOnError && &triggering != target_) {
+            if (condition != onError && &triggering != target_) {
                 ADD_FAILURE() << "condition " << condition << " triggered on an object that is not the event target; "
                               << where();
             }
@@ -201,7 +210,8 @@ class Soak {
         object.clearTriggers();
         host_.forwardToWindowProc(WM_COMMAND, 5, 0);
         const std::vector<int> conditions = object.triggeredConditions();
-        EXPECT_NE(std::find(conditions.begin(), conditions.end(), kMenuBarItemSelected), conditions.end())
+        EXPECT_NE(std::find(conditions.begin(), conditions.end(), conditionIndex(kMenuBarItemSelected)),
+                  conditions.end())
             << "a menu-bar choice after the earlier object's end";
         object.clearTriggers();
         checkStore();
@@ -346,10 +356,10 @@ class Soak {
                 args.emplace_back(integerFor(ace.params[k].title));
             }
         }
-        if (ace.kind == host::AceKind::Action && ace.index == kSetRadioCheck) {
+        if (ace.kind == host::AceKind::Action && ace.menuTitle == kSetRadioCheck) {
             keepRadioRangeSmall(args);
         }
-        if (ace.kind == host::AceKind::Action && ace.index == kDisplayPopupMenu && chance(70)) {
+        if (ace.kind == host::AceKind::Action && ace.menuTitle == kDisplayPopupMenu && chance(70)) {
             args[0] = host::Value(storedPopupName());  // most displays show a menu
         }
         return args;
@@ -457,10 +467,10 @@ class Soak {
                 object_->callExpression(entry.index, args);
                 break;
             case host::AceKind::Action:
-                if (entry.index == kDeleteAllMenus) {
+                if (entry.menuTitle == kDeleteAllMenus) {
                     keepForgottenMenus();
                 }
-                if (entry.index == kDisplayPopupMenu) {
+                if (entry.menuTitle == kDisplayPopupMenu) {
                     display(args);
                 } else {
                     object_->callAction(entry.index, args);
@@ -554,10 +564,11 @@ class Soak {
 
     // The application's events: each calls up to two random ACEs of the object, to a bounded depth.
     void registerEvents(host::HostedObject& object) {
-        for (int condition : {kOnError, 1, 13, 15, 16, 17}) {
-            std::vector<host::Value> args = condition == kOnError || condition == 15 || condition == 16
-                                                ? std::vector<host::Value>{-1}
-                                                : std::vector<host::Value>{-1, ""};
+        for (std::string_view condition : kEvents) {
+            // The item identifier alone, or the identifier and the menu.
+            const bool itemOnly = condition == kOnError || condition == kMenuBarItemSelected ||
+                                  condition == "On Window Menu Item Selected";
+            std::vector<host::Value> args = itemOnly ? std::vector<host::Value>{-1} : std::vector<host::Value>{-1, ""};
             object.onTrigger(condition, args, [this](host::HostedObject&) {
                 if (depth_ >= kMaxDepth || !chance(45)) {
                     return;

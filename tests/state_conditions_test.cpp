@@ -16,18 +16,6 @@ namespace {
 
 using host::Value;
 
-constexpr int kMenuExists = 3;
-constexpr int kSubmenuExists = 4;
-constexpr int kMenuIsPopup = 5;
-constexpr int kMenuAutoDismisses = 6;
-constexpr int kMenuIsModeless = 7;
-constexpr int kItemIsEnabled = 8;
-constexpr int kItemIsChecked = 9;
-constexpr int kItemIcon = 10;
-constexpr int kCheckedIcon = 11;
-constexpr int kUncheckedIcon = 12;
-constexpr int kPopupIsOpen = 14;
-
 constexpr int32_t kEarlierError = 1234;  // left by an earlier failure; no condition may change it
 
 // The store every test starts with:
@@ -83,26 +71,26 @@ void setItemInfo(HMENU menu, UINT id, UINT mask, const MENUITEMINFOA& values) {
 
 struct ConditionCase {
     const char* row;
-    int condition;
+    const char* condition;
     std::vector<Value> args;
     bool expected;
 };
 
 TEST_F(StateConditionsTest, AnswersAboutTheStore) {
     const std::vector<ConditionCase> cases = {
-        {"stored popup", kMenuExists, {"File"}, true},
-        {"stored menu bar", kMenuExists, {"Bar"}, true},
-        {"case differs", kMenuExists, {"file"}, false},
-        {"trailing blank", kMenuExists, {"File "}, false},
-        {"empty name", kMenuExists, {""}, false},
-        {"named submenu", kSubmenuExists, {"File", "Recent"}, true},
-        {"submenu of another menu", kSubmenuExists, {"Bar", "Recent"}, false},
-        {"empty submenu name is no submenu", kSubmenuExists, {"File", ""}, false},
-        {"item text is no submenu name", kSubmenuExists, {"File", "Recent files"}, false},
-        {"popup", kMenuIsPopup, {"File"}, true},
-        {"menu bar", kMenuIsPopup, {"Bar"}, false},
-        {"no popup open before a display", kPopupIsOpen, {""}, false},
-        {"named popup not open", kPopupIsOpen, {"File"}, false},
+        {"stored popup", "Menu Exists", {"File"}, true},
+        {"stored menu bar", "Menu Exists", {"Bar"}, true},
+        {"case differs", "Menu Exists", {"file"}, false},
+        {"trailing blank", "Menu Exists", {"File "}, false},
+        {"empty name", "Menu Exists", {""}, false},
+        {"named submenu", "Submenu Exists", {"File", "Recent"}, true},
+        {"submenu of another menu", "Submenu Exists", {"Bar", "Recent"}, false},
+        {"empty submenu name is no submenu", "Submenu Exists", {"File", ""}, false},
+        {"item text is no submenu name", "Submenu Exists", {"File", "Recent files"}, false},
+        {"popup", "Menu is Popup", {"File"}, true},
+        {"menu bar", "Menu is Popup", {"Bar"}, false},
+        {"no popup open before a display", "Popup is Open", {""}, false},
+        {"named popup not open", "Popup is Open", {"File"}, false},
     };
     for (const ConditionCase& c : cases) {
         EXPECT_EQ(obj.callCondition(c.condition, c.args), c.expected) << c.row;
@@ -112,7 +100,7 @@ TEST_F(StateConditionsTest, AnswersAboutTheStore) {
 
 TEST_F(StateConditionsTest, SubmenuEntryGoneWithTheItemThatOpenedIt) {
     obj.act("Delete Item", 20, 0, "File", "");
-    EXPECT_FALSE(obj.cond(kSubmenuExists, "File", "Recent"));
+    EXPECT_FALSE(obj.cond("Submenu Exists", "File", "Recent"));
 }
 
 TEST_F(StateConditionsTest, PopupStyles) {
@@ -124,30 +112,30 @@ TEST_F(StateConditionsTest, PopupStyles) {
     for (const auto& c : cases) {
         obj.act("Set Auto-Dismiss", "File", c.autoDismiss);
         obj.act("Set Modality", "File", c.modeless);
-        EXPECT_EQ(obj.cond(kMenuAutoDismisses, "File"), c.autoDismiss == 1) << c.row;
-        EXPECT_EQ(obj.cond(kMenuIsModeless, "File"), c.modeless == 1) << c.row;
+        EXPECT_EQ(obj.cond("Menu Auto-Dismisses", "File"), c.autoDismiss == 1) << c.row;
+        EXPECT_EQ(obj.cond("Menu is Modeless", "File"), c.modeless == 1) << c.row;
     }
     expectNothingReported();
 }
 
 TEST_F(StateConditionsTest, WindowMenuCountsAsPopup) {
     obj.act("Load Window Menu", "System");
-    EXPECT_TRUE(obj.cond(kMenuIsPopup, "System"));
+    EXPECT_TRUE(obj.cond("Menu is Popup", "System"));
 }
 
 TEST_F(StateConditionsTest, MenuBarNeverAutoDismissesNorIsModelessAndWindowsIsNotAsked) {
     setStyle(bar, MNS_AUTODISMISS | MNS_MODELESS);
-    EXPECT_FALSE(obj.cond(kMenuAutoDismisses, "Bar"));
-    EXPECT_FALSE(obj.cond(kMenuIsModeless, "Bar"));
+    EXPECT_FALSE(obj.cond("Menu Auto-Dismisses", "Bar"));
+    EXPECT_FALSE(obj.cond("Menu is Modeless", "Bar"));
     EXPECT_EQ(spy.count("GetMenuInfo"), 0u);
 }
 
 TEST_F(StateConditionsTest, FailedStyleQueryIsFalse) {
     setStyle(file, MNS_AUTODISMISS | MNS_MODELESS);
     spy.failCall("GetMenuInfo", 1, 0, ERROR_INVALID_PARAMETER);
-    EXPECT_FALSE(obj.cond(kMenuAutoDismisses, "File"));
+    EXPECT_FALSE(obj.cond("Menu Auto-Dismisses", "File"));
     spy.failCall("GetMenuInfo", 1, 0, ERROR_INVALID_PARAMETER);
-    EXPECT_FALSE(obj.cond(kMenuIsModeless, "File"));
+    EXPECT_FALSE(obj.cond("Menu is Modeless", "File"));
     expectNothingReported();
 }
 
@@ -161,8 +149,8 @@ TEST_F(StateConditionsTest, EnabledUnlessBothDisabledBitsAreSet) {
         MENUITEMINFOA info{};
         info.fState = c.state;
         setItemInfo(file, 11, MIIM_STATE, info);
-        EXPECT_EQ(obj.cond(kItemIsEnabled, 11, 0, "File", ""), c.enabled) << "state 0x" << std::hex << c.state;
-        EXPECT_EQ(obj.cond(kItemIsEnabled, 1, 1, "File", ""), c.enabled)
+        EXPECT_EQ(obj.cond("Item is Enabled", 11, 0, "File", ""), c.enabled) << "state 0x" << std::hex << c.state;
+        EXPECT_EQ(obj.cond("Item is Enabled", 1, 1, "File", ""), c.enabled)
             << "by position, state 0x" << std::hex << c.state;
     }
 }
@@ -170,17 +158,17 @@ TEST_F(StateConditionsTest, EnabledUnlessBothDisabledBitsAreSet) {
 TEST_F(StateConditionsTest, CheckedThroughEveryAddressing) {
     obj.act("Set Check", 30, 0, 1, "File", "Recent");
     const std::vector<ConditionCase> cases = {
-        {"by identifier in the submenu", kItemIsChecked, {30, 0, "File", "Recent"}, true},
-        {"by position in the submenu", kItemIsChecked, {0, 1, "File", "Recent"}, true},
-        {"Position Method 2 is by identifier", kItemIsChecked, {30, 2, "File", "Recent"}, true},
+        {"by identifier in the submenu", "Item is Checked", {30, 0, "File", "Recent"}, true},
+        {"by position in the submenu", "Item is Checked", {0, 1, "File", "Recent"}, true},
+        {"Position Method 2 is by identifier", "Item is Checked", {30, 2, "File", "Recent"}, true},
         {"Position Method 2 with a position is an identifier nobody has",
-         kItemIsChecked,
+         "Item is Checked",
          {0, 2, "File", "Recent"},
          false},
-        {"an unchecked item", kItemIsChecked, {10, 0, "File", ""}, false},
-        {"position past the last item", kItemIsEnabled, {3, 1, "File", ""}, false},
-        {"identifier that no item has", kItemIsEnabled, {99, 0, "File", ""}, false},
-        {"last position", kItemIsEnabled, {2, 1, "File", ""}, true},
+        {"an unchecked item", "Item is Checked", {10, 0, "File", ""}, false},
+        {"position past the last item", "Item is Enabled", {3, 1, "File", ""}, false},
+        {"identifier that no item has", "Item is Enabled", {99, 0, "File", ""}, false},
+        {"last position", "Item is Enabled", {2, 1, "File", ""}, true},
     };
     for (const ConditionCase& c : cases) {
         EXPECT_EQ(obj.callCondition(c.condition, c.args), c.expected) << c.row;
@@ -189,28 +177,28 @@ TEST_F(StateConditionsTest, CheckedThroughEveryAddressing) {
 }
 
 TEST_F(StateConditionsTest, ItemAndCheckmarkBitmaps) {
-    EXPECT_FALSE(obj.cond(kItemIcon, 10, 0, "File", ""));
-    EXPECT_FALSE(obj.cond(kCheckedIcon, 10, 0, "File", ""));
-    EXPECT_FALSE(obj.cond(kUncheckedIcon, 10, 0, "File", ""));
+    EXPECT_FALSE(obj.cond("Item Icon", 10, 0, "File", ""));
+    EXPECT_FALSE(obj.cond("Checked Icon", 10, 0, "File", ""));
+    EXPECT_FALSE(obj.cond("Unchecked Icon", 10, 0, "File", ""));
 
     // A predefined bitmap is a small non-zero value and counts as an icon.
     obj.act("From OS Icon", 8, 10, 0, "File", "");
-    EXPECT_TRUE(obj.cond(kItemIcon, 10, 0, "File", ""));
+    EXPECT_TRUE(obj.cond("Item Icon", 10, 0, "File", ""));
 
     HBITMAP checkedBitmap = CreateBitmap(13, 13, 1, 1, nullptr);
     HBITMAP uncheckedBitmap = CreateBitmap(13, 13, 1, 1, nullptr);
     MENUITEMINFOA onlyChecked{};
     onlyChecked.hbmpChecked = checkedBitmap;
     setItemInfo(file, 11, MIIM_CHECKMARKS, onlyChecked);
-    EXPECT_TRUE(obj.cond(kCheckedIcon, 1, 1, "File", ""));
-    EXPECT_FALSE(obj.cond(kUncheckedIcon, 1, 1, "File", ""));
-    EXPECT_FALSE(obj.cond(kItemIcon, 1, 1, "File", ""));
+    EXPECT_TRUE(obj.cond("Checked Icon", 1, 1, "File", ""));
+    EXPECT_FALSE(obj.cond("Unchecked Icon", 1, 1, "File", ""));
+    EXPECT_FALSE(obj.cond("Item Icon", 1, 1, "File", ""));
 
     MENUITEMINFOA onlyUnchecked{};
     onlyUnchecked.hbmpUnchecked = uncheckedBitmap;
     setItemInfo(recent, 30, MIIM_CHECKMARKS, onlyUnchecked);
-    EXPECT_FALSE(obj.cond(kCheckedIcon, 30, 0, "File", "Recent"));
-    EXPECT_TRUE(obj.cond(kUncheckedIcon, 30, 0, "File", "Recent"));
+    EXPECT_FALSE(obj.cond("Checked Icon", 30, 0, "File", "Recent"));
+    EXPECT_TRUE(obj.cond("Unchecked Icon", 30, 0, "File", "Recent"));
     expectNothingReported();
 
     obj.act("Delete Item", 11, 0, "File", "");  // the item goes before its bitmaps do
@@ -221,20 +209,20 @@ TEST_F(StateConditionsTest, ItemAndCheckmarkBitmaps) {
 // Popup is Open is true only while Display Popup Menu shows the menu.
 TEST_F(StateConditionsTest, PopupIsOpenOnlyDuringItsDisplay) {
     const std::vector<ConditionCase> duringDisplay = {
-        {"the menu shown", kPopupIsOpen, {"File"}, true},
-        {"any menu", kPopupIsOpen, {""}, true},
-        {"another menu", kPopupIsOpen, {"Bar"}, false},
-        {"case differs", kPopupIsOpen, {"file"}, false},
+        {"the menu shown", "Popup is Open", {"File"}, true},
+        {"any menu", "Popup is Open", {""}, true},
+        {"another menu", "Popup is Open", {"Bar"}, false},
+        {"case differs", "Popup is Open", {"file"}, false},
     };
-    EXPECT_FALSE(obj.cond(kPopupIsOpen, ""));
+    EXPECT_FALSE(obj.cond("Popup is Open", ""));
     const bool ran = checkDuringRollover(obj, "File", 200, 150, 1, 10, [&](host::HostedObject& o) {
         for (const ConditionCase& c : duringDisplay) {
             EXPECT_EQ(o.callCondition(c.condition, c.args), c.expected) << c.row;
         }
     });
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(obj.cond(kPopupIsOpen, ""));
-    EXPECT_FALSE(obj.cond(kPopupIsOpen, "File"));
+    EXPECT_FALSE(obj.cond("Popup is Open", ""));
+    EXPECT_FALSE(obj.cond("Popup is Open", "File"));
 }
 
 // Every condition that takes a name: a menu or a submenu that is not stored makes it false, and
@@ -250,18 +238,19 @@ TEST_F(StateConditionsTest, UnknownMenuOrSubmenuIsFalseAndReportsNothing) {
     setItemInfo(recent, 30, MIIM_STATE | MIIM_BITMAP | MIIM_CHECKMARKS, everything);
 
     const std::vector<ConditionCase> cases = {
-        {"3 unknown menu", kMenuExists, {"Nope"}, false},
-        {"4 unknown menu", kSubmenuExists, {"Nope", "Recent"}, false},
-        {"4 unknown submenu", kSubmenuExists, {"File", "Nope"}, false},
-        {"5 unknown menu", kMenuIsPopup, {"Nope"}, false},
-        {"6 known", kMenuAutoDismisses, {"File"}, true},
-        {"6 unknown menu", kMenuAutoDismisses, {"Nope"}, false},
-        {"7 known", kMenuIsModeless, {"File"}, true},
-        {"7 unknown menu", kMenuIsModeless, {"Nope"}, false},
-        {"14 unknown menu", kPopupIsOpen, {"Nope"}, false},
+        {"unknown menu", "Menu Exists", {"Nope"}, false},
+        {"unknown menu", "Submenu Exists", {"Nope", "Recent"}, false},
+        {"unknown submenu", "Submenu Exists", {"File", "Nope"}, false},
+        {"unknown menu", "Menu is Popup", {"Nope"}, false},
+        {"known", "Menu Auto-Dismisses", {"File"}, true},
+        {"unknown menu", "Menu Auto-Dismisses", {"Nope"}, false},
+        {"known", "Menu is Modeless", {"File"}, true},
+        {"unknown menu", "Menu is Modeless", {"Nope"}, false},
+        {"unknown menu", "Popup is Open", {"Nope"}, false},
     };
     std::vector<ConditionCase> all = cases;
-    for (int condition : {kItemIsEnabled, kItemIsChecked, kItemIcon, kCheckedIcon, kUncheckedIcon}) {
+    for (const char* condition :
+         {"Item is Enabled", "Item is Checked", "Item Icon", "Checked Icon", "Unchecked Icon"}) {
         all.push_back({"known item", condition, {30, 0, "File", "Recent"}, true});
         all.push_back({"unknown menu", condition, {30, 0, "Nope", "Recent"}, false});
         all.push_back({"unknown submenu", condition, {30, 0, "File", "Nope"}, false});

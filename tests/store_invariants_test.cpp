@@ -5,7 +5,7 @@
 #include "support/menu_checks.h"
 #include "support/test_host.h"
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 #include "store/stored_menu.h"
 
 #include <gmock/gmock.h>

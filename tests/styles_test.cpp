@@ -21,7 +21,7 @@ namespace {
 using host::CallRecord;
 using host::HostedObject;
 
-constexpr int kOnError = 0;
+constexpr const char* kOnError = "On Error";
 
 HMENU handleOf(uint32_t word) {
     return reinterpret_cast<HMENU>(static_cast<uintptr_t>(word));
@@ -249,7 +249,7 @@ TEST_F(StylesTest, ExclusionRectangleKeepsAbsoluteSides) {
     EXPECT_EQ(obj.exprInt("LastError"), 1);
     EXPECT_EQ(sides("Bar"), (std::vector<int32_t>{0, 0, 0, 0}));
     obj.act("Remove Exclusion Rectangle", "Bar");
-    EXPECT_EQ(obj.triggeredConditions(), (std::vector<int>{kOnError, kOnError}));
+    EXPECT_EQ(obj.triggeredConditions(), (std::vector<int>{conditionIndex(kOnError), conditionIndex(kOnError)}));
     EXPECT_EQ(obj.exprInt("LastError"), 1);
     EXPECT_EQ(spy.count("SetMenuInfo") + spy.count("DrawMenuBar"), 0u);
 }
@@ -271,7 +271,7 @@ TEST_F(StylesTest, MenuNotFoundStopsEveryAction) {
     for (size_t i = 0; i < actions.size(); ++i) {
         obj.clearTriggers();
         actions[i]();
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError}) << "row " << i;
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)}) << "row " << i;
         EXPECT_EQ(obj.exprInt("LastError"), 2) << "row " << i;
     }
     for (const char* call : {"CreateSolidBrush", "LoadImageA", "GetMenuInfo", "SetMenuInfo", "DrawMenuBar"}) {
@@ -340,7 +340,7 @@ TEST_F(StylesTest, FailuresStopOrGoOnAsEachActionSays) {
         EXPECT_EQ(ledger.live(), c.live);
         EXPECT_EQ(spy.count("SetMenuInfo"), c.setMenuInfos);
         EXPECT_EQ(spy.count("DrawMenuBar"), c.redraws);
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>(c.reports, kOnError));
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>(c.reports, conditionIndex(kOnError)));
         EXPECT_EQ(obj.exprInt("LastError"), c.lastError);
         if (c.setMenuInfos == 0 || c.inject[0] == std::string("SetMenuInfo")) {
             EXPECT_EQ(infoOf(m).hbrBack, nullptr) << "the background is unchanged";
@@ -382,7 +382,7 @@ TEST_F(StylesTest, BitmapPatternFromWhatIsNoBitmapChangesNothing) {
         const auto loads = spy.calls("LoadImageA");
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0].result, 0u);
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{kOnError});
+        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
         EXPECT_EQ(obj.exprInt("LastError"), static_cast<int32_t>(loads[0].lastError)) << "what the load left";
         EXPECT_EQ(spy.count("CreatePatternBrush") + spy.count("SetMenuInfo") + spy.count("DrawMenuBar"), 0u);
         EXPECT_EQ(infoOf(m).hbrBack, before);

@@ -1,11 +1,11 @@
 #include "actions/action_steps.h"
 
-#include "frame/host_services.h"
+#include "contract/host_services.h"
 #include "store/errors.h"
 
 namespace tarnwick {
 
-std::string itemText(const std::string& text, const std::string& accelerator) {
+std::string withAccelerator(const std::string& text, const std::string& accelerator) {
     if (accelerator.empty()) {
         return text;
     }

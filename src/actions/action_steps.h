@@ -1,7 +1,7 @@
 // Steps that many actions share.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@ static_assert(magnitude(-7) == 7 && magnitude(0) == 0 && magnitude(INT32_MIN) ==
 
 // An item's text: the text alone, or the text, a TAB and the accelerator text that Windows shows
 // in the accelerator column.
-std::string itemText(const std::string& text, const std::string& accelerator);
+std::string withAccelerator(const std::string& text, const std::string& accelerator);
 
 // Redraws the main window's menu bar, whatever kind of menu changed; a failure is reported (which
 // may run the application's events) and the change stays.

@@ -2,7 +2,8 @@
 // item that opens it) or its window menu into the store, attaching a stored menu bar, taking the
 // bar away and reverting the window menu. Taken menus belong to the window: the object never
 // destroys them at its end.
-#include "frame/ace_routines.h"
+#include "actions/app_menus.h"
+
 #include "store/errors.h"
 #include "store/gdi_objects.h"
 #include "store/store.h"
@@ -22,10 +23,7 @@ constexpr UINT kSubmenuNameBuffer = 256;
 // removed and nothing else changed (a doubled "&&" loses both).
 std::string submenuName(HMENU parent, int position) {
     char text[kSubmenuNameBuffer];
-    int length = GetMenuStringA(parent, static_cast<UINT>(position), text, kSubmenuNameBuffer, MF_BYPOSITION);
-    // Wine does not terminate a truncated text: the count says where it ends.
-    length = std::clamp(length, 0, static_cast<int>(kSubmenuNameBuffer) - 1);
-    std::string name(text, static_cast<size_t>(length));
+    std::string name(menuText(parent, ItemAddress::atPosition(position), text));
     std::erase(name, '&');
     return name;
 }
@@ -50,19 +48,6 @@ std::vector<SubmenuEntry> submenusBreadthFirst(HMENU bar) {
     return entries;
 }
 
-// A new stored menu's name: a stored one is refused with 183, an empty one with 13.
-bool nameIsFree(RunData& rd, const std::string& name) {
-    if (findStoredMenu(rd, name)) {
-        reportError(rd, kNameTaken);
-        return false;
-    }
-    if (name.empty()) {
-        reportError(rd, kEmptyName);
-        return false;
-    }
-    return true;
-}
-
 // Gets a menu of the window, judged by the thread error value; a null menu (the window has none)
 // is error 1. Null when something was reported.
 template <typename Get>
@@ -70,7 +55,7 @@ HMENU windowMenuOrReport(RunData& rd, Get&& get) {
     HMENU menu = nullptr;
     const std::optional<int32_t> failure = failureByThreadError([&] { menu = get(); });
     if (!menu) {
-        reportError(rd, kWrongMenuKind);
+        reportError(rd, kWindowHasNoMenu);
         return nullptr;
     }
     if (reportIfFailed(rd, failure)) {
@@ -107,7 +92,7 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
     if (!oldBar || oldBar == newBar || option == 2) {
         return;
     }
-    if ((option == 1 || !isOwned(rd, oldBar)) && destroyMenuReleasingShown(rd, oldBar)) {
+    if ((option == 1 || !isOwned(rd, oldBar)) && destroyMenuReleasingUnshown(rd, oldBar)) {
         forgetOwnedMenu(rd, oldBar);
     }
 }
@@ -115,47 +100,28 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
 }  // namespace
 
 // The record holds the window's own bar, so a change through the store shows in the window at once.
-void loadMenuBar(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
-        return;
-    }
+void loadMenuBar(RunData& rd, const NewMenuName& name) {
     const HWND window = mainWindow(rd);
     const HMENU bar = windowMenuOrReport(rd, [window] { return GetMenu(window); });
     if (!bar) {
         return;
     }
-    storeTakenMenu(rd, name, bar, false, submenusBreadthFirst(bar));
+    storeTakenMenu(rd, name.text, bar, false, submenusBreadthFirst(bar));
 }
 
 // GetSystemMenu(FALSE) gives the window's own modifiable copy. No submenus are registered.
-void loadWindowMenu(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
-        return;
-    }
+void loadWindowMenu(RunData& rd, const NewMenuName& name) {
     const HWND window = mainWindow(rd);
     const HMENU menu = windowMenuOrReport(rd, [window] { return GetSystemMenu(window, FALSE); });
     if (!menu) {
         return;
     }
-    storeTakenMenu(rd, name, menu, true);
+    storeTakenMenu(rd, name.text, menu, true);
 }
 
 // SetMenu redraws the bar itself. The purge drops the stored record of a destroyed old bar.
-void assignMenuBar(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    const int32_t option = in.integer();
-
-    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    if (stored->isPopup) {
-        reportError(rd, kWrongMenuKind);
-        return;
-    }
-    const HMENU newBar = stored->menu;  // the record may move once events run
+void assignMenuBar(RunData& rd, StoredMenuBar bar, int32_t option) {
+    const HMENU newBar = bar->menu;  // the record may move once events run
     const std::optional<HMENU> oldBar = swapMenuBar(rd, newBar);
     if (!oldBar) {
         return;
@@ -164,8 +130,7 @@ void assignMenuBar(RunData& rd, Parameters& in) {
     purgeStore(rd);
 }
 
-void removeMenuBar(RunData& rd, Parameters& in) {
-    const int32_t option = in.integer();
+void removeMenuBar(RunData& rd, int32_t option) {
     const std::optional<HMENU> oldBar = swapMenuBar(rd, nullptr);
     if (!oldBar) {
         return;
@@ -176,7 +141,7 @@ void removeMenuBar(RunData& rd, Parameters& in) {
 
 // GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,
 // so the purge drops the record that Load Window Menu made.
-void revertWindowMenu(RunData& rd, Parameters&) {
+void revertWindowMenu(RunData& rd) {
     GetSystemMenu(mainWindow(rd), TRUE);
     purgeStore(rd);
     // The window menu may have left the store already: what only it showed is found by what still shows.

@@ -2,13 +2,14 @@
 // from a bitmap file or from the icon bank, and its check-mark bitmaps; and the icon bank, the
 // object's list of loaded bitmaps that items share by slot number (from 1). A bitmap the object
 // loaded is released as soon as an action takes it off an item and no menu it was given to still
-// shows it, unless the bank holds it; taking a bitmap out of the bank releases nothing, so an item
-// keeps showing a bank bitmap after its slot is gone.
+// shows it, unless the bank holds it; a bitmap taken out of the bank is released likewise when no
+// item shows it, and stays for the items that still show it after its slot is gone.
+#include "actions/icons.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ std::optional<int32_t> loadBitmap(RunData& rd,
         failure = nullIsFailure(failure, bitmap);
     }
     if (failure) {
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, bitmap);
         bitmap = nullptr;
         return failure;
     }
@@ -56,15 +57,6 @@ std::optional<int32_t> loadBitmap(RunData& rd,
         keepGdiObject(rd, std::move(loaded));
     }
     return std::nullopt;
-}
-
-// Releases a bitmap that was just loaded but given to nothing, and takes it off the list.
-void dropLoaded(RunData& rd, HBITMAP bitmap) {
-    if (!bitmap) {
-        return;
-    }
-    std::erase_if(*rd.gdiObjects, [bitmap](const GdiObject& object) { return object.handle == bitmap; });
-    discardGdiObject(bitmap);
 }
 
 // The decimal number a text begins with, read as the C library's strtol does in base 10: white
@@ -115,11 +107,7 @@ std::optional<int32_t> giveItemBitmaps(HMENU menu, const ItemAddress& at, MENUIT
 // follows then fails as well.
 MENUITEMINFOA shownBefore(HMENU menu, const ItemAddress& at, UINT mask) {
     const ThreadErrorKeeper keeper;
-    MENUITEMINFOA info = newItemInfo(mask);
-    if (!GetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)) {
-        return MENUITEMINFOA{};
-    }
-    return info;
+    return itemInfo(menu, at, mask).value_or(MENUITEMINFOA{});
 }
 
 MENUITEMINFOA iconInfo(HBITMAP bitmap) {
@@ -132,41 +120,19 @@ MENUITEMINFOA iconInfo(HBITMAP bitmap) {
 
 // The value is one of the predefined HBMMENU_ values (the object's expressions give them), passed
 // unchecked as a bitmap handle.
-void fromOsIcon(RunData& rd, Parameters& in) {
-    const int32_t icon = in.integer();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void fromOsIcon(RunData& rd, int32_t icon, ItemAt at, MenuTarget target) {
     const auto bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(static_cast<uint32_t>(icon)));
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
-    if (reportIfFailed(rd, giveItemBitmaps(target->menu, at, iconInfo(bitmap)))) {
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_BITMAP);
+    if (reportIfFailed(rd, giveItemBitmaps(target.menu, at, iconInfo(bitmap)))) {
         return;
     }
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpItem});
+    releaseUnshown(rd, {before.hbmpItem});
 }
 
 // Parameter 1 names a bank slot when it begins with a number other than 0, and a bitmap file
 // otherwise. A slot named while the bank is empty ends the action without a word.
-void fromBitmapOrBank(RunData& rd, Parameters& in) {
-    const std::string source = in.text();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t transparency = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void fromBitmapOrBank(RunData& rd, const std::string& source, ItemAt at, MenuTarget target, int32_t transparency) {
     const int32_t slot = leadingNumber(source);
     HBITMAP bitmap = nullptr;
     bool loaded = false;
@@ -181,87 +147,65 @@ void fromBitmapOrBank(RunData& rd, Parameters& in) {
         }
         loaded = true;
     }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
-    if (const auto failure = giveItemBitmaps(target->menu, at, iconInfo(bitmap))) {
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_BITMAP);
+    if (const auto failure = giveItemBitmaps(target.menu, at, iconInfo(bitmap))) {
         if (loaded) {
-            dropLoaded(rd, bitmap);  // given to no item
+            releaseGdiObject(rd, bitmap);  // given to no item
         }
         reportError(rd, *failure);
         return;
     }
-    noteGdiUser(rd, bitmap, target->menu);
+    noteGdiUser(rd, bitmap, target.menu);
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpItem});
+    releaseUnshown(rd, {before.hbmpItem});
 }
 
 // The bitmap the item showed is released only when it is one the object loaded, the bank does not
 // hold it and no other item shows it.
-void removeItemIcon(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_BITMAP);
-    if (reportIfFailed(rd, giveItemBitmaps(target->menu, at, iconInfo(nullptr)))) {
+void removeItemIcon(RunData& rd, ItemAt at, MenuTarget target) {
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_BITMAP);
+    if (reportIfFailed(rd, giveItemBitmaps(target.menu, at, iconInfo(nullptr)))) {
         return;
     }
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpItem});
+    releaseUnshown(rd, {before.hbmpItem});
 }
 
 // A blank checked path gives Windows' own check mark, a blank unchecked path nothing. Both members
 // are always written, so a blank path also takes away a bitmap the item had.
-void setCheckIcons(RunData& rd, Parameters& in) {
-    const std::string checkedPath = in.text();
-    const std::string uncheckedPath = in.text();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t transparency = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void setCheckIcons(RunData& rd,
+                   const std::string& checkedPath,
+                   const std::string& uncheckedPath,
+                   ItemAt at,
+                   MenuTarget target,
+                   int32_t transparency) {
     HBITMAP checked = nullptr;
     if (reportIfFailed(rd, loadBitmap(rd, checkedPath, transparency, checked, true))) {
         return;
     }
     HBITMAP unchecked = nullptr;
     if (const auto failure = loadBitmap(rd, uncheckedPath, transparency, unchecked, true)) {
-        dropLoaded(rd, checked);  // given to no item
+        releaseGdiObject(rd, checked);  // given to no item
         reportError(rd, *failure);
         return;
     }
     MENUITEMINFOA info = newItemInfo(MIIM_CHECKMARKS);
     info.hbmpChecked = checked;
     info.hbmpUnchecked = unchecked;
-    const ItemAddress at = addressItem(item, positionMethod);
-    const MENUITEMINFOA before = shownBefore(target->menu, at, MIIM_CHECKMARKS);
-    if (const auto failure = giveItemBitmaps(target->menu, at, info)) {
-        dropLoaded(rd, checked);
-        dropLoaded(rd, unchecked);
+    const MENUITEMINFOA before = shownBefore(target.menu, at, MIIM_CHECKMARKS);
+    if (const auto failure = giveItemBitmaps(target.menu, at, info)) {
+        releaseGdiObject(rd, checked);
+        releaseGdiObject(rd, unchecked);
         reportError(rd, *failure);
         return;
     }
-    noteGdiUser(rd, checked, target->menu);
-    noteGdiUser(rd, unchecked, target->menu);
+    noteGdiUser(rd, checked, target.menu);
+    noteGdiUser(rd, unchecked, target.menu);
     redrawMenuBar(rd);
-    releaseReplaced(rd, {before.hbmpChecked, before.hbmpUnchecked});
+    releaseUnshown(rd, {before.hbmpChecked, before.hbmpUnchecked});
 }
 
-void addToBank(RunData& rd, Parameters& in) {
-    const std::string path = in.text();
-    const int32_t transparency = in.integer();
-
+void addToBank(RunData& rd, const std::string& path, int32_t transparency) {
     HBITMAP bitmap = nullptr;
     if (reportIfFailed(rd, loadBitmap(rd, path, transparency, bitmap))) {
         return;
@@ -270,8 +214,7 @@ void addToBank(RunData& rd, Parameters& in) {
 }
 
 // The later slots move down by one; the bitmap stays allocated for the items that show it.
-void removeFromBank(RunData& rd, Parameters& in) {
-    const int32_t slot = in.integer();
+void removeFromBank(RunData& rd, int32_t slot) {
     IconBank& bank = *rd.iconBank;
     if (bank.empty()) {
         return;
@@ -279,13 +222,13 @@ void removeFromBank(RunData& rd, Parameters& in) {
     const auto removed = bank.begin() + static_cast<ptrdiff_t>(clampedSlot(bank, slot));
     const HBITMAP bitmap = *removed;
     bank.erase(removed);
-    releaseReplaced(rd, {bitmap});  // unless an item still shows it
+    releaseUnshown(rd, {bitmap});  // unless an item still shows it
 }
 
-void clearBank(RunData& rd, Parameters&) {
+void clearBank(RunData& rd) {
     const std::vector<HGDIOBJ> removed(rd.iconBank->begin(), rd.iconBank->end());
     rd.iconBank->clear();
-    releaseReplaced(rd, removed);  // those that no item shows
+    releaseUnshown(rd, removed);  // those that no item shows
 }
 
 }  // namespace tarnwick

@@ -1,10 +1,11 @@
 // Changing one existing item of a stored menu or of one of its named submenus. Each action finds
 // its menu (error 2 when it is not stored), addresses the item by position only for Position
 // Method 1, makes its change and redraws the main window's menu bar.
+#include "actions/item_state.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -53,13 +54,13 @@ void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<UINT>& 
     }
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        MENUITEMINFOA item = newItemInfo(MIIM_ID | MIIM_SUBMENU);
-        if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &item)) {
+        const auto item = itemInfo(menu, ItemAddress::atPosition(position), MIIM_ID | MIIM_SUBMENU);
+        if (!item) {
             continue;
         }
-        identifiers.push_back(item.wID);
-        if (item.hSubMenu) {
-            collectIdentifiers(item.hSubMenu, walked, identifiers);
+        identifiers.push_back(item->wID);
+        if (item->hSubMenu) {
+            collectIdentifiers(item->hSubMenu, walked, identifiers);
         }
     }
 }
@@ -109,25 +110,14 @@ bool setItemInfo(RunData& rd, HMENU menu, const ItemAddress& at, MENUITEMINFOA& 
 
 // Actions 22, 23 and 25: read the state, work out the new one, and write it even when it is the
 // same.
-void setState(RunData& rd, Parameters& in, StateBits target) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const int32_t request = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!menu) {
-        return;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
+void setState(RunData& rd, ItemAt at, int32_t request, MenuTarget target, StateBits bits) {
     MENUITEMINFOA read = newItemInfo(MIIM_STATE);
-    if (reportIfFailed(rd, failureByResult(GetMenuItemInfoA(menu->menu, at.item, at.fByPosition(), &read)))) {
+    if (reportIfFailed(rd, failureByResult(GetMenuItemInfoA(target.menu, at.item, at.fByPosition(), &read)))) {
         return;
     }
     MENUITEMINFOA write = newItemInfo(MIIM_STATE);
-    write.fState = newState(read.fState, target, request);
-    if (setItemInfo(rd, menu->menu, at, write)) {
+    write.fState = newState(read.fState, bits, request);
+    if (setItemInfo(rd, target.menu, at, write)) {
         redrawMenuBar(rd);
     }
 }
@@ -136,96 +126,52 @@ void setState(RunData& rd, Parameters& in, StateBits target) {
 
 // Item -1 leaves the menu without a default item. A failure is reported and the menu bar redrawn
 // all the same.
-void setDefaultItem(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!menu) {
-        return;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
-    reportIfFailed(rd, failureByResult(SetMenuDefaultItem(menu->menu, at.item, at.fByPosition())));
+void setDefaultItem(RunData& rd, ItemAt at, MenuTarget target) {
+    reportIfFailed(rd, failureByResult(SetMenuDefaultItem(target.menu, at.item, at.fByPosition())));
     redrawMenuBar(rd);
 }
 
 // Only the text changes; the item's type, state, identifier and bitmaps stay.
-void setText(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string text = in.text();
-    const std::string accelerator = in.text();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!menu) {
-        return;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
-    std::string composed = itemText(text, accelerator);
+void setText(RunData& rd, ItemAt at, const std::string& text, const std::string& accelerator, MenuTarget target) {
+    std::string composed = withAccelerator(text, accelerator);
     MENUITEMINFOA info = newItemInfo(MIIM_STRING);
     info.dwTypeData = composed.data();
-    if (setItemInfo(rd, menu->menu, at, info)) {
+    if (setItemInfo(rd, target.menu, at, info)) {
         redrawMenuBar(rd);
     }
 }
 
-void setId(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const int32_t identifier = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!menu) {
-        return;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
+void setId(RunData& rd, ItemAt at, int32_t identifier, MenuTarget target) {
     MENUITEMINFOA info = newItemInfo(MIIM_ID);
     info.wID = magnitude(identifier);
-    if (setItemInfo(rd, menu->menu, at, info)) {
+    if (setItemInfo(rd, target.menu, at, info)) {
         redrawMenuBar(rd);
     }
 }
 
-void setEnabled(RunData& rd, Parameters& in) {
-    setState(rd, in, kEnabledBits);
+void setEnabled(RunData& rd, ItemAt at, int32_t state, MenuTarget target) {
+    setState(rd, at, state, target, kEnabledBits);
 }
 
-void setCheck(RunData& rd, Parameters& in) {
-    setState(rd, in, kCheckedBits);
+void setCheck(RunData& rd, ItemAt at, int32_t check, MenuTarget target) {
+    setState(rd, at, check, target, kCheckedBits);
 }
 
 // One Position Method for the item and both ends of the group; Windows marks the item and clears
 // the marks of the rest of the range.
-void setRadioCheck(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const int32_t first = in.integer();
-    const int32_t last = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto menu = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!menu) {
-        return;
-    }
+void setRadioCheck(RunData& rd, int32_t item, int32_t first, int32_t last, int32_t positionMethod, MenuTarget target) {
     const ItemAddress at = addressItem(item, positionMethod);
-    const std::vector<UINT> named = valuesNamingItems(menu->menu, at.byPosition);
+    const std::vector<UINT> named = valuesNamingItems(target.menu, at.byPosition);
     const RadioRange range = rangeToTry(named, static_cast<UINT>(first), static_cast<UINT>(last));
     if (reportIfFailed(rd,
-                       failureByResult(CheckMenuRadioItem(menu->menu, range.first, range.last, at.item, at.flag())))) {
+                       failureByResult(CheckMenuRadioItem(target.menu, range.first, range.last, at.item, at.flag())))) {
         return;
     }
     redrawMenuBar(rd);
 }
 
-void setHighlight(RunData& rd, Parameters& in) {
-    setState(rd, in, kHighlightBits);
+void setHighlight(RunData& rd, ItemAt at, int32_t highlight, MenuTarget target) {
+    setState(rd, at, highlight, target, kHighlightBits);
 }
 
 }  // namespace tarnwick

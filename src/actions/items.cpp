@@ -2,11 +2,12 @@
 // finds its menu (error 2 when it is not stored), makes its change and redraws the main window's
 // menu bar. When inserting, the new item goes before the item that the position names; -1 by
 // position appends.
+#include "actions/items.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <string>
@@ -14,24 +15,15 @@
 #include <vector>
 
 namespace tarnwick {
-namespace {}  // namespace
 
-void addItem(RunData& rd, Parameters& in) {
-    const int32_t identifier = in.integer();
-    const std::string text = in.text();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t position = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string accelerator = in.text();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
-    const ItemAddress at = addressItem(position, positionMethod, PositionMethodRule::NonZeroMeansPosition);
-    const std::string composed = itemText(text, accelerator);
-    if (reportIfFailed(rd, failureByResult(InsertMenuA(target->menu, at.item, MF_STRING | at.flag(),
+void addItem(RunData& rd,
+             int32_t identifier,
+             const std::string& text,
+             MenuTarget target,
+             ItemAtNonZeroByPosition at,
+             const std::string& accelerator) {
+    const std::string composed = withAccelerator(text, accelerator);
+    if (reportIfFailed(rd, failureByResult(InsertMenuA(target.menu, at.item, MF_STRING | at.flag(),
                                                        magnitude(identifier), composed.c_str())))) {
         return;
     }
@@ -40,20 +32,12 @@ void addItem(RunData& rd, Parameters& in) {
 
 // The new popup menu is registered in the table of the stored menu named by the action, also when
 // it goes into one of that menu's submenus: a submenu at any depth is reached by the two names.
-void addSubmenu(RunData& rd, Parameters& in) {
-    const int32_t identifier = in.integer();
-    const std::string submenuNameOfNew = in.text();
-    const std::string text = in.text();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t position = in.integer();
-    const int32_t positionMethod = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
-    const ItemAddress at = addressItem(position, positionMethod);
+void addSubmenu(RunData& rd,
+                int32_t identifier,
+                const std::string& submenuNameOfNew,
+                const std::string& text,
+                MenuTarget target,
+                ItemAt at) {
     const HMENU popup = CreatePopupMenu();
     // Without a menu to open, the item would be a plain one and its entry would name no menu.
     if (reportIfFailed(rd, failureByResult(popup))) {
@@ -64,7 +48,7 @@ void addSubmenu(RunData& rd, Parameters& in) {
     info.wID = magnitude(identifier);
     info.hSubMenu = popup;
     info.dwTypeData = typeData.data();
-    if (auto failure = failureByResult(InsertMenuItemA(target->menu, at.item, at.fByPosition(), &info))) {
+    if (auto failure = failureByResult(InsertMenuItemA(target.menu, at.item, at.fByPosition(), &info))) {
         {
             const ThreadErrorKeeper keeper;
             DestroyMenu(popup);  // no item holds it, and nothing else refers to it
@@ -73,26 +57,15 @@ void addSubmenu(RunData& rd, Parameters& in) {
         return;
     }
     // Nothing ran the application's events since the lookup, so the record is still in place.
-    target->stored->submenus.push_back(SubmenuEntry{submenuNameOfNew, popup});
+    target.stored->submenus.push_back(SubmenuEntry{submenuNameOfNew, popup});
     redrawMenuBar(rd);
 }
 
-void addSeparator(RunData& rd, Parameters& in) {
-    const int32_t identifier = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t position = in.integer();
-    const int32_t positionMethod = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
-    const ItemAddress at = addressItem(position, positionMethod);
+void addSeparator(RunData& rd, int32_t identifier, MenuTarget target, ItemAt at) {
     MENUITEMINFOA info = newItemInfo(MIIM_ID | MIIM_FTYPE);
     info.fType = MFT_SEPARATOR;
     info.wID = magnitude(identifier);
-    if (reportIfFailed(rd, failureByResult(InsertMenuItemA(target->menu, at.item, at.fByPosition(), &info)))) {
+    if (reportIfFailed(rd, failureByResult(InsertMenuItemA(target.menu, at.item, at.fByPosition(), &info)))) {
         return;
     }
     redrawMenuBar(rd);
@@ -100,45 +73,23 @@ void addSeparator(RunData& rd, Parameters& in) {
 
 // A column break is an item of its own, without text; style 1 draws a bar beside it, every other
 // style none. A failed insertion is reported and the menu bar redrawn all the same.
-void addLineBreak(RunData& rd, Parameters& in) {
-    const int32_t identifier = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t position = in.integer();
-    const int32_t positionMethod = in.integer();
-    const int32_t style = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
-    const ItemAddress at = addressItem(position, positionMethod, PositionMethodRule::NonZeroMeansPosition);
+void addLineBreak(RunData& rd, int32_t identifier, MenuTarget target, ItemAtNonZeroByPosition at, int32_t style) {
     const UINT flags = at.flag() | (style == 1 ? MF_MENUBARBREAK : MF_MENUBREAK);
-    reportIfFailed(rd, failureByResult(InsertMenuA(target->menu, at.item, flags, magnitude(identifier), nullptr)));
+    reportIfFailed(rd, failureByResult(InsertMenuA(target.menu, at.item, flags, magnitude(identifier), nullptr)));
     redrawMenuBar(rd);
 }
 
 // The item value is passed unchanged. Deleting an item that opens a submenu destroys that submenu
 // and every menu inside it, so the table then drops the entries whose menus are gone. What the
 // item and its submenus showed is released when the object made it and no menu still shows it.
-void deleteItem(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
+void deleteItem(RunData& rd, ItemAtNonZeroByPosition at, MenuTarget target) {
+    const std::vector<HGDIOBJ> shown = shownByItem(target.menu, at);
+    if (reportIfFailed(rd, failureByResult(DeleteMenu(target.menu, at.item, at.flag())))) {
         return;
     }
-    const ItemAddress at = addressItem(item, positionMethod, PositionMethodRule::NonZeroMeansPosition);
-    const std::vector<HGDIOBJ> shown = shownByItem(target->menu, at.item, at.fByPosition());
-    if (reportIfFailed(rd, failureByResult(DeleteMenu(target->menu, at.item, at.flag())))) {
-        return;
-    }
-    purgeSubmenus(*target->stored);  // no events ran since the lookup: the record is in place
+    purgeSubmenus(*target.stored);  // no events ran since the lookup: the record is in place
     redrawMenuBar(rd);
-    releaseReplaced(rd, shown);  // what only the item and its submenu showed
+    releaseUnshown(rd, shown);  // what only the item and its submenu showed
 }
 
 }  // namespace tarnwick

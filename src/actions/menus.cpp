@@ -1,8 +1,9 @@
 // Creating and deleting stored menus: the object owns the menus it creates, and destroys those
 // still listed in ownedMenus at its end.
-#include "frame/ace_routines.h"
+#include "actions/menus.h"
+
+#include "platform/win32.h"
 #include "store/errors.h"
-#include "store/menu_records.h"
 #include "store/popup_display.h"
 #include "store/store.h"
 
@@ -13,29 +14,12 @@
 namespace tarnwick {
 namespace {
 
-// Popup menus and menu bars share one namespace: a stored name is refused with 183, an empty one
-// with 13 (no stored name is empty, so at most one is reported).
-bool nameIsFree(RunData& rd, const std::string& name) {
-    if (findStoredMenu(rd, name)) {
-        reportError(rd, kNameTaken);
-        return false;
-    }
-    if (name.empty()) {
-        reportError(rd, kEmptyName);
-        return false;
-    }
-    return true;
-}
-
 // Stores a new menu, or reports the failure of its creation. A menu that failed its test is
 // destroyed: it is not stored, so nothing else would ever destroy it. A creation that gave no menu
 // has failed even when it left the thread error value 0, and is reported with that 0, rather than
 // a record naming no menu stored (and owned).
-void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup, std::optional<int32_t> failure) {
-    if (!failure && !menu) {
-        failure = 0;
-    }
-    if (failure) {
+void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup, std::optional<int32_t> creation) {
+    if (const auto failure = nullIsFailure(creation, menu)) {
         if (menu) {
             const ThreadErrorKeeper keeper;
             DestroyMenu(menu);
@@ -74,11 +58,7 @@ std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, bool
 
 }  // namespace
 
-void createPopupMenu(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
-        return;
-    }
+void createPopupMenu(RunData& rd, const NewMenuName& name) {
     HMENU menu = nullptr;
     // MNS_NOTIFYBYPOS: a choice reaches the window as WM_MENUCOMMAND with the menu and position.
     const std::optional<int32_t> failure = failureByThreadError([&menu] {
@@ -90,31 +70,21 @@ void createPopupMenu(RunData& rd, Parameters& in) {
         info.dwStyle = MNS_NOTIFYBYPOS;
         SetMenuInfo(menu, &info);
     });
-    keepCreatedMenu(rd, name, menu, true, failure);
+    keepCreatedMenu(rd, name.text, menu, true, failure);
 }
 
-void createMenuBar(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    if (!nameIsFree(rd, name)) {
-        return;
-    }
+void createMenuBar(RunData& rd, const NewMenuName& name) {
     HMENU menu = nullptr;
     const std::optional<int32_t> failure = failureByThreadError([&menu] { menu = CreateMenu(); });
-    keepCreatedMenu(rd, name, menu, false, failure);
+    keepCreatedMenu(rd, name.text, menu, false, failure);
 }
 
 // "Delete in Memory?" does not change what this action does: the menu is always destroyed,
 // whichever way it came into the store.
-void deleteMenu(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    in.integer();
-    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    const uint32_t serial = stored->serial;
-    const HMENU menu = stored->menu;
-    std::erase_if(*rd.ownedMenus, [&name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
+void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
+    const uint32_t serial = stored.serial;
+    const HMENU menu = stored.menu;
+    std::erase_if(*rd.ownedMenus, [&stored](const StoredMenu& owned) { return namesEqual(owned.name, stored.name); });
     if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
         reportError(rd, *failure);
     }
@@ -124,8 +94,7 @@ void deleteMenu(RunData& rd, Parameters& in) {
 
 // Mode 1 destroys every stored menu, mode 2 nothing, any other mode the menus the object created.
 // The first failing DestroyMenu ends the destroying; both sequences are emptied all the same.
-void deleteAllMenus(RunData& rd, Parameters& in) {
-    const int32_t mode = in.integer();
+void deleteAllMenus(RunData& rd, int32_t mode) {
     // Records that the application's events make while a failure is reported are kept.
     const uint32_t firstLaterSerial = rd.nextMenuSerial;
     std::optional<int32_t> failure;

@@ -1,6 +1,7 @@
 // Showing a stored popup menu and closing the active one. The user's choice is not returned here:
 // it reaches the main window as a menu message, which the event routing turns into a condition.
-#include "frame/ace_routines.h"
+#include "actions/popup.h"
+
 #include "store/errors.h"
 #include "store/popup_display.h"
 #include "store/store.h"
@@ -12,18 +13,6 @@ namespace tarnwick {
 namespace {
 
 static_assert(sizeof(TPMPARAMS) == 20);
-
-// Parameters 4 to 11 of Display Popup Menu, in reading order.
-struct DisplayOptions {
-    int32_t horizontalAlignment;
-    int32_t verticalAlignment;
-    int32_t compensation;
-    int32_t horizontalAnimation;
-    int32_t verticalAnimation;
-    int32_t rightButton;
-    int32_t recurse;
-    int32_t rightToLeft;
-};
 
 // One row of the flags table: the exact value of a parameter that adds a flag.
 struct FlagRule {
@@ -92,30 +81,8 @@ std::optional<int32_t> trackShown(RunData& rd,
 
 }  // namespace
 
-void displayPopupMenu(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    POINT at;
-    at.x = in.integer();
-    at.y = in.integer();
-    DisplayOptions options;
-    options.horizontalAlignment = in.integer();
-    options.verticalAlignment = in.integer();
-    options.compensation = in.integer();
-    options.horizontalAnimation = in.integer();
-    options.verticalAnimation = in.integer();
-    options.rightButton = in.integer();
-    options.recurse = in.integer();
-    options.rightToLeft = in.integer();
-    const bool trayMode = in.integer() == 1;
-
-    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    if (!stored->isPopup) {
-        reportError(rd, kWrongMenuKind);
-        return;
-    }
+void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions options, int32_t trayCompatible) {
+    const bool trayMode = trayCompatible == 1;
     POINT cursor{};
     GetCursorPos(&cursor);
     if (at.x < 0) {
@@ -125,12 +92,12 @@ void displayPopupMenu(RunData& rd, Parameters& in) {
         at.y = cursor.y;
     }
     std::optional<TPMPARAMS> exclusion;
-    if (stored->hasExclusionRect) {
-        exclusion = TPMPARAMS{sizeof(TPMPARAMS), stored->exclusionRect};
+    if (shown->hasExclusionRect) {
+        exclusion = TPMPARAMS{sizeof(TPMPARAMS), shown->exclusionRect};
     }
     // Copied: the window procedure runs from here on, and with it the application's events.
-    const uint32_t serial = stored->serial;
-    const HMENU menu = stored->menu;
+    const uint32_t serial = shown->serial;
+    const HMENU menu = shown->menu;
     const HWND window = mainWindow(rd);
 
     // A notification-area icon's menu closes when the user clicks elsewhere only if the owner is
@@ -146,7 +113,7 @@ void displayPopupMenu(RunData& rd, Parameters& in) {
     }
 }
 
-void closePopupMenu(RunData& rd, Parameters&) {
+void closePopupMenu(RunData& rd) {
     reportIfFailed(rd, failureByResult(EndMenu()));
 }
 

@@ -3,11 +3,12 @@
 // "Apply to submenus" is MIM_APPLYTOSUBMENUS, with which Windows gives every submenu of the menu
 // the same setting. A background that a new one replaces is released at once when the object
 // made it and no menu still shows it, unless it is a solid brush, kept for its colour.
+#include "actions/styles.h"
+
 #include "actions/action_steps.h"
-#include "frame/ace_routines.h"
+#include "platform/win32.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
-#include "store/menu_records.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -52,16 +53,7 @@ std::optional<int32_t> setBackground(HMENU menu, int32_t applyToSubmenus, HBRUSH
 
 // Actions 14 and 15: one style bit of a stored menu's own menu and all its submenus, set when the
 // choice is exactly 1 and cleared otherwise; the other bits stay as read. Nothing is redrawn.
-void setStoredMenuStyleBit(RunData& rd, const std::string& name, int32_t choice, DWORD bit, bool popupOnly) {
-    const StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    if (popupOnly && !stored->isPopup) {
-        reportError(rd, kWrongMenuKind);
-        return;
-    }
-    const HMENU menu = stored->menu;  // a report runs the application's events
+void setStyleBit(RunData& rd, HMENU menu, int32_t choice, DWORD bit) {
     const std::optional<DWORD> style = menuStyleOrReport(rd, menu);
     if (!style) {
         return;
@@ -80,16 +72,7 @@ LONG side(int32_t value) {
 
 // The object keeps one brush for each colour it was asked for, and gives it again when the same
 // colour comes back; a new brush is made, judged by the thread error value, only for a new colour.
-void solidColor(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t colour = in.integer();
-    const int32_t applyToSubmenus = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void solidColor(RunData& rd, MenuTarget target, int32_t colour, int32_t applyToSubmenus) {
     const auto rgb = static_cast<COLORREF>(colour);
     HBRUSH brush = findSolidBrush(rd, rgb);
     if (brush) {
@@ -97,7 +80,7 @@ void solidColor(RunData& rd, Parameters& in) {
     } else {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });
         if (const auto failure = nullIsFailure(creationFailure, brush)) {
-            discardGdiObject(brush);
+            releaseGdiObject(rd, brush);
             reportError(rd, *failure);
             return;
         }
@@ -107,93 +90,71 @@ void solidColor(RunData& rd, Parameters& in) {
         made.colour = rgb;
         keepGdiObject(rd, std::move(made));
     }
-    const std::vector<HGDIOBJ> before = backgroundsBefore(target->menu, applyToSubmenus == 1);
-    const auto failure = setBackground(target->menu, applyToSubmenus, brush);
+    const std::vector<HGDIOBJ> before = backgroundsShown(target.menu, applyToSubmenus == 1);
+    const auto failure = setBackground(target.menu, applyToSubmenus, brush);
     if (failure) {
         reportError(rd, *failure);
     } else {
-        noteGdiUser(rd, brush, target->menu);
+        noteGdiUser(rd, brush, target.menu);
     }
     redrawMenuBar(rd);
     if (!failure) {
-        releaseReplaced(rd, before);
+        releaseUnshown(rd, before);
     }
 }
 
 // The bitmap stays allocated with its pattern brush for as long as the brush can be shown, and is
 // released with it.
-void bitmapPattern(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const std::string path = in.text();
-    const int32_t applyToSubmenus = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void bitmapPattern(RunData& rd, MenuTarget target, const std::string& path, int32_t applyToSubmenus) {
     HBITMAP bitmap = nullptr;
     const auto loadFailure = failureByThreadError(
         [&] { bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)); });
     if (const auto failure = nullIsFailure(loadFailure, bitmap)) {
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, bitmap);
         reportError(rd, *failure);
         return;
     }
     HBRUSH brush = nullptr;
     const auto brushFailure = failureByThreadError([&] { brush = CreatePatternBrush(bitmap); });
     if (const auto failure = nullIsFailure(brushFailure, brush)) {
-        discardGdiObject(brush);
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, brush);
+        releaseGdiObject(rd, bitmap);
         reportError(rd, *failure);
         return;
     }
-    const std::vector<HGDIOBJ> before = backgroundsBefore(target->menu, applyToSubmenus == 1);
-    const auto failure = setBackground(target->menu, applyToSubmenus, brush);
+    const std::vector<HGDIOBJ> before = backgroundsShown(target.menu, applyToSubmenus == 1);
+    const auto failure = setBackground(target.menu, applyToSubmenus, brush);
     if (failure) {
         // No menu took the brush: nothing can ever show it.
-        discardGdiObject(brush);
-        discardGdiObject(bitmap);
+        releaseGdiObject(rd, brush);
+        releaseGdiObject(rd, bitmap);
         reportError(rd, *failure);
     } else {
         GdiObject made;
         made.handle = brush;
         made.patternBitmap = bitmap;
-        made.users.push_back(target->menu);
+        made.users.push_back(target.menu);
         keepGdiObject(rd, std::move(made));
     }
     redrawMenuBar(rd);
     if (!failure) {
-        releaseReplaced(rd, before);
+        releaseUnshown(rd, before);
     }
 }
 
 // Only popup menus dismiss themselves.
-void setAutoDismiss(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    const int32_t choice = in.integer();
-    setStoredMenuStyleBit(rd, name, choice, MNS_AUTODISMISS, true);
+void setAutoDismiss(RunData& rd, StoredPopup popup, int32_t choice) {
+    setStyleBit(rd, popup->menu, choice, MNS_AUTODISMISS);
 }
 
 // Menu bars too can be made modeless.
-void setModality(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    const int32_t choice = in.integer();
-    setStoredMenuStyleBit(rd, name, choice, MNS_MODELESS, false);
+void setModality(RunData& rd, StoredMenu& stored, int32_t choice) {
+    setStyleBit(rd, stored.menu, choice, MNS_MODELESS);
 }
 
 // 1 and 2 each add their bit and keep the other; any other value clears both.
-void setCheckmarkSpace(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t choice = in.integer();
-    const int32_t applyToSubmenus = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
-    if (std::optional<DWORD> style = menuStyleOrReport(rd, target->menu)) {
+void setCheckmarkSpace(RunData& rd, MenuTarget target, int32_t choice, int32_t applyToSubmenus) {
+    if (std::optional<DWORD> style = menuStyleOrReport(rd, target.menu)) {
         if (choice == 1) {
             *style |= kNoCheckSpace;
         } else if (choice == 2) {
@@ -201,61 +162,28 @@ void setCheckmarkSpace(RunData& rd, Parameters& in) {
         } else {
             *style &= ~(kNoCheckSpace | kCheckOrBitmap);
         }
-        reportIfFailed(rd, setStyle(target->menu, applyMask(MIM_STYLE, applyToSubmenus), *style));
+        reportIfFailed(rd, setStyle(target.menu, applyMask(MIM_STYLE, applyToSubmenus), *style));
     }
     redrawMenuBar(rd);
 }
 
 // Windows reads a maximum height of 0 as the screen's height.
-void setMaximumHeight(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t height = in.integer();
-    const int32_t applyToSubmenus = in.integer();
-
-    const auto target = resolveMenuOrReport(rd, menuName, submenuName);
-    if (!target) {
-        return;
-    }
+void setMaximumHeight(RunData& rd, MenuTarget target, int32_t height, int32_t applyToSubmenus) {
     MENUINFO info = newMenuInfo(applyMask(MIM_MAXHEIGHT, applyToSubmenus));
     info.cyMax = magnitude(height);
-    reportIfFailed(rd, failureByResult(SetMenuInfo(target->menu, &info)));
+    reportIfFailed(rd, failureByResult(SetMenuInfo(target.menu, &info)));
     redrawMenuBar(rd);
 }
 
 // Only the stored record changes; the popup display passes the rectangle to Windows.
-void setExclusionRectangle(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    const int32_t left = in.integer();
-    const int32_t top = in.integer();
-    const int32_t right = in.integer();
-    const int32_t bottom = in.integer();
-
-    StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    if (!stored->isPopup) {
-        reportError(rd, kWrongMenuKind);
-        return;
-    }
-    stored->exclusionRect = RECT{side(left), side(top), side(right), side(bottom)};
-    stored->hasExclusionRect = true;
+void setExclusionRectangle(RunData&, StoredPopup popup, RECT sides) {
+    popup->exclusionRect = RECT{side(sides.left), side(sides.top), side(sides.right), side(sides.bottom)};
+    popup->hasExclusionRect = true;
 }
 
 // The rectangle's values stay; the popup display no longer passes them.
-void removeExclusionRectangle(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-
-    StoredMenu* stored = findStoredMenuOrReport(rd, name);
-    if (!stored) {
-        return;
-    }
-    if (!stored->isPopup) {
-        reportError(rd, kWrongMenuKind);
-        return;
-    }
-    stored->hasExclusionRect = false;
+void removeExclusionRectangle(RunData&, StoredPopup popup) {
+    popup->hasExclusionRect = false;
 }
 
 }  // namespace tarnwick

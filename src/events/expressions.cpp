@@ -4,8 +4,10 @@
 //
 // A text result is a name held by the store (valid until the store changes), the constant empty
 // string, or, for item and accelerator texts, a buffer from the host.
-#include "frame/ace_routines.h"
-#include "store/menu_records.h"
+#include "events/expressions.h"
+
+#include "contract/host_services.h"
+#include "platform/win32.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace tarnwick {
@@ -22,29 +23,6 @@ namespace {
 
 constexpr int32_t kNotFound = -1;
 constexpr UINT kMenuTextBufferSize = 256;
-
-std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
-    MENUINFO info = newMenuInfo(mask);
-    if (!GetMenuInfo(menu, &info)) {
-        return std::nullopt;
-    }
-    return info;
-}
-
-std::optional<MENUITEMINFOA> menuItemInfo(HMENU menu, UINT item, BOOL byPosition, UINT mask) {
-    MENUITEMINFOA info = newItemInfo(mask);
-    if (!GetMenuItemInfoA(menu, item, byPosition, &info)) {
-        return std::nullopt;
-    }
-    return info;
-}
-
-// Expressions 4-7: one side of the stored menu's exclusion rectangle, as action 18 last set it.
-int32_t exclusionSide(RunData& rd, Parameters& in, LONG RECT::*side) {
-    const std::string name = in.text();
-    const StoredMenu* stored = findStoredMenu(rd, name);
-    return stored ? stored->exclusionRect.*side : kNotFound;
-}
 
 // An index below 0 gives the first entry, one past the end the last; the sequence is not empty.
 size_t clampIndex(int32_t index, size_t size) {
@@ -58,24 +36,12 @@ size_t clampIndex(int32_t index, size_t size) {
 // buffer, or nothing when the item does not exist or has no text.
 using MenuTextBuffer = std::array<char, kMenuTextBufferSize>;
 
-std::optional<std::string_view> menuText(RunData& rd, Parameters& in, MenuTextBuffer& buffer) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
+std::optional<std::string_view> wholeText(MenuTarget target, ItemAt at, MenuTextBuffer& buffer) {
+    const std::string_view text = menuText(target.menu, at, buffer);
+    if (text.empty()) {
         return std::nullopt;
     }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const int count = GetMenuStringA(target->menu, at.item, buffer.data(), kMenuTextBufferSize, at.flag());
-    if (count <= 0) {
-        return std::nullopt;
-    }
-    // Wine does not terminate a truncated text: the count says where it ends.
-    const size_t length = std::min(static_cast<size_t>(count), static_cast<size_t>(kMenuTextBufferSize - 1));
-    return std::string_view(buffer.data(), length);
+    return text;
 }
 
 // A host buffer of exactly the text's length plus one, holding the text and its zero.
@@ -89,87 +55,21 @@ const char* hostCopy(RunData& rd, std::string_view text) {
     return buffer;
 }
 
-// Expressions 19-22: one side of the item's rectangle on the screen. Windows knows it only while
-// the menu is shown.
-int32_t itemRectSide(RunData& rd, Parameters& in, LONG RECT::*side) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t position = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
-    RECT rect{};
-    if (!GetMenuItemRect(nullptr, target->menu, static_cast<UINT>(position), &rect)) {
-        return kNotFound;
-    }
-    return rect.*side;
-}
-
-// Expressions 50 and 51: cursor + (frame coordinate - mouse's frame coordinate), worked out in 64
-// bits so that no step overflows; a screen coordinate beyond the 32-bit range is held at its end.
-int32_t frameToScreen(RunData&, Parameters& in, LONG POINT::*axis) {
-    const int32_t inFrame = in.integer();
-    const int32_t mouseInFrame = in.integer();
-
-    POINT cursor{};
-    if (!GetCursorPos(&cursor)) {
-        return kNotFound;
-    }
-    const int64_t onScreen = int64_t{cursor.*axis} + (int64_t{inFrame} - int64_t{mouseInFrame});
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(onScreen, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 }  // namespace
 
 // Windows' answer unchanged: a position for Position Method 1, else an identifier; -1 for none.
-int32_t defaultItem(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t positionMethod = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
+int32_t defaultItem(RunData&, MenuTarget target, int32_t positionMethod) {
     const ItemAddress at = addressItem(0, positionMethod);
-    return static_cast<int32_t>(GetMenuDefaultItem(target->menu, at.fByPosition(), GMDI_USEDISABLED));
+    return static_cast<int32_t>(GetMenuDefaultItem(target.menu, at.fByPosition(), GMDI_USEDISABLED));
 }
 
 // 0 stands for the screen's height.
-int32_t maxHeight(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
-    const auto info = menuInfo(target->menu, MIM_MAXHEIGHT);
+int32_t maxHeight(RunData&, MenuTarget target) {
+    const auto info = menuInfo(target.menu, MIM_MAXHEIGHT);
     return info ? static_cast<int32_t>(info->cyMax) : kNotFound;
 }
 
-int32_t excRectLeft(RunData& rd, Parameters& in) {
-    return exclusionSide(rd, in, &RECT::left);
-}
-
-int32_t excRectTop(RunData& rd, Parameters& in) {
-    return exclusionSide(rd, in, &RECT::top);
-}
-
-int32_t excRectRight(RunData& rd, Parameters& in) {
-    return exclusionSide(rd, in, &RECT::right);
-}
-
-int32_t excRectBottom(RunData& rd, Parameters& in) {
-    return exclusionSide(rd, in, &RECT::bottom);
-}
-
-const char* storedMenuAt(RunData& rd, Parameters& in) {
-    const int32_t index = in.integer();
-
+const char* storedMenuAt(RunData& rd, int32_t index) {
     const StoredMenus& stored = *rd.storedMenus;
     if (stored.empty()) {
         return kEmptyText;
@@ -177,68 +77,43 @@ const char* storedMenuAt(RunData& rd, Parameters& in) {
     return stored[clampIndex(index, stored.size())].name.c_str();
 }
 
-const char* storedSubmenuAt(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const int32_t index = in.integer();
-
-    const StoredMenu* stored = findStoredMenu(rd, menuName);
-    if (!stored || stored->submenus.empty()) {
+const char* storedSubmenuAt(RunData&, StoredMenu& stored, int32_t index) {
+    if (stored.submenus.empty()) {
         return kEmptyText;
     }
-    return stored->submenus[clampIndex(index, stored->submenus.size())].name.c_str();
+    return stored.submenus[clampIndex(index, stored.submenus.size())].name.c_str();
 }
 
-int32_t totalStoredMenus(RunData& rd, Parameters&) {
+int32_t totalStoredMenus(RunData& rd) {
     return static_cast<int32_t>(rd.storedMenus->size());
 }
 
 // Windows' count unchanged, -1 for a handle that no longer names a menu.
-int32_t totalItems(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
-    return GetMenuItemCount(target->menu);
+int32_t totalItems(RunData&, MenuTarget target) {
+    return GetMenuItemCount(target.menu);
 }
 
 // The table of named submenus is flat, so this counts the items at every depth that has a name;
 // each count is added as Windows gives it, -1 included.
-int32_t grandTotalItems(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-
-    const StoredMenu* stored = findStoredMenu(rd, name);
-    if (!stored) {
-        return kNotFound;
-    }
-    int32_t total = GetMenuItemCount(stored->menu);
-    for (const SubmenuEntry& entry : stored->submenus) {
+int32_t grandTotalItems(RunData&, StoredMenu& stored) {
+    int32_t total = GetMenuItemCount(stored.menu);
+    for (const SubmenuEntry& entry : stored.submenus) {
         total += GetMenuItemCount(entry.menu);
     }
     return total;
 }
 
-int32_t totalSubmenus(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-
-    const StoredMenu* stored = findStoredMenu(rd, name);
-    return stored ? static_cast<int32_t>(stored->submenus.size()) : kNotFound;
+int32_t totalSubmenus(RunData&, StoredMenu& stored) {
+    return static_cast<int32_t>(stored.submenus.size());
 }
 
 // The lowest position whose item has the identifier. The count is asked again before each step.
-int32_t idToPos(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t identifier = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target || GetMenuItemCount(target->menu) < 0) {
+int32_t idToPos(RunData&, MenuTarget target, int32_t identifier) {
+    if (GetMenuItemCount(target.menu) < 0) {
         return kNotFound;
     }
-    for (int32_t position = 0; position < GetMenuItemCount(target->menu); ++position) {
-        const auto info = menuItemInfo(target->menu, static_cast<UINT>(position), TRUE, MIIM_ID);
+    for (int32_t position = 0; position < GetMenuItemCount(target.menu); ++position) {
+        const auto info = itemInfo(target.menu, ItemAddress::atPosition(position), MIIM_ID);
         if (info && info->wID == static_cast<UINT>(identifier)) {
             return position;
         }
@@ -246,23 +121,15 @@ int32_t idToPos(RunData& rd, Parameters& in) {
     return kNotFound;
 }
 
-int32_t posToId(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t position = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
-    const auto info = menuItemInfo(target->menu, static_cast<UINT>(position), TRUE, MIIM_ID);
+int32_t posToId(RunData&, MenuTarget target, int32_t position) {
+    const auto info = itemInfo(target.menu, ItemAddress::atPosition(position), MIIM_ID);
     return info ? static_cast<int32_t>(info->wID) : kNotFound;
 }
 
 // The text before the first TAB: what the item shows in its text column.
-const char* itemText(RunData& rd, Parameters& in) {
+const char* itemText(RunData& rd, MenuTarget target, ItemAt at) {
     MenuTextBuffer buffer;
-    const auto text = menuText(rd, in, buffer);
+    const auto text = wholeText(target, at, buffer);
     if (!text) {
         return kEmptyText;
     }
@@ -270,18 +137,8 @@ const char* itemText(RunData& rd, Parameters& in) {
 }
 
 // 2 for an item that opens a submenu, 1 for every other kind of item.
-int32_t itemType(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const auto info = menuItemInfo(target->menu, at.item, at.fByPosition(), MIIM_FTYPE | MIIM_SUBMENU);
+int32_t itemType(RunData&, MenuTarget target, ItemAt at) {
+    const auto info = itemInfo(target.menu, at, MIIM_FTYPE | MIIM_SUBMENU);
     if (!info) {
         return kNotFound;
     }
@@ -290,22 +147,12 @@ int32_t itemType(RunData& rd, Parameters& in) {
 
 // The name of the submenu the item opens, looked up in the whole table of the stored menu named
 // first, whichever of its submenus holds the item.
-const char* itemSubmenu(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kEmptyText;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
-    const auto info = menuItemInfo(target->menu, at.item, at.fByPosition(), MIIM_SUBMENU);
+const char* itemSubmenu(RunData&, MenuTarget target, ItemAt at) {
+    const auto info = itemInfo(target.menu, at, MIIM_SUBMENU);
     if (!info || !info->hSubMenu) {
         return kEmptyText;
     }
-    for (const SubmenuEntry& entry : target->stored->submenus) {
+    for (const SubmenuEntry& entry : target.stored->submenus) {
         if (entry.menu == info->hSubMenu) {
             return entry.name.c_str();
         }
@@ -313,125 +160,24 @@ const char* itemSubmenu(RunData& rd, Parameters& in) {
     return kEmptyText;
 }
 
-int32_t itemRectLeft(RunData& rd, Parameters& in) {
-    return itemRectSide(rd, in, &RECT::left);
-}
-
-int32_t itemRectTop(RunData& rd, Parameters& in) {
-    return itemRectSide(rd, in, &RECT::top);
-}
-
-int32_t itemRectRight(RunData& rd, Parameters& in) {
-    return itemRectSide(rd, in, &RECT::right);
-}
-
-int32_t itemRectBottom(RunData& rd, Parameters& in) {
-    return itemRectSide(rd, in, &RECT::bottom);
+// Windows knows an item's rectangle only while the menu is shown.
+int32_t itemRectSide(MenuTarget target, int32_t position, LONG RECT::*side) {
+    RECT rect{};
+    if (!GetMenuItemRect(nullptr, target.menu, static_cast<UINT>(position), &rect)) {
+        return kNotFound;
+    }
+    return rect.*side;
 }
 
 // Windows' answer unchanged: the position of the item at the screen point, or -1.
-int32_t itemAtPoint(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-    const int32_t x = in.integer();
-    const int32_t y = in.integer();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
-    return MenuItemFromPoint(nullptr, target->menu, POINT{x, y});
-}
-
-// The operating system's predefined menu bitmaps, for action 26 "From OS Icon".
-int32_t osIconWMClose(RunData&, Parameters&) {
-    return 8;  // HBMMENU_POPUP_CLOSE
-}
-
-int32_t osIconWMMini(RunData&, Parameters&) {
-    return 11;  // HBMMENU_POPUP_MINIMIZE
-}
-
-int32_t osIconWMMaxi(RunData&, Parameters&) {
-    return 10;  // HBMMENU_POPUP_MAXIMIZE
-}
-
-int32_t osIconWMRest(RunData&, Parameters&) {
-    return 9;  // HBMMENU_POPUP_RESTORE
-}
-
-int32_t osIconMBClose(RunData&, Parameters&) {
-    return 5;  // HBMMENU_MBAR_CLOSE
-}
-
-int32_t osIconMBCloseD(RunData&, Parameters&) {
-    return 6;  // HBMMENU_MBAR_CLOSE_D
-}
-
-int32_t osIconMBMini(RunData&, Parameters&) {
-    return 3;  // HBMMENU_MBAR_MINIMIZE
-}
-
-int32_t osIconMBMiniD(RunData&, Parameters&) {
-    return 7;  // HBMMENU_MBAR_MINIMIZE_D
-}
-
-int32_t osIconMBRest(RunData&, Parameters&) {
-    return 2;  // HBMMENU_MBAR_RESTORE
-}
-
-// The window menu's command identifiers.
-int32_t wmIdClose(RunData&, Parameters&) {
-    return SC_CLOSE;
-}
-
-int32_t wmIdMinimize(RunData&, Parameters&) {
-    return SC_MINIMIZE;
-}
-
-int32_t wmIdMaximize(RunData&, Parameters&) {
-    return SC_MAXIMIZE;
-}
-
-int32_t wmIdRestore(RunData&, Parameters&) {
-    return SC_RESTORE;
-}
-
-int32_t wmIdMove(RunData&, Parameters&) {
-    return SC_MOVE;
-}
-
-int32_t wmIdSize(RunData&, Parameters&) {
-    return SC_SIZE;
-}
-
-int32_t wmIdNextWnd(RunData&, Parameters&) {
-    return SC_NEXTWINDOW;
-}
-
-int32_t wmIdPrevWnd(RunData&, Parameters&) {
-    return SC_PREVWINDOW;
-}
-
-int32_t wmIdStartMenu(RunData&, Parameters&) {
-    return SC_TASKLIST;
-}
-
-int32_t wmIdScrnSvr(RunData&, Parameters&) {
-    return SC_SCREENSAVE;
+int32_t itemAtPoint(RunData&, MenuTarget target, POINT onScreen) {
+    return MenuItemFromPoint(nullptr, target.menu, onScreen);
 }
 
 // 0 no checkmark space, 1 the normal space, 2 a space shared with the item bitmap. No space wins
 // when both style bits are set.
-int32_t checkSpace(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return kNotFound;
-    }
-    const auto info = menuInfo(target->menu, MIM_STYLE);
+int32_t checkSpace(RunData&, MenuTarget target) {
+    const auto info = menuInfo(target.menu, MIM_STYLE);
     if (!info) {
         return kNotFound;
     }
@@ -442,9 +188,9 @@ int32_t checkSpace(RunData& rd, Parameters& in) {
 }
 
 // Everything after the first TAB, later TABs included; empty when the text has no TAB.
-const char* itemKeyAccelText(RunData& rd, Parameters& in) {
+const char* itemKeyAccelText(RunData& rd, MenuTarget target, ItemAt at) {
     MenuTextBuffer buffer;
-    const auto text = menuText(rd, in, buffer);
+    const auto text = wholeText(target, at, buffer);
     if (!text) {
         return kEmptyText;
     }
@@ -452,12 +198,16 @@ const char* itemKeyAccelText(RunData& rd, Parameters& in) {
     return hostCopy(rd, tab == std::string_view::npos ? std::string_view() : text->substr(tab + 1));
 }
 
-int32_t frameToScreenX(RunData& rd, Parameters& in) {
-    return frameToScreen(rd, in, &POINT::x);
-}
-
-int32_t frameToScreenY(RunData& rd, Parameters& in) {
-    return frameToScreen(rd, in, &POINT::y);
+// cursor + (frame coordinate - mouse's frame coordinate), worked out in 64 bits so that no step
+// overflows; a screen coordinate beyond the 32-bit range is held at its end.
+int32_t frameToScreen(int32_t inFrame, int32_t mouseInFrame, LONG POINT::*axis) {
+    POINT cursor{};
+    if (!GetCursorPos(&cursor)) {
+        return kNotFound;
+    }
+    const int64_t onScreen = int64_t{cursor.*axis} + (int64_t{inFrame} - int64_t{mouseInFrame});
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(onScreen, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace tarnwick

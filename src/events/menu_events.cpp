@@ -2,7 +2,7 @@
 // turned into triggered conditions, with the conditions and expressions that read those fields.
 #include "events/menu_events.h"
 
-#include "frame/ace_routines.h"
+#include "contract/host_services.h"
 #include "store/errors.h"
 #include "store/store.h"
 
@@ -145,73 +145,30 @@ void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-bool onPopupItemSelected(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const std::string menu = in.text();
+bool onPopupItemSelected(RunData& rd, int32_t item, const std::string& menu) {
     return menuMatches(menu, *rd.lastPopupMenu) && itemMatches(item, rd.lastPopupItem);
 }
 
 // Registered for the host but never triggered.
-bool onPopupCanceled(RunData& rd, Parameters& in) {
-    const std::string menu = in.text();
+bool onPopupCanceled(RunData& rd, const std::string& menu) {
     return menuMatches(menu, *rd.lastPopupMenu);
 }
 
-bool onItemRightClicked(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const std::string menu = in.text();
+bool onItemRightClicked(RunData& rd, int32_t item, const std::string& menu) {
     return menuMatches(menu, *rd.lastPopupRCMenu) && itemMatches(item, rd.lastPopupRightClick);
 }
 
 // Only -1 exactly stands for any item: -2 matches a recorded -2 alone.
-bool onMenuBarItemSelected(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
+bool onMenuBarItemSelected(RunData& rd, int32_t item) {
     return item == -1 || item == rd.lastMenuBarItem;
 }
 
-bool onWindowMenuItemSelected(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
+bool onWindowMenuItemSelected(RunData& rd, int32_t item) {
     return item == -1 || item == rd.lastWindowMenuItem;
 }
 
-bool onItemRollover(RunData& rd, Parameters& in) {
-    const int32_t item = in.integer();
-    const std::string menu = in.text();
+bool onItemRollover(RunData& rd, int32_t item, const std::string& menu) {
     return menuMatches(menu, *rd.lastRolloverMenu) && itemMatches(item, rd.lastRolloverItem);
-}
-
-// The name results are the last-event fields' own texts, valid until the next event of their kind.
-
-const char* lastPopupMenu(RunData& rd, Parameters&) {
-    return rd.lastPopupMenu->c_str();
-}
-
-int32_t lastPopupItem(RunData& rd, Parameters&) {
-    return rd.lastPopupItem;
-}
-
-int32_t lastMenuBarItem(RunData& rd, Parameters&) {
-    return rd.lastMenuBarItem;
-}
-
-int32_t lastWindowMenuItem(RunData& rd, Parameters&) {
-    return rd.lastWindowMenuItem;
-}
-
-int32_t lastPopupRightClick(RunData& rd, Parameters&) {
-    return rd.lastPopupRightClick;
-}
-
-int32_t lastRolloverItem(RunData& rd, Parameters&) {
-    return rd.lastRolloverItem;
-}
-
-const char* lastRolloverMenu(RunData& rd, Parameters&) {
-    return rd.lastRolloverMenu->c_str();
-}
-
-const char* lastPopupRCMenu(RunData& rd, Parameters&) {
-    return rd.lastPopupRCMenu->c_str();
 }
 
 }  // namespace tarnwick

@@ -1,10 +1,22 @@
 // Turns the main window's menu messages into last-event fields and triggered conditions.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
+
+#include <cstdint>
+#include <string>
 
 namespace tarnwick {
 
 void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The conditions of the menu events, which compare their parameters with the last-event fields.
+// The expressions that give those fields are the registration's field forms.
+bool onPopupItemSelected(RunData& rd, int32_t item, const std::string& menu);
+bool onPopupCanceled(RunData& rd, const std::string& menu);
+bool onItemRightClicked(RunData& rd, int32_t item, const std::string& menu);
+bool onMenuBarItemSelected(RunData& rd, int32_t item);
+bool onWindowMenuItemSelected(RunData& rd, int32_t item);
+bool onItemRollover(RunData& rd, int32_t item, const std::string& menu);
 
 }  // namespace tarnwick

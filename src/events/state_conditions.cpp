@@ -1,67 +1,33 @@
 // Conditions that test the store, a menu's style and an item's state. None of them changes
 // anything or reports an error: a menu, submenu or item that cannot be found makes them false.
-#include "frame/ace_routines.h"
-#include "store/menu_records.h"
-#include "store/store.h"
+#include "events/state_conditions.h"
 
-#include <optional>
-#include <string>
+#include "platform/win32.h"
+#include "store/store.h"
 
 namespace tarnwick {
 namespace {
 
 // Conditions 6 and 7: the style bit of the first stored menu of that name. A menu bar never
 // counts, whatever its handle's style says, and Windows is not asked about it.
-bool popupHasStyle(RunData& rd, const std::string& menuName, DWORD styleBit) {
-    const StoredMenu* stored = findStoredMenu(rd, menuName);
-    if (!stored || !stored->isPopup) {
-        return false;
-    }
-    MENUINFO info = newMenuInfo(MIM_STYLE);
-    if (!GetMenuInfo(stored->menu, &info)) {
-        return false;
-    }
-    return (info.dwStyle & styleBit) != 0;
-}
-
-// Conditions 8-12: the members `mask` names of the addressed item, or nothing when its menu,
-// submenu or the item itself is not found.
-std::optional<MENUITEMINFOA> readItem(RunData& rd, Parameters& in, UINT mask) {
-    const int32_t item = in.integer();
-    const int32_t positionMethod = in.integer();
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
-    const auto target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        return std::nullopt;
-    }
-    const ItemAddress at = addressItem(item, positionMethod);
-    MENUITEMINFOA info = newItemInfo(mask);
-    if (!GetMenuItemInfoA(target->menu, at.item, at.fByPosition(), &info)) {
-        return std::nullopt;
-    }
-    return info;
+bool popupHasStyle(StoredPopup popup, DWORD styleBit) {
+    const auto info = menuInfo(popup->menu, MIM_STYLE);
+    return info && (info->dwStyle & styleBit) != 0;
 }
 
 }  // namespace
 
-bool menuExists(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
+bool menuExists(RunData& rd, const std::string& name) {
     return findStoredMenu(rd, name) != nullptr;
 }
 
-bool submenuExists(RunData& rd, Parameters& in) {
-    const std::string menuName = in.text();
-    const std::string submenuName = in.text();
-
+bool submenuExists(RunData& rd, const std::string& menuName, const std::string& submenuName) {
     StoredMenu* stored = findStoredMenu(rd, menuName);
     return stored && findSubmenu(*stored, submenuName) != nullptr;  // an empty name is a name too
 }
 
 // Any record of that name that is a popup menu.
-bool menuIsPopup(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
+bool menuIsPopup(RunData& rd, const std::string& name) {
     for (const StoredMenu& stored : *rd.storedMenus) {
         if (namesEqual(stored.name, name) && stored.isPopup) {
             return true;
@@ -70,46 +36,43 @@ bool menuIsPopup(RunData& rd, Parameters& in) {
     return false;
 }
 
-bool menuAutoDismisses(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    return popupHasStyle(rd, name, MNS_AUTODISMISS);
+bool menuAutoDismisses(RunData&, StoredPopup popup) {
+    return popupHasStyle(popup, MNS_AUTODISMISS);
 }
 
-bool menuIsModeless(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
-    return popupHasStyle(rd, name, MNS_MODELESS);
+bool menuIsModeless(RunData&, StoredPopup popup) {
+    return popupHasStyle(popup, MNS_MODELESS);
 }
 
 // Only both disabled bits together make the item disabled; either alone reads back as itself.
-bool itemIsEnabled(RunData& rd, Parameters& in) {
-    const auto info = readItem(rd, in, MIIM_STATE);
+bool itemIsEnabled(RunData&, ItemAt at, MenuTarget target) {
+    const auto info = itemInfo(target.menu, at, MIIM_STATE);
     return info && (info->fState & MFS_DISABLED) != MFS_DISABLED;
 }
 
-bool itemIsChecked(RunData& rd, Parameters& in) {
-    const auto info = readItem(rd, in, MIIM_STATE);
+bool itemIsChecked(RunData&, ItemAt at, MenuTarget target) {
+    const auto info = itemInfo(target.menu, at, MIIM_STATE);
     return info && (info->fState & MFS_CHECKED) != 0;
 }
 
 // The operating system's predefined bitmaps are small non-zero values and count as icons.
-bool itemIcon(RunData& rd, Parameters& in) {
-    const auto info = readItem(rd, in, MIIM_BITMAP);
+bool itemIcon(RunData&, ItemAt at, MenuTarget target) {
+    const auto info = itemInfo(target.menu, at, MIIM_BITMAP);
     return info && info->hbmpItem != nullptr;
 }
 
-bool checkedIcon(RunData& rd, Parameters& in) {
-    const auto info = readItem(rd, in, MIIM_CHECKMARKS);
+bool checkedIcon(RunData&, ItemAt at, MenuTarget target) {
+    const auto info = itemInfo(target.menu, at, MIIM_CHECKMARKS);
     return info && info->hbmpChecked != nullptr;
 }
 
-bool uncheckedIcon(RunData& rd, Parameters& in) {
-    const auto info = readItem(rd, in, MIIM_CHECKMARKS);
+bool uncheckedIcon(RunData&, ItemAt at, MenuTarget target) {
+    const auto info = itemInfo(target.menu, at, MIIM_CHECKMARKS);
     return info && info->hbmpUnchecked != nullptr;
 }
 
 // An empty name stands for any stored menu.
-bool popupIsOpen(RunData& rd, Parameters& in) {
-    const std::string name = in.text();
+bool popupIsOpen(RunData& rd, const std::string& name) {
     for (const StoredMenu& stored : *rd.storedMenus) {
         if ((name.empty() || namesEqual(stored.name, name)) && stored.popupOpen) {
             return true;

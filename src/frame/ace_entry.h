@@ -1,33 +1,76 @@
-// How a registration turns a plain routine into the entry that the host calls: every entry runs
-// its routine through one guard, so that no exception crosses into the host.
+// How a registration turns a routine into the entry that the host calls, and the registrations
+// themselves (one per ACE, in frame/ace_tables.cpp).
+//
+// A routine declares its parameters in its signature, in the order of its parameter list
+// (contract/param_reading.h). Its entry is a thin function of its own that hands the guard of its
+// kind (ace_entry.cpp) the host parameters the signature reads: the guard reads them all, in order,
+// then the entry gives each of the routine's parameters its values and finds what they name
+// (store/targets.h). When something is not found, an action's report has been made and a condition
+// answers false, an expression -1 or the empty string, without running the routine. No exception
+// crosses into the host.
 #pragma once
 
-#include "frame/compiler.h"
-#include "frame/host_services.h"
+#include "contract/compiler.h"
+#include "contract/param_reading.h"
 #include "frame/registry.h"
-#include "store/errors.h"
 
-#include <initializer_list>
-#include <new>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace tarnwick {
 
-using ConditionRoutine = bool (*)(RunData& rd, Parameters& in);
-using ActionRoutine = void (*)(RunData& rd, Parameters& in);
-using IntegerExpression = int32_t (*)(RunData& rd, Parameters& in);
-using StringExpression = const char* (*)(RunData& rd, Parameters& in);
+// What is left of one ACE's call once the guard has read its host parameters: give the routine its
+// values and find what they name, then run it.
+using ConditionCall = bool (*)(RunData& rd, const ReadParams& read);
+using ActionCall = void (*)(RunData& rd, const ReadParams& read);
+using ExpressionCall = int32_t (*)(RunData& rd, const ReadParams& read);  // the result word
+
+// The guards, one per kind: each reads the `count` host parameters of the call in order (bit k of
+// `textPlaces` set for a text in place k), then makes the call. An action that runs out of memory
+// reports error 8, and anything else that escapes it error 1359; a condition answers 0; an
+// expression gives its failure value. An expression keeps the outer expression's reader when it is
+// nested in its parameter, marks a string result, and leaves the mark as the host gave it for an
+// integer.
+int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call) noexcept;
+int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call) noexcept;
+int32_t runExpression(RunData& rd,
+                      int32_t paramId,
+                      bool returnsText,
+                      size_t count,
+                      uint16_t textPlaces,
+                      ExpressionCall call) noexcept;
 
 namespace detail {
 
-// An action that runs out of memory reports it like any failure; anything else that escapes a
-// routine is a fault of ours and is reported as such rather than taken down with the host.
-inline void reportEscapedFailure(RunData& rd, bool outOfMemory) noexcept {
-    try {
-        reportError(rd, outOfMemory ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INTERNAL_ERROR);
-    } catch (...) {
+template <typename T>
+using Reading = ParamReading<std::remove_cvref_t<T>>;
+
+template <typename T>
+using Taken = decltype(Reading<T>::take(std::declval<ParamCursor&>()));
+
+template <typename T>
+concept Resolves = requires(RunData& rd, const Taken<T>& value) {
+    Reading<T>::resolve(rd, value, Unresolved::Quiet);
+};
+
+// What the routine is given for one parameter, as a pointer or an optional that is empty when the
+// parameter names nothing.
+template <typename T>
+auto find(RunData& rd, const Taken<T>& value, Unresolved unresolved) {
+    if constexpr (Resolves<T>) {
+        return Reading<T>::resolve(rd, value, unresolved);
+    } else {
+        return &value;
     }
 }
+
+template <typename T>
+using Found = decltype(find<T>(std::declval<RunData&>(), std::declval<const Taken<T>&>(), Unresolved::Quiet));
 
 inline int32_t resultWord(int32_t value) {
     return value;
@@ -36,81 +79,176 @@ inline int32_t resultWord(const char* text) {
     return static_cast<int32_t>(reinterpret_cast<uintptr_t>(text));
 }
 
-}  // namespace detail
+template <auto F, typename = decltype(F)>
+struct Routine;
 
-template <ConditionRoutine F>
-int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
-    try {
-        Parameters in = Parameters::forCondition(*rd);
-        return F(*rd, in) ? 1 : 0;
-    } catch (...) {
-        return 0;
+// A routine `R f(RunData&, Args...)`: the host parameters its arguments take, and its call.
+template <auto F, typename R, typename... Args>
+struct Routine<F, R (*)(RunData&, Args...)> {
+    using Result = R;
+    static constexpr size_t paramCount = (Reading<Args>::kinds.size() + ... + size_t{0});
+
+    // Bit k set for a text in place k.
+    static constexpr uint16_t textPlaces() {
+        uint16_t bits = 0;
+        size_t place = 0;
+        [[maybe_unused]] const auto add = [&](const auto& kinds) {
+            for (ParamKind kind : kinds) {
+                if (kind == ParamKind::Text) {
+                    bits = static_cast<uint16_t>(bits | (1U << place));
+                }
+                ++place;
+            }
+        };
+        (add(Reading<Args>::kinds), ...);
+        return bits;
     }
+
+    // Gives every parameter its values in order, finds what they name, and runs the routine: its
+    // answer as the word the host gets, or `unfound` when something was not found.
+    template <Unresolved U, typename Answer>
+    static Answer call(RunData& rd, const ReadParams& read, Answer unfound) {
+        return callWith<U>(rd, read, unfound, std::index_sequence_for<Args...>{});
+    }
+
+  private:
+    template <typename Value>
+    static auto answer(Value result) {
+        if constexpr (std::is_same_v<Value, bool>) {
+            return result;
+        } else {
+            return resultWord(result);
+        }
+    }
+
+    template <Unresolved U, typename Answer, size_t... I>
+    static Answer callWith(RunData& rd, const ReadParams& read, Answer unfound, std::index_sequence<I...>) {
+        [[maybe_unused]] ParamCursor cursor(read);
+        [[maybe_unused]] const std::tuple<Taken<Args>...> values{Reading<Args>::take(cursor)...};
+        [[maybe_unused]] std::tuple<Found<Args>...> found;
+        const bool allFound =
+            ((std::get<I>(found) = find<Args>(rd, std::get<I>(values), U), static_cast<bool>(std::get<I>(found))) &&
+             ...);
+        if (!allFound) {
+            return unfound;
+        }
+        if constexpr (std::is_void_v<R>) {
+            F(rd, *std::get<I>(found)...);
+            return unfound;
+        } else {
+            return answer(F(rd, *std::get<I>(found)...));
+        }
+    }
+};
+
+template <auto F>
+constexpr bool returnsText = std::is_same_v<typename Routine<F>::Result, const char*>;
+
+template <auto F>
+bool conditionCall(RunData& rd, const ReadParams& read) {
+    return Routine<F>::template call<Unresolved::Quiet>(rd, read, false);
 }
 
-template <ActionRoutine F>
+template <auto F>
+void actionCall(RunData& rd, const ReadParams& read) {
+    Routine<F>::template call<Unresolved::Report>(rd, read, 0);
+}
+
+template <auto F>
+int32_t expressionCall(RunData& rd, const ReadParams& read) {
+    const int32_t failure = returnsText<F> ? resultWord(kEmptyText) : -1;
+    return Routine<F>::template call<Unresolved::Quiet>(rd, read, failure);
+}
+
+template <auto F>
+int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
+    return runCondition(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &conditionCall<F>);
+}
+
+template <auto F>
 int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
-    try {
-        Parameters in = Parameters::forAction(*rd);
-        F(*rd, in);
-    } catch (const std::bad_alloc&) {
-        detail::reportEscapedFailure(*rd, true);
-    } catch (...) {
-        detail::reportEscapedFailure(*rd, false);
-    }
-    return 0;
+    return runAction(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &actionCall<F>);
 }
 
 template <auto F>
 int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
-    constexpr bool returnsText = std::is_same_v<decltype(F), StringExpression>;
-    const OuterExpressionReads outerReads(*rd);
-    // An expression nested in a parameter marks its own string result in the same flags word; an
-    // integer result leaves the mark as the host gave it for this call.
-    const bool markedAtCall = stringResultMarked(*rd);
-    try {
-        Parameters in = Parameters::forExpression(*rd, paramId);
-        auto result = F(*rd, in);
-        if constexpr (returnsText) {
-            markStringResult(*rd);
-        } else if (!markedAtCall) {
-            unmarkStringResult(*rd);
-        }
-        return detail::resultWord(result);
-    } catch (...) {
-        if constexpr (returnsText) {
-            markStringResult(*rd);
-            return detail::resultWord(kEmptyText);
-        }
-        if (!markedAtCall) {
-            unmarkStringResult(*rd);
-        }
-        return -1;
+    return runExpression(*rd, paramId, returnsText<F>, Routine<F>::paramCount, Routine<F>::textPlaces(),
+                         &expressionCall<F>);
+}
+
+// The registration's texts and the parameter kinds of the routine's signature.
+template <auto F, typename... Titles>
+constexpr AceDef describe(const char* title, const char* display, uint16_t flags, Titles... paramTitles) {
+    static_assert((std::is_convertible_v<Titles, const char*> && ...), "parameter titles are texts");
+    static_assert(sizeof...(Titles) == Routine<F>::paramCount, "one title for each parameter the routine reads");
+    static_assert(Routine<F>::paramCount <= kMostParams);
+    static_assert(std::popcount(Routine<F>::textPlaces()) <= kMostTexts);
+    AceDef ace;
+    ace.title = title;
+    ace.display = display;
+    ace.flags = flags;
+    ace.paramCount = static_cast<uint8_t>(Routine<F>::paramCount);
+    ace.textParams = Routine<F>::textPlaces();
+    ace.paramTitles = {paramTitles...};
+    return ace;
+}
+
+}  // namespace detail
+
+// Registrations, one per ACE, in the order of its index. `title` is the text of its item in the
+// editor's menu; the parameter titles follow, one for each host parameter the routine reads.
+template <auto F, typename... Titles>
+constexpr AceDef condition(uint16_t flags, const char* title, const char* display, Titles... paramTitles) {
+    static_assert(std::is_same_v<typename detail::Routine<F>::Result, bool>, "a condition answers true or false");
+    AceDef ace = detail::describe<F>(title, display, flags, paramTitles...);
+    ace.routine = &detail::conditionEntry<F>;
+    return ace;
+}
+
+template <auto F, typename... Titles>
+constexpr AceDef action(const char* title, const char* display, Titles... paramTitles) {
+    static_assert(std::is_void_v<typename detail::Routine<F>::Result>, "an action gives nothing back");
+    AceDef ace = detail::describe<F>(title, display, 0, paramTitles...);
+    ace.routine = &detail::actionEntry<F>;
+    return ace;
+}
+
+// An expression's flags follow from its routine's result: a text or an integer.
+template <auto F, typename... Titles>
+constexpr AceDef expression(const char* title, const char* keyword, Titles... paramTitles) {
+    using Result = typename detail::Routine<F>::Result;
+    static_assert(std::is_same_v<Result, int32_t> || std::is_same_v<Result, const char*>,
+                  "an expression gives an integer or a text");
+    AceDef ace = detail::describe<F>(title, keyword, detail::returnsText<F> ? kStringResult : 0, paramTitles...);
+    ace.expressionRoutine = &detail::expressionEntry<F>;
+    return ace;
+}
+
+// The trivial routines, as registration forms: an expression that gives a constant, and one that
+// gives a field of the object's record (a number, or a name it holds, valid until the next event of
+// its kind).
+template <int32_t Value>
+int32_t constantValue(RunData&) {
+    return Value;
+}
+
+template <auto Field>
+auto fieldValue(RunData& rd) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(rd.*Field)>, std::string*>) {
+        return static_cast<const char*>((rd.*Field)->c_str());
+    } else {
+        return static_cast<int32_t>(rd.*Field);
     }
 }
 
-// Registrations, one per ACE, in the order of its index.
-template <ConditionRoutine F>
-AceInfo condition(uint16_t flags, const char* display, std::initializer_list<ParamSpec> params) {
-    AceInfo info = makeAceInfo(params, display, flags);
-    info.conditionRoutine = &conditionEntry<F>;
-    return info;
+template <int32_t Value>
+constexpr AceDef constant(const char* title, const char* keyword) {
+    return expression<&constantValue<Value>>(title, keyword);
 }
 
-template <ActionRoutine F>
-AceInfo action(const char* display, std::initializer_list<ParamSpec> params) {
-    AceInfo info = makeAceInfo(params, display, 0);
-    info.actionRoutine = &actionEntry<F>;
-    return info;
-}
-
-template <auto F>
-AceInfo expression(const char* keyword, std::initializer_list<ParamSpec> params) {
-    static_assert(std::is_same_v<decltype(F), IntegerExpression> || std::is_same_v<decltype(F), StringExpression>);
-    constexpr bool returnsText = std::is_same_v<decltype(F), StringExpression>;
-    AceInfo info = makeAceInfo(params, keyword, returnsText ? kStringResult : 0);
-    info.expressionRoutine = &expressionEntry<F>;
-    return info;
+template <auto Field>
+constexpr AceDef field(const char* title, const char* keyword) {
+    return expression<&fieldValue<Field>>(title, keyword);
 }
 
 }  // namespace tarnwick

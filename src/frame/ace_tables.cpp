@@ -1,459 +1,512 @@
-// The object's vocabulary: one registration per ACE, each kind in one list whose order gives the
-// index (and with it the menu id). Titles are those of the editor's menus.
+// The object's vocabulary: one registration per ACE, each kind in one constant list whose order
+// gives the index (and with it the menu id), and the editor's three menu trees, which name the ACEs.
+// A registration gives the title (the text of its item in the editor's menu), the display string
+// or keyword, and one title for each host parameter that the routine's signature reads.
+#include "actions/app_menus.h"
+#include "actions/icons.h"
+#include "actions/item_state.h"
+#include "actions/items.h"
+#include "actions/menus.h"
+#include "actions/popup.h"
+#include "actions/styles.h"
+#include "events/error_handling.h"
+#include "events/expressions.h"
+#include "events/menu_events.h"
+#include "events/state_conditions.h"
 #include "frame/ace_entry.h"
-#include "frame/ace_routines.h"
+#include "frame/editor_menus.h"
+
+#include <string_view>
 
 namespace tarnwick {
 namespace {
 
-std::vector<AceInfo> conditions() {
-    return {
-        // 0 On Error
-        condition<onError>(kTriggered, "%o: On Error %0", {{kIntegerParam, "Error Code (Use -1 for Any Error)"}}),
-        // 1 On Popup Item Selected
-        condition<onPopupItemSelected>(kTriggered, "%o: On Item %0 Selected from Menu %1",
-                                       {{kIntegerParam, "Item Identifier (Use -1 for Any ID)"},
-                                        {kStringParam, "Menu Name (Leave Blank for Any Menu)"}}),
-        // 2 (no menu item)
-        condition<onPopupCanceled>(kTriggered, "%o: On Popup Menu %0 Canceled",
-                                   {{kStringParam, "Menu Name (Leave Blank for Any Menu)"}}),
-        // 3 Menu Exists
-        condition<menuExists>(kTestsState, "%o: Menu %0 is a Stored Menu", {{kStringParam, "Menu Name"}}),
-        // 4 Submenu Exists
-        condition<submenuExists>(kTestsState, "%o: Menu %0 has Submenu %1",
-                                 {{kStringParam, "Menu Name"}, {kStringParam, "Submenu to Test For"}}),
-        // 5 Menu is Popup
-        condition<menuIsPopup>(kTestsState, "%o: Menu %0 is a Popup Menu", {{kStringParam, "Menu Name"}}),
-        // 6 Menu Auto-Dismisses
-        condition<menuAutoDismisses>(kTestsState, "%o: Menu %0 Auto-Dismisses", {{kStringParam, "Menu Name"}}),
-        // 7 Menu is Modeless
-        condition<menuIsModeless>(kTestsState, "%o: Menu %0 is Modeless", {{kStringParam, "Menu Name"}}),
-        // 8 Item is Enabled
-        condition<itemIsEnabled>(kTestsState, "%o: Item %0 is Enabled in Menu %2",
-                                 {{kIntegerParam, "Item to Test (Next Parameter Determines Meaning)"},
-                                  {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                                  {kStringParam, "Menu Containing Item"},
-                                  {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 9 Item is Checked
-        condition<itemIsChecked>(kTestsState, "%o: Item %0 is Checked in Menu %2",
-                                 {{kIntegerParam, "Item to Test (Next Parameter Determines Meaning)"},
-                                  {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                                  {kStringParam, "Menu Containing Item"},
-                                  {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 10 Item Icon
-        condition<itemIcon>(kTestsState, "%o: Item %0 has an Item Icon in Menu %2",
-                            {{kIntegerParam, "Item to Test (Next Parameter Determines Meaning)"},
-                             {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                             {kStringParam, "Menu Containing Item"},
-                             {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 11 Checked Icon
-        condition<checkedIcon>(kTestsState, "%o: Item %0 has a Checked Icon in Menu %2",
-                               {{kIntegerParam, "Item to Test (Next Parameter Determines Meaning)"},
-                                {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                                {kStringParam, "Menu Containing Item"},
-                                {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 12 Unchecked Icon
-        condition<uncheckedIcon>(kTestsState, "%o: Item %0 has an Unchecked Icon in Menu %2",
-                                 {{kIntegerParam, "Item to Test (Next Parameter Determines Meaning)"},
-                                  {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                                  {kStringParam, "Menu Containing Item"},
-                                  {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 13 On Item Right-Clicked
-        condition<onItemRightClicked>(kTriggered, "%o: On Item %0 Right-Clicked in Menu %1",
-                                      {{kIntegerParam, "Item Identifier (Use -1 for Any ID)"},
-                                       {kStringParam, "Menu Name (Leave Blank for Any Menu)"}}),
-        // 14 Popup is Open
-        condition<popupIsOpen>(kTestsState, "%o: Popup Menu %0 is Open",
-                               {{kStringParam, "Menu Name (Leave Blank for Any Menu)"}}),
-        // 15 On Menu Bar Item Selected
-        condition<onMenuBarItemSelected>(kTriggered, "%o: On Item %0 Selected From Menu Bar",
-                                         {{kIntegerParam, "Item Identifier (Use -1 for Any ID)"}}),
-        // 16 On Window Menu Item Selected
-        condition<onWindowMenuItemSelected>(kTriggered, "%o: On Item %0 Selected From Window Menu",
-                                            {{kIntegerParam, "Item Identifier (Use -1 for Any ID)"}}),
-        // 17 On Item Rollover
-        condition<onItemRollover>(kTriggered, "%o: On Item %0 Rolled Over in Menu %1",
-                                  {{kIntegerParam, "Item Identifier (Use -1 for Any ID)"},
-                                   {kStringParam, "Menu Name (Leave Blank for Any Menu)"}}),
-    };
+// Parameter titles that several ACEs share.
+constexpr const char* kAnyItemId = "Item Identifier (Use -1 for Any ID)";
+constexpr const char* kAnyMenu = "Menu Name (Leave Blank for Any Menu)";
+constexpr const char* kMenuName = "Menu Name";
+constexpr const char* kItemToTest = "Item to Test (Next Parameter Determines Meaning)";
+constexpr const char* kPositionMethod = "Position Method (0=Identifier, 1=Position)";
+constexpr const char* kMenuContainingItem = "Menu Containing Item";
+constexpr const char* kSubmenuOrRoot = "Submenu of Menu (Leave Blank for Root Menu)";
+constexpr const char* kNewMenuName = "Name of New Menu";
+constexpr const char* kDeleteInMemory = "Delete in Memory? (Advanced, Default=0)";
+constexpr const char* kDeleteOldMenu = "Delete Old Menu in Memory? (Advanced, Default=0)";
+constexpr const char* kMenuToModify = "Menu to Modify";
+constexpr const char* kSubmenuOfMenu = "Submenu of Menu";
+constexpr const char* kApplyToSubmenus = "Apply to Submenus? (0=No, 1=Yes)";
+constexpr const char* kItemToModify = "Item to Modify (Next Parameter Determines Meaning)";
+constexpr const char* kAccelerator = "Keyboard Accelerator (Leave Blank for None)";
+constexpr const char* kItemToSetIconOf = "Item to Set Icon of (Next Parameter Determines Meaning)";
+constexpr const char* kTransparency = "Use 1st Pixel for Transparency? (0=No, 1=Yes)";
+constexpr const char* kMenuContainingTheItem = "Menu Containing the Item";
+constexpr const char* kPopupMenuName = "Popup Menu Name";
+constexpr const char* kItem = "Item";
+constexpr const char* kItemPosition = "Item Position";
+constexpr const char* kPositionMethodOnly = "Position Method";
+
+// clang-format off
+constexpr AceDef kConditions[] = {
+    condition<onError>(kTriggered, "On Error", "%o: On Error %0", "Error Code (Use -1 for Any Error)"),
+    condition<onPopupItemSelected>(kTriggered, "On Popup Item Selected", "%o: On Item %0 Selected from Menu %1",
+        kAnyItemId, kAnyMenu),
+    condition<onPopupCanceled>(kTriggered, nullptr, "%o: On Popup Menu %0 Canceled", kAnyMenu),
+    condition<menuExists>(kTestsState, "Menu Exists", "%o: Menu %0 is a Stored Menu", kMenuName),
+    condition<submenuExists>(kTestsState, "Submenu Exists", "%o: Menu %0 has Submenu %1",
+        kMenuName, "Submenu to Test For"),
+    condition<menuIsPopup>(kTestsState, "Menu is Popup", "%o: Menu %0 is a Popup Menu", kMenuName),
+    condition<menuAutoDismisses>(kTestsState, "Menu Auto-Dismisses", "%o: Menu %0 Auto-Dismisses", kMenuName),
+    condition<menuIsModeless>(kTestsState, "Menu is Modeless", "%o: Menu %0 is Modeless", kMenuName),
+    condition<itemIsEnabled>(kTestsState, "Item is Enabled", "%o: Item %0 is Enabled in Menu %2",
+        kItemToTest, kPositionMethod, kMenuContainingItem, kSubmenuOrRoot),
+    condition<itemIsChecked>(kTestsState, "Item is Checked", "%o: Item %0 is Checked in Menu %2",
+        kItemToTest, kPositionMethod, kMenuContainingItem, kSubmenuOrRoot),
+    condition<itemIcon>(kTestsState, "Item Icon", "%o: Item %0 has an Item Icon in Menu %2",
+        kItemToTest, kPositionMethod, kMenuContainingItem, kSubmenuOrRoot),
+    condition<checkedIcon>(kTestsState, "Checked Icon", "%o: Item %0 has a Checked Icon in Menu %2",
+        kItemToTest, kPositionMethod, kMenuContainingItem, kSubmenuOrRoot),
+    condition<uncheckedIcon>(kTestsState, "Unchecked Icon", "%o: Item %0 has an Unchecked Icon in Menu %2",
+        kItemToTest, kPositionMethod, kMenuContainingItem, kSubmenuOrRoot),
+    condition<onItemRightClicked>(kTriggered, "On Item Right-Clicked", "%o: On Item %0 Right-Clicked in Menu %1",
+        kAnyItemId, kAnyMenu),
+    condition<popupIsOpen>(kTestsState, "Popup is Open", "%o: Popup Menu %0 is Open", kAnyMenu),
+    condition<onMenuBarItemSelected>(kTriggered, "On Menu Bar Item Selected", "%o: On Item %0 Selected From Menu Bar",
+        kAnyItemId),
+    condition<onWindowMenuItemSelected>(kTriggered, "On Window Menu Item Selected",
+        "%o: On Item %0 Selected From Window Menu", kAnyItemId),
+    condition<onItemRollover>(kTriggered, "On Item Rollover", "%o: On Item %0 Rolled Over in Menu %1",
+        kAnyItemId, kAnyMenu),
+};
+// clang-format on
+
+// clang-format off
+constexpr AceDef kActions[] = {
+    action<createPopupMenu>("Create Popup Menu", "Create Popup Menu %0", kNewMenuName),
+    action<createMenuBar>("Create Menu Bar", "Create Menu Bar %0", kNewMenuName),
+    action<loadMenuBar>("Load Menu Bar", "Create Menu %0 From the Application's Menu Bar", kNewMenuName),
+    action<loadWindowMenu>("Load Window Menu", "Create Menu %0 From the Application's Window Menu", kNewMenuName),
+    action<deleteMenu>("Delete Menu", "Delete Menu %0 (Delete in Memory = %1)",
+        "Name of Menu to Delete", kDeleteInMemory),
+    action<deleteAllMenus>("Delete All Menus", "Delete all Stored Menus (Delete in Memory = %0)", kDeleteInMemory),
+    action<addItem>("Add Item", "Add New Item with ID %0 and Text %1 to %2 (Submenu %3), at %4",
+        "Identifier of New Item (Must be 1 or Greater)", "Text of New Item", "Menu to Add Item To", kSubmenuOrRoot,
+        "Position of New Item (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod, kAccelerator),
+    action<displayPopupMenu>("Display Popup Menu", "Display Menu %0 at (%1,%2)",
+        "Menu to Display", "X Position on Screen (Use -1 for Mouse Position)",
+        "Y Position on Screen (Use -1 for Mouse Position)", "Horizontal Alignment (0=Left, 1=Center, 2=Right)",
+        "Vertical Alignment (0=Top, 1=Middle, 2=Bottom)", "Compensation Direction (0=Horz. 1=Vert.)",
+        "Horizontal Animation (0=None, 1=LTR, 2=RTL)", "Vertical Animation (0=None, 1=TTB, 2=BTT)",
+        "Allow Right-Click Select? (0=No, 1=Yes)", "Show If Other Menus are Open? (0=No, 1=Yes)",
+        "Right-to-Left Layout? (0=No, 1=Yes)", "Make Compatible with the System Tray? (0=No, 1=Yes)"),
+    action<addSubmenu>("Add Submenu", "Add New Submenu %1 with ID %0 (Text %2) to %3 (Submenu %4)",
+        "Identifier of New Submenu (Must be 1 or Greater)", "Name of New Submenu", "Text of New Submenu",
+        "Menu to Add Submenu To", kSubmenuOrRoot,
+        "Position of New Submenu (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod),
+    action<addSeparator>("Add Separator", "Add New Separator with ID %0 to %1 (Submenu %2) at %3",
+        "Identifier of New Separator (Must be 1 or Greater)", "Menu to Add Separator To", kSubmenuOrRoot,
+        "Position of New Separator (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod),
+    action<addLineBreak>("Add Line Break", "Add New Line Break with ID %0 to %1 (Submenu %2) at %3 (Style %5)",
+        "Identifier of New Line Break (Must be 1 or Greater)", "Menu to Add Line Break To", kSubmenuOrRoot,
+        "Position of New Line Break (To Append, Put -1 Here and 1 for the Next Param)", kPositionMethod,
+        "Style (0=No Bar, 1=Bar)"),
+    action<deleteItem>("Delete Item", "Delete Item %0 from %2 (Submenu %3)",
+        "Item to Delete (Next Parameter Determines Meaning)", kPositionMethod, "Menu to Delete From", kSubmenuOrRoot),
+    action<setDefaultItem>("Set Default Item", "Set Item %0 as the Default Item of %2 (Submenu %3)",
+        "Item to Set as Default (Use -1 for No Default Item)", kPositionMethod, kMenuToModify, kSubmenuOrRoot),
+    action<solidColor>("Solid Color", "Set Background Color of %0 (Submenu %1) to %2",
+        kMenuToModify, kSubmenuOfMenu, "Background Color (Use GetRGB() if Necessary)", kApplyToSubmenus),
+    action<setAutoDismiss>("Set Auto-Dismiss", "Set Auto-Dismiss Option of %0 to %1",
+        kMenuToModify, "Use Auto-Dismiss? (0=No, 1=Yes)"),
+    action<setModality>("Set Modality", "Set Modality Option of %0 to %1",
+        kMenuToModify, "Modeless Menu? (0=No, 1=Yes)"),
+    action<setCheckmarkSpace>("Set Checkmark Space", "Set Checkmark Space Option of %0 (Submenu %1) to %2",
+        kMenuToModify, kSubmenuOrRoot, "Remove Checkmark Space? (0=Never, 1=Always, 2=Only if has Icon)",
+        kApplyToSubmenus),
+    action<setMaximumHeight>("Set Maximum Height", "Set Maximum Height of %0 (Submenu %1) to %2",
+        kMenuToModify, kSubmenuOrRoot, "Maximum Height (Use 0 for Screen Height)", kApplyToSubmenus),
+    action<setExclusionRectangle>("Set Exclusion Rectangle", "Set Exclusion Rectangle of %0 to (%1, %2) - (%3, %4)",
+        kMenuToModify, "Left Boundry", "Top Boundry", "Right Boundry", "Bottom Boundry"),
+    action<removeExclusionRectangle>("Remove Exclusion Rectangle", "Remove Exclusion Rectangle from %0", "Menu to Use"),
+    action<setText>("Set Text", "Set Text of Item %0 to %2 for %4 (Submenu %5)",
+        kItemToModify, kPositionMethod, "Text", kAccelerator, kMenuContainingItem, kSubmenuOrRoot),
+    action<setId>("Set ID", "Set Identifier of Item %0 to %2 for %3 (Submenu %4)",
+        kItemToModify, kPositionMethod, "New Identifier (Must be 1 or Greater)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setEnabled>("Set Enabled", "Set State of Item %0 to %2 for %3 (Submenu %4)",
+        kItemToModify, kPositionMethod, "State (0=Disabled, 1=Enabled, 2=Toggle)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setCheck>("Set Check", "Set Check of Item %0 to %2 for %3 (Submenu %4)",
+        "Item to Check (Next Parameter Determines Meaning)", kPositionMethod,
+        "Check (0=Unchecked, 1=Checked, 2=Toggle)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setRadioCheck>("Set Radio Check", "Radio Check Item %0 in Group %1 to %2, for %4 (Submenu %5)",
+        "Item to Check", "First Item in Radio Group", "Last Item in Radio Group",
+        "Position Method for Previous 3 (0=Identifier, 1=Position)", kMenuContainingItem, kSubmenuOrRoot),
+    action<setHighlight>("Set Highlight", "Set Highlight of Item %0 to %2 for %3 (Submenu %4)",
+        "Item to Highlight (Next Parameter Determines Meaning)", kPositionMethod,
+        "Highlight (0=Unhighlighted, 1=Highlighted, 2=Toggle)", kMenuContainingItem, kSubmenuOrRoot),
+    action<fromOsIcon>("From OS Icon", "Load OS Icon %0 for Item %1 in %3 (Submenu %4)",
+        "OS Icon (Use the Object's Expressions)", kItemToSetIconOf, kPositionMethod, kMenuContainingItem,
+        kSubmenuOrRoot),
+    action<fromBitmapOrBank>("From Bitmap/Bank", "Load Icon from %0 for Item %1 in %3 (Submenu %4)",
+        "Full Path to Bitmap, or 1-Based Number of Icon Bank Slot", kItemToSetIconOf, kPositionMethod,
+        kMenuContainingItem, kSubmenuOrRoot, kTransparency),
+    action<removeItemIcon>("Remove Item Icon", "Remove Icon from Item %0 in %2 (Submenu %3)",
+        "Item to Remove Icon from (Next Parameter Determines Meaning)", kPositionMethod, kMenuContainingItem,
+        kSubmenuOrRoot),
+    action<setCheckIcons>("Set Check Icons", "Load Checkmark Icons for Item %1 in %3 (Submenu %4)",
+        "Full Path to \"Checked\" Bitmap (Leave Blank for Default)",
+        "Full Path to \"Unchecked\" Bitmap (Leave Blank for None)", kItemToSetIconOf, kPositionMethod,
+        kMenuContainingItem, kSubmenuOrRoot, kTransparency),
+    action<closePopupMenu>("Close Popup Menu", "Close Active Popup Menu(s)"),
+    action<assignMenuBar>("Assign Menu Bar", "Assign Menu Bar %0 to the Application Window",
+        "Menu Bar", kDeleteOldMenu),
+    action<removeMenuBar>("Remove Menu Bar", "Remove the Menu Bar from the Application Window", kDeleteOldMenu),
+    action<revertWindowMenu>("Revert Window Menu", "Revert the Application's Window Menu"),
+    action<addToBank>("Add to Bank", "Add Icon %0 to Icon Bank", "Full Path to Bitmap File", kTransparency),
+    action<removeFromBank>("Remove from Bank", "Remove Icon %0 from Icon Bank", "Index of Icon in Bank (1-Based)"),
+    action<clearBank>("Clear Bank", "Clear Icon Bank"),
+    action<bitmapPattern>("Bitmap Pattern", "Set Background of %0 (Submenu %1) to Pattern %2",
+        kMenuToModify, kSubmenuOfMenu, "Full Path to Bitmap File to use as Pattern", kApplyToSubmenus),
+};
+// clang-format on
+
+// clang-format off
+constexpr AceDef kExpressions[] = {
+    field<&RunData::lastError>("Error Number", "LastError("),
+    expression<errorString>("Error String", "LastError$("),
+    expression<defaultItem>("Default Item", "DefaultItem(", kMenuName, kSubmenuOfMenu, kPositionMethodOnly),
+    expression<maxHeight>("Maximum Height", "MaxHeight(", kMenuName, kSubmenuOfMenu),
+    expression<exclusionRectSide<&RECT::left>>("Left Side", "ExcRectLeft(", kMenuName),
+    expression<exclusionRectSide<&RECT::top>>("Top Side", "ExcRectTop(", kMenuName),
+    expression<exclusionRectSide<&RECT::right>>("Right Side", "ExcRectRight(", kMenuName),
+    expression<exclusionRectSide<&RECT::bottom>>("Bottom Side", "ExcRectBottom(", kMenuName),
+    expression<storedMenuAt>("Stored Menu at", "StoredMenuAt$(", "Index"),
+    expression<storedSubmenuAt>("Stored Submenu at", "StoredSubmenuAt$(", kMenuName, "Index of Submenu"),
+    expression<totalStoredMenus>("Total Stored Menus", "TotalStoredMenus("),
+    expression<totalItems>("Total Menu Items", "TotalItems(", kMenuName, kSubmenuOfMenu),
+    expression<grandTotalItems>("Item Grand Total", "GrandTotalItems(", kMenuName),
+    expression<totalSubmenus>("Total Submenus", "TotalSubmenus(", kMenuName),
+    expression<idToPos>("ID to Position", "IDToPos(", kMenuContainingTheItem, kSubmenuOfMenu, "Item Identifier"),
+    expression<posToId>("Position to ID", "PosToID(", kMenuContainingTheItem, kSubmenuOfMenu, "0-Based Position"),
+    expression<itemText>("Text of Item", "ItemText$(",
+        kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<itemType>("Item Type", "ItemType(", kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<itemSubmenu>("Contained Submenu", "ItemSubmenu$(",
+        kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<itemRectSideOf<&RECT::left>>("Left Side", "ItemRectLeft(",
+        kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemRectSideOf<&RECT::top>>("Top Side", "ItemRectTop(", kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemRectSideOf<&RECT::right>>("Right Side", "ItemRectRight(",
+        kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemRectSideOf<&RECT::bottom>>("Bottom Side", "ItemRectBottom(",
+        kPopupMenuName, kSubmenuOfMenu, kItemPosition),
+    expression<itemAtPoint>("Item at Point", "ItemAtPoint(",
+        kPopupMenuName, kSubmenuOfMenu, "X Position (On Screen)", "Y Position (On Screen)"),
+    field<&RunData::lastPopupMenu>("Last Popup Menu", "LastPopupMenu$("),
+    field<&RunData::lastPopupItem>("Last Selected Item", "LastPopupItem("),
+    field<&RunData::lastMenuBarItem>("Last Selected Menu Bar Item", "LastMenuBarItem("),
+    field<&RunData::lastWindowMenuItem>("Last Selected Window Menu Item", "LastWindowMenuItem("),
+    constant<8>("Window Menu Close Button", "OSIconWMClose("),  // HBMMENU_POPUP_CLOSE
+    constant<11>("Window Menu Minimize Button", "OSIconWMMini("),  // HBMMENU_POPUP_MINIMIZE
+    constant<10>("Window Menu Maximize Button", "OSIconWMMaxi("),  // HBMMENU_POPUP_MAXIMIZE
+    constant<9>("Window Menu Restore Button", "OSIconWMRest("),  // HBMMENU_POPUP_RESTORE
+    constant<5>("Menu Bar Close Button", "OSIconMBClose("),  // HBMMENU_MBAR_CLOSE
+    constant<6>("MB Close Button, Disabled", "OSIconMBCloseD("),  // HBMMENU_MBAR_CLOSE_D
+    constant<3>("Menu Bar Minimize Button", "OSIconMBMini("),  // HBMMENU_MBAR_MINIMIZE
+    constant<7>("MB Minimize Button, Disabled", "OSIconMBMiniD("),  // HBMMENU_MBAR_MINIMIZE_D
+    constant<2>("Menu Bar Restore Button", "OSIconMBRest("),  // HBMMENU_MBAR_RESTORE
+    constant<SC_CLOSE>("Close", "WMIDClose("),
+    constant<SC_MINIMIZE>("Minimize", "WMIDMinimize("),
+    constant<SC_MAXIMIZE>("Maximize", "WMIDMaximize("),
+    constant<SC_RESTORE>("Restore", "WMIDRestore("),
+    constant<SC_MOVE>("Move", "WMIDMove("),
+    constant<SC_SIZE>("Size", "WMIDSize("),
+    constant<SC_NEXTWINDOW>("Next Window", "WMIDNextWnd("),
+    constant<SC_PREVWINDOW>("Previous Window", "WMIDPrevWnd("),
+    constant<SC_TASKLIST>("Start Menu", "WMIDStartMenu("),
+    constant<SC_SCREENSAVE>("Screensaver", "WMIDScrnSvr("),
+    expression<checkSpace>("Checkmark Space", "CheckSpace(", kMenuName, kSubmenuOfMenu),
+    field<&RunData::lastPopupRightClick>("Last Right-Clicked Item", "LastPopupRightClick("),
+    expression<itemKeyAccelText>("Accelerator Text", "ItemKeyAccelText$(",
+        kMenuContainingTheItem, kSubmenuOfMenu, kItem, kPositionMethodOnly),
+    expression<frameToScreenOn<&POINT::x>>("Convert Frame to Screen X", "FrameToScreenX(",
+        "X-Coordinate (In Frame)", "Type XMouse Here"),
+    expression<frameToScreenOn<&POINT::y>>("Convert Frame to Screen Y", "FrameToScreenY(",
+        "Y-Coordinate (In Frame)", "Type YMouse Here"),
+    field<&RunData::lastRolloverItem>("Last Rolled-Over Item", "LastRolloverItem("),
+    field<&RunData::lastRolloverMenu>("Menu of Rolled-Over Item", "LastRolloverMenu("),
+    field<&RunData::lastPopupRCMenu>("Last Right-Clicked Menu", "LastPopupRCMenu("),
+};
+// clang-format on
+
+// The editor's menu trees. An item names its ACE by title, an expression by keyword, since
+// several expressions share a title ("Left Side"); its menu id and text come from the registration.
+// A name that no ACE has, or that two have, stops the build, and so does a titled ACE left out.
+constexpr MenuStep sub(const char* title) {
+    return {StepKind::Open, 0, title};
+}
+constexpr MenuStep end() {
+    return {StepKind::Close, 0, nullptr};
+}
+constexpr MenuStep separator() {
+    return {StepKind::Separator, 0, nullptr};
 }
 
-std::vector<AceInfo> actions() {
-    return {
-        // 0 Create Popup Menu
-        action<createPopupMenu>("Create Popup Menu %0", {{kStringParam, "Name of New Menu"}}),
-        // 1 Create Menu Bar
-        action<createMenuBar>("Create Menu Bar %0", {{kStringParam, "Name of New Menu"}}),
-        // 2 Load Menu Bar
-        action<loadMenuBar>("Create Menu %0 From the Application's Menu Bar", {{kStringParam, "Name of New Menu"}}),
-        // 3 Load Window Menu
-        action<loadWindowMenu>("Create Menu %0 From the Application's Window Menu",
-                               {{kStringParam, "Name of New Menu"}}),
-        // 4 Delete Menu
-        action<deleteMenu>(
-            "Delete Menu %0 (Delete in Memory = %1)",
-            {{kStringParam, "Name of Menu to Delete"}, {kIntegerParam, "Delete in Memory? (Advanced, Default=0)"}}),
-        // 5 Delete All Menus
-        action<deleteAllMenus>("Delete all Stored Menus (Delete in Memory = %0)",
-                               {{kIntegerParam, "Delete in Memory? (Advanced, Default=0)"}}),
-        // 6 Add Item
-        action<addItem>("Add New Item with ID %0 and Text %1 to %2 (Submenu %3), at %4",
-                        {{kIntegerParam, "Identifier of New Item (Must be 1 or Greater)"},
-                         {kStringParam, "Text of New Item"},
-                         {kStringParam, "Menu to Add Item To"},
-                         {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                         {kIntegerParam, "Position of New Item (To Append, Put -1 Here and 1 for the Next Param)"},
-                         {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                         {kStringParam, "Keyboard Accelerator (Leave Blank for None)"}}),
-        // 7 Display Popup Menu
-        action<displayPopupMenu>("Display Menu %0 at (%1,%2)",
-                                 {{kStringParam, "Menu to Display"},
-                                  {kIntegerParam, "X Position on Screen (Use -1 for Mouse Position)"},
-                                  {kIntegerParam, "Y Position on Screen (Use -1 for Mouse Position)"},
-                                  {kIntegerParam, "Horizontal Alignment (0=Left, 1=Center, 2=Right)"},
-                                  {kIntegerParam, "Vertical Alignment (0=Top, 1=Middle, 2=Bottom)"},
-                                  {kIntegerParam, "Compensation Direction (0=Horz. 1=Vert.)"},
-                                  {kIntegerParam, "Horizontal Animation (0=None, 1=LTR, 2=RTL)"},
-                                  {kIntegerParam, "Vertical Animation (0=None, 1=TTB, 2=BTT)"},
-                                  {kIntegerParam, "Allow Right-Click Select? (0=No, 1=Yes)"},
-                                  {kIntegerParam, "Show If Other Menus are Open? (0=No, 1=Yes)"},
-                                  {kIntegerParam, "Right-to-Left Layout? (0=No, 1=Yes)"},
-                                  {kIntegerParam, "Make Compatible with the System Tray? (0=No, 1=Yes)"}}),
-        // 8 Add Submenu
-        action<addSubmenu>(
-            "Add New Submenu %1 with ID %0 (Text %2) to %3 (Submenu %4)",
-            {{kIntegerParam, "Identifier of New Submenu (Must be 1 or Greater)"},
-             {kStringParam, "Name of New Submenu"},
-             {kStringParam, "Text of New Submenu"},
-             {kStringParam, "Menu to Add Submenu To"},
-             {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-             {kIntegerParam, "Position of New Submenu (To Append, Put -1 Here and 1 for the Next Param)"},
-             {kIntegerParam, "Position Method (0=Identifier, 1=Position)"}}),
-        // 9 Add Separator
-        action<addSeparator>(
-            "Add New Separator with ID %0 to %1 (Submenu %2) at %3",
-            {{kIntegerParam, "Identifier of New Separator (Must be 1 or Greater)"},
-             {kStringParam, "Menu to Add Separator To"},
-             {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-             {kIntegerParam, "Position of New Separator (To Append, Put -1 Here and 1 for the Next Param)"},
-             {kIntegerParam, "Position Method (0=Identifier, 1=Position)"}}),
-        // 10 Add Line Break
-        action<addLineBreak>(
-            "Add New Line Break with ID %0 to %1 (Submenu %2) at %3 (Style %5)",
-            {{kIntegerParam, "Identifier of New Line Break (Must be 1 or Greater)"},
-             {kStringParam, "Menu to Add Line Break To"},
-             {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-             {kIntegerParam, "Position of New Line Break (To Append, Put -1 Here and 1 for the Next Param)"},
-             {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-             {kIntegerParam, "Style (0=No Bar, 1=Bar)"}}),
-        // 11 Delete Item
-        action<deleteItem>("Delete Item %0 from %2 (Submenu %3)",
-                           {{kIntegerParam, "Item to Delete (Next Parameter Determines Meaning)"},
-                            {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                            {kStringParam, "Menu to Delete From"},
-                            {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 12 Set Default Item
-        action<setDefaultItem>("Set Item %0 as the Default Item of %2 (Submenu %3)",
-                               {{kIntegerParam, "Item to Set as Default (Use -1 for No Default Item)"},
-                                {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                                {kStringParam, "Menu to Modify"},
-                                {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 13 Solid Color
-        action<solidColor>("Set Background Color of %0 (Submenu %1) to %2",
-                           {{kStringParam, "Menu to Modify"},
-                            {kStringParam, "Submenu of Menu"},
-                            {kIntegerParam, "Background Color (Use GetRGB() if Necessary)"},
-                            {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
-        // 14 Set Auto-Dismiss
-        action<setAutoDismiss>("Set Auto-Dismiss Option of %0 to %1",
-                               {{kStringParam, "Menu to Modify"}, {kIntegerParam, "Use Auto-Dismiss? (0=No, 1=Yes)"}}),
-        // 15 Set Modality
-        action<setModality>("Set Modality Option of %0 to %1",
-                            {{kStringParam, "Menu to Modify"}, {kIntegerParam, "Modeless Menu? (0=No, 1=Yes)"}}),
-        // 16 Set Checkmark Space
-        action<setCheckmarkSpace>("Set Checkmark Space Option of %0 (Submenu %1) to %2",
-                                  {{kStringParam, "Menu to Modify"},
-                                   {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                                   {kIntegerParam, "Remove Checkmark Space? (0=Never, 1=Always, 2=Only if has Icon)"},
-                                   {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
-        // 17 Set Maximum Height
-        action<setMaximumHeight>("Set Maximum Height of %0 (Submenu %1) to %2",
-                                 {{kStringParam, "Menu to Modify"},
-                                  {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                                  {kIntegerParam, "Maximum Height (Use 0 for Screen Height)"},
-                                  {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
-        // 18 Set Exclusion Rectangle
-        action<setExclusionRectangle>("Set Exclusion Rectangle of %0 to (%1, %2) - (%3, %4)",
-                                      {{kStringParam, "Menu to Modify"},
-                                       {kIntegerParam, "Left Boundry"},
-                                       {kIntegerParam, "Top Boundry"},
-                                       {kIntegerParam, "Right Boundry"},
-                                       {kIntegerParam, "Bottom Boundry"}}),
-        // 19 Remove Exclusion Rectangle
-        action<removeExclusionRectangle>("Remove Exclusion Rectangle from %0", {{kStringParam, "Menu to Use"}}),
-        // 20 Set Text
-        action<setText>("Set Text of Item %0 to %2 for %4 (Submenu %5)",
-                        {{kIntegerParam, "Item to Modify (Next Parameter Determines Meaning)"},
-                         {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                         {kStringParam, "Text"},
-                         {kStringParam, "Keyboard Accelerator (Leave Blank for None)"},
-                         {kStringParam, "Menu Containing Item"},
-                         {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 21 Set ID
-        action<setId>("Set Identifier of Item %0 to %2 for %3 (Submenu %4)",
-                      {{kIntegerParam, "Item to Modify (Next Parameter Determines Meaning)"},
-                       {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                       {kIntegerParam, "New Identifier (Must be 1 or Greater)"},
-                       {kStringParam, "Menu Containing Item"},
-                       {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 22 Set Enabled
-        action<setEnabled>("Set State of Item %0 to %2 for %3 (Submenu %4)",
-                           {{kIntegerParam, "Item to Modify (Next Parameter Determines Meaning)"},
-                            {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                            {kIntegerParam, "State (0=Disabled, 1=Enabled, 2=Toggle)"},
-                            {kStringParam, "Menu Containing Item"},
-                            {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 23 Set Check
-        action<setCheck>("Set Check of Item %0 to %2 for %3 (Submenu %4)",
-                         {{kIntegerParam, "Item to Check (Next Parameter Determines Meaning)"},
-                          {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                          {kIntegerParam, "Check (0=Unchecked, 1=Checked, 2=Toggle)"},
-                          {kStringParam, "Menu Containing Item"},
-                          {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 24 Set Radio Check
-        action<setRadioCheck>("Radio Check Item %0 in Group %1 to %2, for %4 (Submenu %5)",
-                              {{kIntegerParam, "Item to Check"},
-                               {kIntegerParam, "First Item in Radio Group"},
-                               {kIntegerParam, "Last Item in Radio Group"},
-                               {kIntegerParam, "Position Method for Previous 3 (0=Identifier, 1=Position)"},
-                               {kStringParam, "Menu Containing Item"},
-                               {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 25 Set Highlight
-        action<setHighlight>("Set Highlight of Item %0 to %2 for %3 (Submenu %4)",
-                             {{kIntegerParam, "Item to Highlight (Next Parameter Determines Meaning)"},
-                              {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                              {kIntegerParam, "Highlight (0=Unhighlighted, 1=Highlighted, 2=Toggle)"},
-                              {kStringParam, "Menu Containing Item"},
-                              {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 26 From OS Icon
-        action<fromOsIcon>("Load OS Icon %0 for Item %1 in %3 (Submenu %4)",
-                           {{kIntegerParam, "OS Icon (Use the Object's Expressions)"},
-                            {kIntegerParam, "Item to Set Icon of (Next Parameter Determines Meaning)"},
-                            {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                            {kStringParam, "Menu Containing Item"},
-                            {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 27 From Bitmap/Bank
-        action<fromBitmapOrBank>("Load Icon from %0 for Item %1 in %3 (Submenu %4)",
-                                 {{kStringParam, "Full Path to Bitmap, or 1-Based Number of Icon Bank Slot"},
-                                  {kIntegerParam, "Item to Set Icon of (Next Parameter Determines Meaning)"},
-                                  {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                                  {kStringParam, "Menu Containing Item"},
-                                  {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                                  {kIntegerParam, "Use 1st Pixel for Transparency? (0=No, 1=Yes)"}}),
-        // 28 Remove Item Icon
-        action<removeItemIcon>("Remove Icon from Item %0 in %2 (Submenu %3)",
-                               {{kIntegerParam, "Item to Remove Icon from (Next Parameter Determines Meaning)"},
-                                {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                                {kStringParam, "Menu Containing Item"},
-                                {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"}}),
-        // 29 Set Check Icons
-        action<setCheckIcons>("Load Checkmark Icons for Item %1 in %3 (Submenu %4)",
-                              {{kStringParam, "Full Path to \"Checked\" Bitmap (Leave Blank for Default)"},
-                               {kStringParam, "Full Path to \"Unchecked\" Bitmap (Leave Blank for None)"},
-                               {kIntegerParam, "Item to Set Icon of (Next Parameter Determines Meaning)"},
-                               {kIntegerParam, "Position Method (0=Identifier, 1=Position)"},
-                               {kStringParam, "Menu Containing Item"},
-                               {kStringParam, "Submenu of Menu (Leave Blank for Root Menu)"},
-                               {kIntegerParam, "Use 1st Pixel for Transparency? (0=No, 1=Yes)"}}),
-        // 30 Close Popup Menu
-        action<closePopupMenu>("Close Active Popup Menu(s)", {}),
-        // 31 Assign Menu Bar
-        action<assignMenuBar>(
-            "Assign Menu Bar %0 to the Application Window",
-            {{kStringParam, "Menu Bar"}, {kIntegerParam, "Delete Old Menu in Memory? (Advanced, Default=0)"}}),
-        // 32 Remove Menu Bar
-        action<removeMenuBar>("Remove the Menu Bar from the Application Window",
-                              {{kIntegerParam, "Delete Old Menu in Memory? (Advanced, Default=0)"}}),
-        // 33 Revert Window Menu
-        action<revertWindowMenu>("Revert the Application's Window Menu", {}),
-        // 34 Add to Bank
-        action<addToBank>("Add Icon %0 to Icon Bank",
-                          {{kStringParam, "Full Path to Bitmap File"},
-                           {kIntegerParam, "Use 1st Pixel for Transparency? (0=No, 1=Yes)"}}),
-        // 35 Remove from Bank
-        action<removeFromBank>("Remove Icon %0 from Icon Bank", {{kIntegerParam, "Index of Icon in Bank (1-Based)"}}),
-        // 36 Clear Bank
-        action<clearBank>("Clear Icon Bank", {}),
-        // 37 Bitmap Pattern
-        action<bitmapPattern>("Set Background of %0 (Submenu %1) to Pattern %2",
-                              {{kStringParam, "Menu to Modify"},
-                               {kStringParam, "Submenu of Menu"},
-                               {kStringParam, "Full Path to Bitmap File to use as Pattern"},
-                               {kIntegerParam, "Apply to Submenus? (0=No, 1=Yes)"}}),
-    };
+consteval MenuStep itemNamed(std::span<const AceDef> aces, uint16_t menuBase, bool byKeyword, std::string_view name) {
+    const MenuStep* found = nullptr;
+    MenuStep step{};
+    for (size_t index = 0; index < aces.size(); ++index) {
+        const char* key = byKeyword ? aces[index].display : aces[index].title;
+        if (key && name == key) {
+            if (found) {
+                throw "two ACEs answer to this name";
+            }
+            step = {StepKind::Item, static_cast<uint16_t>(menuBase + index), aces[index].title};
+            found = &step;
+        }
+    }
+    if (!found) {
+        throw "no ACE answers to this name";
+    }
+    return step;
 }
 
-std::vector<AceInfo> expressions() {
-    return {
-        // 0 Error Number
-        expression<errorNumber>("LastError(", {}),
-        // 1 Error String
-        expression<errorString>("LastError$(", {}),
-        // 2 Default Item
-        expression<defaultItem>("DefaultItem(", {{kExprStringParam, "Menu Name"},
-                                                 {kExprStringParam, "Submenu of Menu"},
-                                                 {kExprIntegerParam, "Position Method"}}),
-        // 3 Maximum Height
-        expression<maxHeight>("MaxHeight(", {{kExprStringParam, "Menu Name"}, {kExprStringParam, "Submenu of Menu"}}),
-        // 4 Left Side
-        expression<excRectLeft>("ExcRectLeft(", {{kExprStringParam, "Menu Name"}}),
-        // 5 Top Side
-        expression<excRectTop>("ExcRectTop(", {{kExprStringParam, "Menu Name"}}),
-        // 6 Right Side
-        expression<excRectRight>("ExcRectRight(", {{kExprStringParam, "Menu Name"}}),
-        // 7 Bottom Side
-        expression<excRectBottom>("ExcRectBottom(", {{kExprStringParam, "Menu Name"}}),
-        // 8 Stored Menu at
-        expression<storedMenuAt>("StoredMenuAt$(", {{kExprIntegerParam, "Index"}}),
-        // 9 Stored Submenu at
-        expression<storedSubmenuAt>("StoredSubmenuAt$(",
-                                    {{kExprStringParam, "Menu Name"}, {kExprIntegerParam, "Index of Submenu"}}),
-        // 10 Total Stored Menus
-        expression<totalStoredMenus>("TotalStoredMenus(", {}),
-        // 11 Total Menu Items
-        expression<totalItems>("TotalItems(", {{kExprStringParam, "Menu Name"}, {kExprStringParam, "Submenu of Menu"}}),
-        // 12 Item Grand Total
-        expression<grandTotalItems>("GrandTotalItems(", {{kExprStringParam, "Menu Name"}}),
-        // 13 Total Submenus
-        expression<totalSubmenus>("TotalSubmenus(", {{kExprStringParam, "Menu Name"}}),
-        // 14 ID to Position
-        expression<idToPos>("IDToPos(", {{kExprStringParam, "Menu Containing the Item"},
-                                         {kExprStringParam, "Submenu of Menu"},
-                                         {kExprIntegerParam, "Item Identifier"}}),
-        // 15 Position to ID
-        expression<posToId>("PosToID(", {{kExprStringParam, "Menu Containing the Item"},
-                                         {kExprStringParam, "Submenu of Menu"},
-                                         {kExprIntegerParam, "0-Based Position"}}),
-        // 16 Text of Item
-        expression<itemText>("ItemText$(", {{kExprStringParam, "Menu Containing the Item"},
-                                            {kExprStringParam, "Submenu of Menu"},
-                                            {kExprIntegerParam, "Item"},
-                                            {kExprIntegerParam, "Position Method"}}),
-        // 17 Item Type
-        expression<itemType>("ItemType(", {{kExprStringParam, "Menu Containing the Item"},
-                                           {kExprStringParam, "Submenu of Menu"},
-                                           {kExprIntegerParam, "Item"},
-                                           {kExprIntegerParam, "Position Method"}}),
-        // 18 Contained Submenu
-        expression<itemSubmenu>("ItemSubmenu$(", {{kExprStringParam, "Menu Containing the Item"},
-                                                  {kExprStringParam, "Submenu of Menu"},
-                                                  {kExprIntegerParam, "Item"},
-                                                  {kExprIntegerParam, "Position Method"}}),
-        // 19 Left Side
-        expression<itemRectLeft>("ItemRectLeft(", {{kExprStringParam, "Popup Menu Name"},
-                                                   {kExprStringParam, "Submenu of Menu"},
-                                                   {kExprIntegerParam, "Item Position"}}),
-        // 20 Top Side
-        expression<itemRectTop>("ItemRectTop(", {{kExprStringParam, "Popup Menu Name"},
-                                                 {kExprStringParam, "Submenu of Menu"},
-                                                 {kExprIntegerParam, "Item Position"}}),
-        // 21 Right Side
-        expression<itemRectRight>("ItemRectRight(", {{kExprStringParam, "Popup Menu Name"},
-                                                     {kExprStringParam, "Submenu of Menu"},
-                                                     {kExprIntegerParam, "Item Position"}}),
-        // 22 Bottom Side
-        expression<itemRectBottom>("ItemRectBottom(", {{kExprStringParam, "Popup Menu Name"},
-                                                       {kExprStringParam, "Submenu of Menu"},
-                                                       {kExprIntegerParam, "Item Position"}}),
-        // 23 Item at Point
-        expression<itemAtPoint>("ItemAtPoint(", {{kExprStringParam, "Popup Menu Name"},
-                                                 {kExprStringParam, "Submenu of Menu"},
-                                                 {kExprIntegerParam, "X Position (On Screen)"},
-                                                 {kExprIntegerParam, "Y Position (On Screen)"}}),
-        // 24 Last Popup Menu
-        expression<lastPopupMenu>("LastPopupMenu$(", {}),
-        // 25 Last Selected Item
-        expression<lastPopupItem>("LastPopupItem(", {}),
-        // 26 Last Selected Menu Bar Item
-        expression<lastMenuBarItem>("LastMenuBarItem(", {}),
-        // 27 Last Selected Window Menu Item
-        expression<lastWindowMenuItem>("LastWindowMenuItem(", {}),
-        // 28 Window Menu Close Button
-        expression<osIconWMClose>("OSIconWMClose(", {}),
-        // 29 Window Menu Minimize Button
-        expression<osIconWMMini>("OSIconWMMini(", {}),
-        // 30 Window Menu Maximize Button
-        expression<osIconWMMaxi>("OSIconWMMaxi(", {}),
-        // 31 Window Menu Restore Button
-        expression<osIconWMRest>("OSIconWMRest(", {}),
-        // 32 Menu Bar Close Button
-        expression<osIconMBClose>("OSIconMBClose(", {}),
-        // 33 MB Close Button, Disabled
-        expression<osIconMBCloseD>("OSIconMBCloseD(", {}),
-        // 34 Menu Bar Minimize Button
-        expression<osIconMBMini>("OSIconMBMini(", {}),
-        // 35 MB Minimize Button, Disabled
-        expression<osIconMBMiniD>("OSIconMBMiniD(", {}),
-        // 36 Menu Bar Restore Button
-        expression<osIconMBRest>("OSIconMBRest(", {}),
-        // 37 Close
-        expression<wmIdClose>("WMIDClose(", {}),
-        // 38 Minimize
-        expression<wmIdMinimize>("WMIDMinimize(", {}),
-        // 39 Maximize
-        expression<wmIdMaximize>("WMIDMaximize(", {}),
-        // 40 Restore
-        expression<wmIdRestore>("WMIDRestore(", {}),
-        // 41 Move
-        expression<wmIdMove>("WMIDMove(", {}),
-        // 42 Size
-        expression<wmIdSize>("WMIDSize(", {}),
-        // 43 Next Window
-        expression<wmIdNextWnd>("WMIDNextWnd(", {}),
-        // 44 Previous Window
-        expression<wmIdPrevWnd>("WMIDPrevWnd(", {}),
-        // 45 Start Menu
-        expression<wmIdStartMenu>("WMIDStartMenu(", {}),
-        // 46 Screensaver
-        expression<wmIdScrnSvr>("WMIDScrnSvr(", {}),
-        // 47 Checkmark Space
-        expression<checkSpace>("CheckSpace(", {{kExprStringParam, "Menu Name"}, {kExprStringParam, "Submenu of Menu"}}),
-        // 48 Last Right-Clicked Item
-        expression<lastPopupRightClick>("LastPopupRightClick(", {}),
-        // 49 Accelerator Text
-        expression<itemKeyAccelText>("ItemKeyAccelText$(", {{kExprStringParam, "Menu Containing the Item"},
-                                                            {kExprStringParam, "Submenu of Menu"},
-                                                            {kExprIntegerParam, "Item"},
-                                                            {kExprIntegerParam, "Position Method"}}),
-        // 50 Convert Frame to Screen X
-        expression<frameToScreenX>("FrameToScreenX(", {{kExprIntegerParam, "X-Coordinate (In Frame)"},
-                                                       {kExprIntegerParam, "Type XMouse Here"}}),
-        // 51 Convert Frame to Screen Y
-        expression<frameToScreenY>("FrameToScreenY(", {{kExprIntegerParam, "Y-Coordinate (In Frame)"},
-                                                       {kExprIntegerParam, "Type YMouse Here"}}),
-        // 52 Last Rolled-Over Item
-        expression<lastRolloverItem>("LastRolloverItem(", {}),
-        // 53 Menu of Rolled-Over Item
-        expression<lastRolloverMenu>("LastRolloverMenu(", {}),
-        // 54 Last Right-Clicked Menu
-        expression<lastPopupRCMenu>("LastPopupRCMenu(", {}),
-    };
+consteval MenuStep conditionItem(std::string_view title) {
+    return itemNamed(kConditions, kConditionMenuBase, false, title);
 }
+consteval MenuStep actionItem(std::string_view title) {
+    return itemNamed(kActions, kActionMenuBase, false, title);
+}
+consteval MenuStep expressionItem(std::string_view keyword) {
+    return itemNamed(kExpressions, kExpressionMenuBase, true, keyword);
+}
+
+// clang-format off
+constexpr MenuStep kConditionTree[] = {
+    sub("Stored Menus"),
+        conditionItem("Menu Exists"),
+        conditionItem("Submenu Exists"),
+        separator(),
+        conditionItem("Menu is Popup"),
+        separator(),
+        conditionItem("Menu Auto-Dismisses"),
+        conditionItem("Menu is Modeless"),
+    end(),
+    sub("Menu Items"),
+        conditionItem("Item is Enabled"),
+        conditionItem("Item is Checked"),
+        sub("Item has Icon"),
+            conditionItem("Item Icon"),
+            conditionItem("Checked Icon"),
+            conditionItem("Unchecked Icon"),
+        end(),
+    end(),
+    sub("Popup Menus"),
+        conditionItem("On Popup Item Selected"),
+        conditionItem("On Item Right-Clicked"),
+        separator(),
+        conditionItem("Popup is Open"),
+    end(),
+    sub("Application Menus"),
+        conditionItem("On Menu Bar Item Selected"),
+        conditionItem("On Window Menu Item Selected"),
+    end(),
+    separator(),
+    sub("Miscellaneous"),
+        conditionItem("On Item Rollover"),
+    end(),
+    sub("Error Handling"),
+        conditionItem("On Error"),
+    end(),
+};
+
+constexpr MenuStep kActionTree[] = {
+    sub("Create/Delete Menus"),
+        actionItem("Create Popup Menu"),
+        actionItem("Create Menu Bar"),
+        separator(),
+        actionItem("Delete Menu"),
+        actionItem("Delete All Menus"),
+    end(),
+    sub("Create/Delete Items"),
+        actionItem("Add Item"),
+        actionItem("Add Submenu"),
+        actionItem("Add Separator"),
+        actionItem("Add Line Break"),
+        separator(),
+        actionItem("Delete Item"),
+    end(),
+    separator(),
+    sub("Manage Stored Menus"),
+        actionItem("Set Default Item"),
+        sub("Set Background Color"),
+            actionItem("Solid Color"),
+            actionItem("Bitmap Pattern"),
+        end(),
+        actionItem("Set Auto-Dismiss"),
+        actionItem("Set Modality"),
+        actionItem("Set Checkmark Space"),
+        actionItem("Set Maximum Height"),
+        sub("Exclusion Rectangle"),
+            actionItem("Set Exclusion Rectangle"),
+            actionItem("Remove Exclusion Rectangle"),
+        end(),
+    end(),
+    sub("Manage Menu Items"),
+        actionItem("Set Text"),
+        actionItem("Set ID"),
+        separator(),
+        actionItem("Set Enabled"),
+        actionItem("Set Check"),
+        actionItem("Set Radio Check"),
+        actionItem("Set Highlight"),
+        separator(),
+        sub("Item Icons"),
+            sub("Icon Bank"),
+                actionItem("Add to Bank"),
+                actionItem("Remove from Bank"),
+                actionItem("Clear Bank"),
+            end(),
+            separator(),
+            sub("Set Item Icon"),
+                actionItem("From OS Icon"),
+                actionItem("From Bitmap/Bank"),
+                separator(),
+                actionItem("Remove Item Icon"),
+            end(),
+            actionItem("Set Check Icons"),
+        end(),
+    end(),
+    separator(),
+    sub("Popup Menus"),
+        actionItem("Display Popup Menu"),
+        actionItem("Close Popup Menu"),
+    end(),
+    sub("Application Menus"),
+        actionItem("Load Menu Bar"),
+        actionItem("Assign Menu Bar"),
+        actionItem("Remove Menu Bar"),
+        separator(),
+        actionItem("Load Window Menu"),
+        actionItem("Revert Window Menu"),
+    end(),
+    separator(),
+};
+
+constexpr MenuStep kExpressionTree[] = {
+    sub("Stored Menus"),
+        expressionItem("DefaultItem("),
+        expressionItem("CheckSpace("),
+        expressionItem("MaxHeight("),
+        sub("Exclusion Rectangle"),
+            expressionItem("ExcRectLeft("),
+            expressionItem("ExcRectTop("),
+            expressionItem("ExcRectRight("),
+            expressionItem("ExcRectBottom("),
+        end(),
+        separator(),
+        expressionItem("StoredMenuAt$("),
+        expressionItem("StoredSubmenuAt$("),
+        separator(),
+        expressionItem("TotalStoredMenus("),
+        expressionItem("TotalItems("),
+        expressionItem("GrandTotalItems("),
+        expressionItem("TotalSubmenus("),
+    end(),
+    sub("Menu Items"),
+        expressionItem("IDToPos("),
+        expressionItem("PosToID("),
+        separator(),
+        expressionItem("ItemText$("),
+        expressionItem("ItemKeyAccelText$("),
+        expressionItem("ItemType("),
+        expressionItem("ItemSubmenu$("),
+        separator(),
+        sub("Item Rectangle"),
+            expressionItem("ItemRectLeft("),
+            expressionItem("ItemRectTop("),
+            expressionItem("ItemRectRight("),
+            expressionItem("ItemRectBottom("),
+        end(),
+        expressionItem("ItemAtPoint("),
+    end(),
+    sub("Popup Menus"),
+        expressionItem("LastPopupItem("),
+        expressionItem("LastPopupMenu$("),
+        separator(),
+        expressionItem("LastPopupRightClick("),
+        expressionItem("LastPopupRCMenu("),
+    end(),
+    sub("Application Menus"),
+        expressionItem("LastMenuBarItem("),
+        expressionItem("LastWindowMenuItem("),
+    end(),
+    separator(),
+    sub("OS Item Icons"),
+        expressionItem("OSIconWMClose("),
+        expressionItem("OSIconWMMini("),
+        expressionItem("OSIconWMMaxi("),
+        expressionItem("OSIconWMRest("),
+        separator(),
+        expressionItem("OSIconMBClose("),
+        expressionItem("OSIconMBCloseD("),
+        expressionItem("OSIconMBMini("),
+        expressionItem("OSIconMBMiniD("),
+        expressionItem("OSIconMBRest("),
+    end(),
+    sub("Window Menu IDs"),
+        expressionItem("WMIDClose("),
+        expressionItem("WMIDMinimize("),
+        expressionItem("WMIDMaximize("),
+        expressionItem("WMIDRestore("),
+        expressionItem("WMIDMove("),
+        expressionItem("WMIDSize("),
+        separator(),
+        expressionItem("WMIDNextWnd("),
+        expressionItem("WMIDPrevWnd("),
+        expressionItem("WMIDStartMenu("),
+        expressionItem("WMIDScrnSvr("),
+    end(),
+    separator(),
+    sub("Miscellaneous"),
+        expressionItem("LastRolloverItem("),
+        expressionItem("LastRolloverMenu("),
+        separator(),
+        expressionItem("FrameToScreenX("),
+        expressionItem("FrameToScreenY("),
+    end(),
+    sub("Error Handling"),
+        expressionItem("LastError("),
+        expressionItem("LastError$("),
+    end(),
+    separator(),
+};
+// clang-format on
+
+// Every ACE with a title has one item in its kind's tree; condition 2, which has none, has no item.
+consteval bool everyTitledAceOnce(std::span<const AceDef> aces, std::span<const MenuStep> tree, uint16_t menuBase) {
+    for (size_t index = 0; index < aces.size(); ++index) {
+        int items = 0;
+        for (const MenuStep& step : tree) {
+            items += step.kind == StepKind::Item && step.id == menuBase + index ? 1 : 0;
+        }
+        if (items != (aces[index].title ? 1 : 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(everyTitledAceOnce(kConditions, kConditionTree, kConditionMenuBase));
+static_assert(everyTitledAceOnce(kActions, kActionTree, kActionMenuBase));
+static_assert(everyTitledAceOnce(kExpressions, kExpressionTree, kExpressionMenuBase));
 
 }  // namespace
 
-const std::vector<AceInfo>& registry(AceKind kind) {
-    static const std::vector<AceInfo> conditionRegistry = conditions();
-    static const std::vector<AceInfo> actionRegistry = actions();
-    static const std::vector<AceInfo> expressionRegistry = expressions();
-    switch (kind) {
-        case AceKind::Condition:
-            return conditionRegistry;
-        case AceKind::Action:
-            return actionRegistry;
-        default:
-            return expressionRegistry;
-    }
+std::span<const AceDef> registry(AceKind kind) {
+    return byKind<std::span<const AceDef>>(kind, kConditions, kActions, kExpressions);
+}
+
+std::span<const MenuStep> menuTree(AceKind kind) {
+    return byKind<std::span<const MenuStep>>(kind, kConditionTree, kActionTree, kExpressionTree);
 }
 
 }  // namespace tarnwick

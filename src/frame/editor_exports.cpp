@@ -1,7 +1,7 @@
 // The exports through which the host's editor describes the object and its ACEs: the object's
 // texts, the ACE menus and the ACEs' texts, parameter titles and info entries; and the property,
 // drawing and file exports, which do nothing here.
-#include "frame/compiler.h"
+#include "contract/compiler.h"
 #include "frame/editor_menus.h"
 #include "frame/registry.h"
 
@@ -23,9 +23,9 @@ void copyText(char* buffer, int32_t size, const char* text) {
 }
 
 // Codes arrive as 16-bit values.
-const AceInfo* aceAt(AceKind kind, int32_t code) {
+const AceDef* aceAt(AceKind kind, int32_t code) {
     const int32_t index = static_cast<int16_t>(code);
-    const std::vector<AceInfo>& aces = registry(kind);
+    const std::span<const AceDef> aces = registry(kind);
     if (index < 0 || static_cast<size_t>(index) >= aces.size()) {
         return nullptr;
     }
@@ -33,39 +33,32 @@ const AceInfo* aceAt(AceKind kind, int32_t code) {
 }
 
 void copyDisplay(AceKind kind, int32_t code, char* buffer, int32_t size) {
-    if (const AceInfo* info = aceAt(kind, code)) {
+    if (const AceDef* info = aceAt(kind, code)) {
         copyText(buffer, size, info->display);
     }
 }
 
 // A parameter's title is used only when its info entry names a title id for it.
 void copyParamTitle(AceKind kind, int32_t code, int32_t param, char* buffer, int32_t size) {
-    const AceInfo* info = aceAt(kind, code);
-    const uint16_t* entry = info ? findInfoEntry(kind, static_cast<int16_t>(code)) : nullptr;
+    const AceDef* info = aceAt(kind, code);
+    const uint16_t* entry = info ? findInfoEntry(kind, InfoWord::Index, static_cast<uint16_t>(code)) : nullptr;
     if (!entry || param < 0 || param >= entry[4]) {
         return;
     }
     if (entry[5 + entry[4] + param] != 0) {
-        copyText(buffer, size, info->paramTitles[param]);
+        copyText(buffer, size, info->paramTitles[static_cast<size_t>(param)]);
     }
 }
 
 const uint16_t* infosOf(AceKind kind, int32_t code) {
-    const uint16_t* entry = findInfoEntry(kind, static_cast<int16_t>(code));
+    const uint16_t* entry = findInfoEntry(kind, InfoWord::Index, static_cast<uint16_t>(code));
     return entry ? entry + 2 : nullptr;
 }
 
 // The index in the first info entry whose menu id matches (both 16-bit), or -1.
 int32_t codeFromMenu(AceKind kind, int32_t menuId) {
-    const std::vector<uint16_t>& infos = infoArray(kind);
-    size_t at = 0;
-    for (size_t entry = 0; entry < registry(kind).size() && at + 5 <= infos.size(); ++entry) {
-        if (infos[at] == static_cast<uint16_t>(menuId)) {
-            return infos[at + 2];
-        }
-        at += 5 + 2 * size_t{infos[at + 4]};
-    }
-    return -1;
+    const uint16_t* entry = findInfoEntry(kind, InfoWord::MenuId, static_cast<uint16_t>(menuId));
+    return entry ? entry[2] : -1;
 }
 
 HMENU aceMenu(AceKind kind) {
@@ -120,9 +113,9 @@ void TARNWICK_STDCALL GetActionTitle(uint32_t, int32_t code, int32_t param, char
 void TARNWICK_STDCALL GetExpressionTitle(uint32_t, int32_t, char*, int32_t) {}
 
 void TARNWICK_STDCALL GetExpressionParam(uint32_t, int32_t code, int32_t param, char* buffer, int32_t size) {
-    const AceInfo* info = aceAt(AceKind::Expression, code);
-    const bool known = info && param >= 0 && static_cast<size_t>(param) < info->paramTitles.size();
-    copyText(buffer, size, known ? info->paramTitles[param] : "");
+    const AceDef* info = aceAt(AceKind::Expression, code);
+    const bool known = info && param >= 0 && param < info->paramCount;
+    copyText(buffer, size, known ? info->paramTitles[static_cast<size_t>(param)] : "");
 }
 
 const uint16_t* TARNWICK_STDCALL GetConditionInfos(uint32_t, int32_t code) {

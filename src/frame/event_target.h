@@ -2,7 +2,7 @@
 // created one, or none.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 
 namespace tarnwick {
 

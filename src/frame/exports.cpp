@@ -1,8 +1,8 @@
 // The run-time exports: library information, the object's life and the window-message hook.
+#include "contract/compiler.h"
+#include "contract/host_services.h"
 #include "events/menu_events.h"
-#include "frame/compiler.h"
 #include "frame/event_target.h"
-#include "frame/host_services.h"
 #include "frame/registry.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
@@ -70,7 +70,7 @@ void createObject(RunData& rd) {
 
 void destroyObject(RunData& rd) {
     releaseStore(rd);
-    releaseGdiObjects(rd);  // after the object's own menus are destroyed
+    releaseGdiObjectsAtEnd(rd);  // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
     delete rd.lastPopupRCMenu;
     delete rd.lastRolloverMenu;

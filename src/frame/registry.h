@@ -2,23 +2,28 @@
 // the host reads.
 #pragma once
 
-#include "frame/compiler.h"
-#include "frame/run_data.h"
+#include "contract/compiler.h"
+#include "contract/param_reading.h"
+#include "contract/run_data.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <string>
+#include <span>
 #include <vector>
 
 namespace tarnwick {
 
-class Parameters;
-
 enum class AceKind { Condition, Action, Expression };
+
+// The one of three values that belongs to the kind.
+template <typename T>
+constexpr T byKind(AceKind kind, T condition, T action, T expression) {
+    return kind == AceKind::Condition ? condition : kind == AceKind::Action ? action : expression;
+}
 
 // The host's calling convention for the routines in its tables.
 using ConditionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
-using ActionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
 using ExpressionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t paramId);
 
 // Host type codes of parameters.
@@ -36,23 +41,23 @@ constexpr uint16_t kConditionMenuBase = 26000;
 constexpr uint16_t kActionMenuBase = 25000;
 constexpr uint16_t kExpressionMenuBase = 27000;
 
-struct ParamSpec {
-    uint16_t type;
-    const char* title;
-};
-
-struct AceInfo {
-    std::vector<uint16_t> paramTypes;
-    std::vector<const char*> paramTitles;
-    ConditionEntry conditionRoutine = nullptr;
-    ActionEntry actionRoutine = nullptr;
+// One registered ACE: everything the host and its editor read of it. The registrations of
+// frame/ace_entry.h fill it from the routine's signature and the titles they are given.
+struct AceDef {
+    const char* title = nullptr;       // the text of its item in the editor's menu; null when no menu offers it
+    const char* display = "";          // the display string, or an expression's keyword
+    ConditionEntry routine = nullptr;  // a condition's or an action's entry
     ExpressionEntry expressionRoutine = nullptr;
-    const char* display = "";
     uint16_t flags = 0;
+    uint8_t paramCount = 0;
+    uint16_t textParams = 0;  // bit k set: parameter k is a text, otherwise an integer
+    std::array<const char*, kMostParams> paramTitles{};
+
+    constexpr bool paramIsText(size_t k) const { return ((textParams >> k) & 1U) != 0; }
 };
 
-// Registered ACEs of a kind, in index order.
-const std::vector<AceInfo>& registry(AceKind kind);
+// Registered ACEs of a kind, in index order (frame/ace_tables.cpp).
+std::span<const AceDef> registry(AceKind kind);
 uint16_t menuBase(AceKind kind);
 
 // Builds the routine tables and info arrays; called once, at process attach.
@@ -60,10 +65,11 @@ void buildHostTables();
 const void* routineTable(AceKind kind);  // count + 1 entries, the last null
 const std::vector<uint16_t>& infoArray(AceKind kind);
 
-// Word 0 of the info entry of the ACE with that index, found by walking the kind's info array;
-// null when no entry carries it.
-const uint16_t* findInfoEntry(AceKind kind, int32_t index);
+// The words of an info entry that the editor's lookups compare.
+enum class InfoWord : size_t { MenuId = 0, Index = 2 };
 
-AceInfo makeAceInfo(std::initializer_list<ParamSpec> params, const char* display, uint16_t flags);
+// Word 0 of the first info entry of the kind whose word `word` holds `value`, found by walking the
+// kind's packed info array; null when no entry does.
+const uint16_t* findInfoEntry(AceKind kind, InfoWord word, uint16_t value);
 
 }  // namespace tarnwick

@@ -1,6 +1,6 @@
 #include "store/errors.h"
 
-#include "frame/ace_routines.h"
+#include "contract/host_services.h"
 
 namespace tarnwick {
 
@@ -21,29 +21,6 @@ void releaseErrorText(RunData& rd) {
         LocalFree(rd.errorText);
         rd.errorText = nullptr;
     }
-}
-
-bool onError(RunData& rd, Parameters& in) {
-    const int32_t code = in.integer();
-    return code == -1 || code == rd.lastError;
-}
-
-int32_t errorNumber(RunData& rd, Parameters&) {
-    return rd.lastError;
-}
-
-// The system's text for the code, line break included; kept until the next call or the end.
-const char* errorString(RunData& rd, Parameters&) {
-    releaseErrorText(rd);
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM, nullptr,
-        static_cast<DWORD>(rd.lastError), LANG_USER_DEFAULT, reinterpret_cast<char*>(&text), 0, nullptr);
-    if (length == 0 || !text) {
-        return kEmptyText;
-    }
-    rd.errorText = text;
-    return text;
 }
 
 }  // namespace tarnwick

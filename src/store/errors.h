@@ -2,7 +2,8 @@
 // condition 0 "On Error".
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
+#include "platform/win32.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,10 +11,11 @@
 namespace tarnwick {
 
 // The object's own codes for failures that no Windows call reports.
-constexpr int32_t kWrongMenuKind = ERROR_INVALID_FUNCTION;  // 1
-constexpr int32_t kMenuNotFound = ERROR_FILE_NOT_FOUND;     // 2
-constexpr int32_t kEmptyName = ERROR_INVALID_DATA;          // 13
-constexpr int32_t kNameTaken = ERROR_ALREADY_EXISTS;        // 183
+constexpr int32_t kWrongMenuKind = ERROR_INVALID_FUNCTION;    // 1: a popup menu where a bar is wanted, or the reverse
+constexpr int32_t kWindowHasNoMenu = ERROR_INVALID_FUNCTION;  // 1: the application window has no such menu
+constexpr int32_t kMenuNotFound = ERROR_FILE_NOT_FOUND;       // 2
+constexpr int32_t kEmptyName = ERROR_INVALID_DATA;            // 13
+constexpr int32_t kNameTaken = ERROR_ALREADY_EXISTS;          // 183
 
 constexpr int32_t kOnErrorCondition = 0;
 
@@ -23,54 +25,7 @@ void reportError(RunData& rd, int32_t code);
 // Releases the text that "Error String" last returned.
 void releaseErrorText(RunData& rd);
 
-// Reports the failure that a judging helper below gave, if any; true when there was one.
+// Reports the failure that a judging helper (platform/win32.h) gave, if any; true when there was one.
 bool reportIfFailed(RunData& rd, std::optional<int32_t> failure);
-
-// The two ways a Windows call is judged. Each gives the code to report when the call failed and
-// nothing when it succeeded; the caller reports with reportError and decides whether to go on.
-
-// Judged by its result: pass the call itself, `failureByResult(DeleteMenu(...))`. A zero result
-// (FALSE, 0, a null handle) is a failure, and its code is GetLastError() read right after the
-// call, whatever it is: Wine leaves 0 after some failures, and a failure is reported all the same.
-template <typename Result>
-std::optional<int32_t> failureByResult(Result result) {
-    if (result) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(GetLastError());
-}
-
-// Judged by the thread error value: clears it immediately before `calls` (a lambda holding only
-// the judged call or calls), and a non-zero value afterwards is the failure and its code. This
-// keeps an older failure, of the host or an earlier step, from passing as the call's own.
-template <typename Calls>
-std::optional<int32_t> failureByThreadError(Calls&& calls) {
-    SetLastError(0);
-    calls();
-    const DWORD error = GetLastError();
-    if (error == 0) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(error);
-}
-
-// For Windows calls that the object makes for its own bookkeeping, which no action's steps name
-// (reads before a change, releases, the bounds of a range): gives the thread error value back at
-// the end of its scope as it was at the start, so that a judged call that fails without setting an
-// error reports what the action's own steps left.
-class ThreadErrorKeeper {
-  public:
-    ThreadErrorKeeper() : error_(GetLastError()) {}
-    ~ThreadErrorKeeper() {
-        if (GetLastError() != error_) {
-            SetLastError(error_);
-        }
-    }
-    ThreadErrorKeeper(const ThreadErrorKeeper&) = delete;
-    ThreadErrorKeeper& operator=(const ThreadErrorKeeper&) = delete;
-
-  private:
-    DWORD error_;
-};
 
 }  // namespace tarnwick

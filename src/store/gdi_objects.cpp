@@ -1,6 +1,5 @@
 #include "store/gdi_objects.h"
 #include "store/errors.h"
-#include "store/menu_records.h"
 
 #include <algorithm>
 #include <set>
@@ -29,25 +28,24 @@ void collectShown(HMENU menu, Walk walk, std::set<HMENU>& walked, std::set<HGDIO
     if (!walked.insert(menu).second) {
         return;
     }
-    MENUINFO menuInfo = newMenuInfo(MIM_BACKGROUND);
-    if (GetMenuInfo(menu, &menuInfo) && menuInfo.hbrBack) {
-        shown.insert(menuInfo.hbrBack);
+    if (const auto background = menuInfo(menu, MIM_BACKGROUND); background && background->hbrBack) {
+        shown.insert(background->hbrBack);
     }
+    const UINT mask = walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU : MIIM_SUBMENU;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        MENUITEMINFOA item =
-            newItemInfo(walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU : MIIM_SUBMENU);
-        if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &item)) {
+        const auto item = itemInfo(menu, ItemAddress::atPosition(position), mask);
+        if (!item) {
             continue;
         }
-        for (HGDIOBJ bitmap : {static_cast<HGDIOBJ>(item.hbmpItem), static_cast<HGDIOBJ>(item.hbmpChecked),
-                               static_cast<HGDIOBJ>(item.hbmpUnchecked)}) {
+        for (HGDIOBJ bitmap : {static_cast<HGDIOBJ>(item->hbmpItem), static_cast<HGDIOBJ>(item->hbmpChecked),
+                               static_cast<HGDIOBJ>(item->hbmpUnchecked)}) {
             if (bitmap) {
                 shown.insert(bitmap);
             }
         }
-        if (item.hSubMenu) {
-            collectShown(item.hSubMenu, walk, walked, shown);
+        if (item->hSubMenu) {
+            collectShown(item->hSubMenu, walk, walked, shown);
         }
     }
 }
@@ -63,15 +61,12 @@ void collectShownByUsers(const GdiObject& object, std::set<HMENU>& walked, std::
     }
 }
 
-void releaseListed(RunData& rd, HGDIOBJ handle) {
-    const auto listed = std::find_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
-                                     [handle](const GdiObject& object) { return object.handle == handle; });
-    if (listed == rd.gdiObjects->end()) {
-        return;
+// DeleteObject for the object's own bookkeeping.
+void deleteGdiObject(HGDIOBJ handle) {
+    const ThreadErrorKeeper keeper;
+    if (handle) {
+        DeleteObject(handle);
     }
-    discardGdiObject(listed->handle);
-    discardGdiObject(listed->patternBitmap);
-    rd.gdiObjects->erase(listed);
 }
 
 // Everything that the menu and the menus below it show, read right before it is destroyed. Out
@@ -107,8 +102,8 @@ void keepGdiObject(RunData& rd, GdiObject object) {
     try {
         rd.gdiObjects->push_back(std::move(object));
     } catch (...) {
-        discardGdiObject(handle);
-        discardGdiObject(patternBitmap);
+        deleteGdiObject(handle);
+        deleteGdiObject(patternBitmap);
         throw;
     }
 }
@@ -123,14 +118,22 @@ void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu) {
     }
 }
 
-void discardGdiObject(HGDIOBJ handle) {
-    const ThreadErrorKeeper keeper;
-    if (handle) {
-        DeleteObject(handle);
+void releaseGdiObject(RunData& rd, HGDIOBJ handle) {
+    if (!handle) {
+        return;
     }
+    const auto listed = std::find_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
+                                     [handle](const GdiObject& object) { return object.handle == handle; });
+    if (listed == rd.gdiObjects->end()) {
+        deleteGdiObject(handle);
+        return;
+    }
+    deleteGdiObject(listed->handle);
+    deleteGdiObject(listed->patternBitmap);
+    rd.gdiObjects->erase(listed);
 }
 
-std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
+std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
     const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> backgrounds;
     try {
@@ -140,9 +143,8 @@ std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
             collectShown(menu, Walk::Backgrounds, walked, shown);
             backgrounds.assign(shown.begin(), shown.end());
         } else {
-            MENUINFO info = newMenuInfo(MIM_BACKGROUND);
-            if (GetMenuInfo(menu, &info) && info.hbrBack) {
-                backgrounds.push_back(info.hbrBack);
+            if (const auto info = menuInfo(menu, MIM_BACKGROUND); info && info->hbrBack) {
+                backgrounds.push_back(info->hbrBack);
             }
         }
     } catch (...) {
@@ -151,28 +153,28 @@ std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept {
     return backgrounds;
 }
 
-std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept {
+std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept {
     const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> shown;
     try {
-        MENUITEMINFOA info = newItemInfo(MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU);
-        if (!GetMenuItemInfoA(menu, item, byPosition, &info)) {
+        const auto info = itemInfo(menu, at, MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU);
+        if (!info) {
             return shown;
         }
         std::set<HGDIOBJ> below;
-        if (info.hSubMenu) {
+        if (info->hSubMenu) {
             std::set<HMENU> walked;
-            collectShown(info.hSubMenu, Walk::Everything, walked, below);
+            collectShown(info->hSubMenu, Walk::Everything, walked, below);
         }
         shown.assign(below.begin(), below.end());
-        shown.insert(shown.end(), {info.hbmpItem, info.hbmpChecked, info.hbmpUnchecked});
+        shown.insert(shown.end(), {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked});
     } catch (...) {
         shown.clear();  // out of memory: nothing is released
     }
     return shown;
 }
 
-void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
+void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
     const ThreadErrorKeeper keeper;
     if (!rd.gdiObjects || !rd.iconBank) {
         return;
@@ -193,7 +195,7 @@ void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
         }
         for (HGDIOBJ handle : releasable) {
             if (!shown.count(handle)) {
-                releaseListed(rd, handle);
+                releaseGdiObject(rd, handle);
             }
         }
     } catch (...) {
@@ -210,20 +212,20 @@ void releaseUnshown(RunData& rd) noexcept {
         for (const GdiObject& object : *rd.gdiObjects) {
             listed.push_back(object.handle);
         }
-        releaseReplaced(rd, listed);
+        releaseUnshown(rd, listed);
     } catch (...) {
         // Out of memory: everything stays.
     }
 }
 
-BOOL destroyMenuReleasingShown(RunData& rd, HMENU menu) noexcept {
+BOOL destroyMenuReleasingUnshown(RunData& rd, HMENU menu) noexcept {
     const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     const BOOL destroyed = DestroyMenu(menu);
-    releaseReplaced(rd, shown);  // nothing, when the menu is still there to show it; keeps DestroyMenu's error
+    releaseUnshown(rd, shown);  // nothing, when the menu is still there to show it; keeps DestroyMenu's error
     return destroyed;
 }
 
-void releaseGdiObjects(RunData& rd) {
+void releaseGdiObjectsAtEnd(RunData& rd) {
     const ThreadErrorKeeper keeper;
     GdiObjects* objects = rd.gdiObjects;
     rd.gdiObjects = nullptr;
@@ -246,8 +248,8 @@ void releaseGdiObjects(RunData& rd) {
         if (shown.count(object.handle)) {
             continue;
         }
-        discardGdiObject(object.handle);
-        discardGdiObject(object.patternBitmap);
+        deleteGdiObject(object.handle);
+        deleteGdiObject(object.patternBitmap);
     }
     delete objects;
 }

@@ -8,12 +8,16 @@
 // asked for, so repeating a colour costs nothing; it is kept until the object's end, and so is a
 // bitmap while the bank holds it.
 //
+// Three verbs: an object the object made is kept (listed), each menu given it is noted as a user,
+// and an object is released (DeleteObject, and off the list) when nothing shows it any more.
+//
 // None of the Windows calls made here is a step of an action: every routine leaves the thread
-// error value as it found it (ThreadErrorKeeper), but destroyMenuReleasingShown, which leaves what
-// its DestroyMenu left for the caller to judge.
+// error value as it found it (ThreadErrorKeeper), but destroyMenuReleasingUnshown, which leaves
+// what its DestroyMenu left for the caller to judge.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
+#include "platform/win32.h"
 
 #include <windows.h>
 
@@ -44,38 +48,28 @@ void keepGdiObject(RunData& rd, GdiObject object);
 // A handle the list does not hold (an operating system bitmap value, for instance) is ignored.
 void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu);
 
-// A brush or bitmap made by a call judged by the thread error value fails also when it is null
-// although the value stayed 0 (Wine's LoadImageA on a file that is not a bitmap): the failure is
-// then reported with the 0 that the call left, rather than a null passed on as a bitmap or brush.
-inline std::optional<int32_t> nullIsFailure(std::optional<int32_t> failure, HGDIOBJ made) {
-    if (!failure && !made) {
-        return 0;
-    }
-    return failure;
-}
-
 // Releases an object that was given to nothing (its creation or the step that gives it failed),
-// when there is one. It must not be in the list.
-void discardGdiObject(HGDIOBJ handle);
+// when there is one, and takes it off the list if it was kept, with a pattern brush's bitmap.
+void releaseGdiObject(RunData& rd, HGDIOBJ handle);
 
 // The background of `menu`, and with `withSubmenus` those of every menu below it too, read right
 // before a change of background: what the change may leave unshown. Each menu is read once; out
 // of memory, or when a read fails, fewer are given (and so fewer are released).
-std::vector<HGDIOBJ> backgroundsBefore(HMENU menu, bool withSubmenus) noexcept;
+std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept;
 
 // The bitmaps that an item shows and, when it opens a submenu, everything that submenu and the
 // menus below it show, read right before the item is deleted (which destroys its submenu). A
 // failed read gives none; out of memory, fewer are given.
-std::vector<HGDIOBJ> shownByItem(HMENU menu, UINT item, BOOL byPosition) noexcept;
+std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept;
 
 // After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
 // each that the object made and that no menu it was given to still shows (the test of the
 // object's end), except a solid brush, kept for its colour, and a bitmap the bank holds, which a
 // slot can give again. Everything is found again by its handle, so this may follow a call that ran
 // the application's events. Out of memory, everything stays.
-void releaseReplaced(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept;
-inline void releaseReplaced(RunData& rd, std::initializer_list<HGDIOBJ> replaced) noexcept {
-    releaseReplaced(rd, std::span<const HGDIOBJ>(replaced.begin(), replaced.size()));
+void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept;
+inline void releaseUnshown(RunData& rd, std::initializer_list<HGDIOBJ> replaced) noexcept {
+    releaseUnshown(rd, std::span<const HGDIOBJ>(replaced.begin(), replaced.size()));
 }
 
 // The same for every listed object: after the window destroyed a menu that no record may name any
@@ -84,11 +78,11 @@ void releaseUnshown(RunData& rd) noexcept;
 
 // Destroys the menu with DestroyMenu and gives its result; then releases, as above, what only the
 // menu and the menus below it showed (by a deletion, or by the window that let go of it).
-BOOL destroyMenuReleasingShown(RunData& rd, HMENU menu) noexcept;
+BOOL destroyMenuReleasingUnshown(RunData& rd, HMENU menu) noexcept;
 
 // The object's end, after its own menus were destroyed: releases every listed object that no
 // surviving menu it was given to still shows (as its background, an item's bitmap or check-mark
 // bitmap, in the menu or any menu below it), then the list. Those still shown stay allocated.
-void releaseGdiObjects(RunData& rd);
+void releaseGdiObjectsAtEnd(RunData& rd);
 
 }  // namespace tarnwick

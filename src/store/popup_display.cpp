@@ -13,7 +13,7 @@ PopupDisplay::~PopupDisplay() {
     rd_.popupDisplay = outer_;
     if (destroyAfterwards_) {
         const ThreadErrorKeeper keeper;
-        destroyMenuReleasingShown(rd_, menu_);  // the deletion that asked for it has already succeeded
+        destroyMenuReleasingUnshown(rd_, menu_);  // the deletion that asked for it has already succeeded
     }
 }
 
@@ -25,7 +25,7 @@ BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
         }
     }
     if (!outermost) {
-        return destroyMenuReleasingShown(rd, menu);
+        return destroyMenuReleasingUnshown(rd, menu);
     }
     if (!outermost->destroyAfterwards_) {
         outermost->destroyAfterwards_ = true;

@@ -7,7 +7,7 @@
 // messages can fault inside Wine. So a menu being shown is destroyed only after its display.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 
 namespace tarnwick {
 

@@ -17,12 +17,17 @@ StoredMenu newRecord(RunData& rd, const std::string& name, HMENU menu, bool isPo
     return record;
 }
 
-}  // namespace
-
-bool namesEqual(std::string_view a, std::string_view b) {
-    return a == b;
+// The first record of storedMenus that `matches`, or null.
+template <typename Matches>
+StoredMenu* firstStored(RunData& rd, Matches matches) {
+    const auto found = std::find_if(rd.storedMenus->begin(), rd.storedMenus->end(), matches);
+    return found == rd.storedMenus->end() ? nullptr : &*found;
 }
 
+}  // namespace
+
+// The lookup that nearly every routine makes, as a plain loop: through std::find_if GCC compared
+// the names with a slower loop (about 1 ns more per stored menu in the benchmarks).
 StoredMenu* findStoredMenu(RunData& rd, std::string_view name) {
     for (StoredMenu& stored : *rd.storedMenus) {
         if (namesEqual(stored.name, name)) {
@@ -33,32 +38,18 @@ StoredMenu* findStoredMenu(RunData& rd, std::string_view name) {
 }
 
 StoredMenu* findStoredMenuByHandle(RunData& rd, HMENU menu) {
-    for (StoredMenu& stored : *rd.storedMenus) {
-        if (stored.menu == menu) {
-            return &stored;
-        }
-    }
-    return nullptr;
+    return firstStored(rd, [menu](const StoredMenu& stored) { return stored.menu == menu; });
 }
 
 StoredMenu* findStoredMenuBySubmenu(RunData& rd, HMENU menu) {
-    for (StoredMenu& stored : *rd.storedMenus) {
-        const bool holds = std::any_of(stored.submenus.begin(), stored.submenus.end(),
-                                       [menu](const SubmenuEntry& entry) { return entry.menu == menu; });
-        if (holds) {
-            return &stored;
-        }
-    }
-    return nullptr;
+    return firstStored(rd, [menu](const StoredMenu& stored) {
+        return std::any_of(stored.submenus.begin(), stored.submenus.end(),
+                           [menu](const SubmenuEntry& entry) { return entry.menu == menu; });
+    });
 }
 
 StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial) {
-    for (StoredMenu& stored : *rd.storedMenus) {
-        if (stored.serial == serial) {
-            return &stored;
-        }
-    }
-    return nullptr;
+    return firstStored(rd, [serial](const StoredMenu& stored) { return stored.serial == serial; });
 }
 
 SubmenuEntry* findSubmenu(StoredMenu& stored, std::string_view name) {
@@ -85,20 +76,16 @@ std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, st
     return MenuTarget{stored, entry->menu};
 }
 
-StoredMenu* findStoredMenuOrReport(RunData& rd, std::string_view name) {
-    StoredMenu* stored = findStoredMenu(rd, name);
-    if (!stored) {
-        reportError(rd, kMenuNotFound);
+bool nameIsFreeOrReport(RunData& rd, std::string_view name) {
+    if (findStoredMenu(rd, name)) {
+        reportError(rd, kNameTaken);
+        return false;
     }
-    return stored;
-}
-
-std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menuName, std::string_view submenuName) {
-    std::optional<MenuTarget> target = resolveMenu(rd, menuName, submenuName);
-    if (!target) {
-        reportError(rd, kMenuNotFound);
+    if (name.empty()) {
+        reportError(rd, kEmptyName);
+        return false;
     }
-    return target;
+    return true;
 }
 
 ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule rule) {

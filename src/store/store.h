@@ -8,12 +8,14 @@
 // handle, the name, the serial) before the call and find the record again afterwards
 // (findStoredMenuBySerial).
 //
-// Beside it: store/errors.h reports errors and judges Windows calls (failureByResult,
-// failureByThreadError, reportIfFailed); actions/action_steps.h has the steps the actions share
-// (magnitude of an identifier or height, item text with its accelerator, the menu-bar redraw).
+// Beside it: store/errors.h reports errors (reportError, reportIfFailed) and platform/win32.h
+// judges Windows calls (failureByResult, failureByThreadError); actions/action_steps.h has the
+// steps the actions share (magnitude of an identifier or height, item text with its accelerator,
+// the menu-bar redraw).
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
+#include "platform/win32.h"
 #include "store/stored_menu.h"
 
 #include <cstdint>
@@ -25,8 +27,10 @@
 namespace tarnwick {
 
 // Name equality: the whole text, byte for byte; case matters, nothing is trimmed, and two empty
-// names are equal.
-bool namesEqual(std::string_view a, std::string_view b);
+// names are equal. Inline, so that the lookups compare in their own loop.
+inline bool namesEqual(std::string_view a, std::string_view b) {
+    return a == b;
+}
 
 // Stored-menu lookup: the first record of storedMenus with that name, or null.
 StoredMenu* findStoredMenu(RunData& rd, std::string_view name);
@@ -55,10 +59,10 @@ struct MenuTarget {
 // of that name. Nothing when either is not found.
 std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, std::string_view submenuName);
 
-// For actions: the same lookups, reporting error 2 (kMenuNotFound) when nothing is found. A
-// routine that gets nothing stops; the report may already have run the application's events.
-StoredMenu* findStoredMenuOrReport(RunData& rd, std::string_view name);
-std::optional<MenuTarget> resolveMenuOrReport(RunData& rd, std::string_view menuName, std::string_view submenuName);
+// A new stored menu's name: popup menus and menu bars share one namespace, so a stored name is
+// refused with 183 (kNameTaken), an empty one with 13 (kEmptyName); no stored name is empty, so at
+// most one is reported. True when the name is free.
+bool nameIsFreeOrReport(RunData& rd, std::string_view name);
 
 // How a routine reads its "Position Method (0=Identifier, 1=Position)" parameter.
 enum class PositionMethodRule {
@@ -67,17 +71,7 @@ enum class PositionMethodRule {
 };
 
 // Item addressing: the item value (an identifier, or a zero-based position in the target menu),
-// passed to Windows unchanged, and the way to read it.
-struct ItemAddress {
-    UINT item;
-    bool byPosition;
-
-    // For InsertMenuA, DeleteMenu, GetMenuStringA, CheckMenuRadioItem (MF_ flags).
-    UINT flag() const { return byPosition ? MF_BYPOSITION : MF_BYCOMMAND; }
-    // For Get/SetMenuItemInfoA, InsertMenuItemA, Get/SetMenuDefaultItem (a by-position argument).
-    BOOL fByPosition() const { return byPosition ? TRUE : FALSE; }
-};
-
+// passed to Windows unchanged, read by the routine's rule.
 ItemAddress addressItem(int32_t item,
                         int32_t positionMethod,
                         PositionMethodRule rule = PositionMethodRule::OneMeansPosition);

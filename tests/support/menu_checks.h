@@ -20,7 +20,7 @@ namespace tarnwick::test {
 
 // RunData's lastError field, at the byte the object's record fixes.
 inline constexpr size_t kLastErrorAt = 196;
-inline constexpr int kOnError = 0;
+inline constexpr const char* kOnError = "On Error";
 
 // The handle that the DLL's most recent call of `function` (CreatePopupMenu, CreateMenu) returned.
 inline HMENU lastMade(const host::CallSpy& spy, std::string_view function = "CreatePopupMenu") {
@@ -40,9 +40,10 @@ inline HMENU makeMenuBar(host::HostedObject& object, const host::CallSpy& spy, c
 
 // The codes of the object's "On Error" reports, in order, as lastError held at each trigger.
 inline std::vector<int32_t> reportedErrors(const host::HostedObject& object) {
+    const int onError = object.host().vocabulary().find(host::AceKind::Condition, kOnError).index;
     std::vector<int32_t> codes;
     for (const host::Trigger& trigger : object.triggers()) {
-        if (trigger.condition == kOnError) {
+        if (trigger.condition == onError) {
             codes.push_back(trigger.field<int32_t>(kLastErrorAt));
         }
     }

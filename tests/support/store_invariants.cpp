@@ -1,6 +1,6 @@
 #include "support/store_invariants.h"
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 #include "store/gdi_objects.h"
 #include "store/stored_menu.h"
 

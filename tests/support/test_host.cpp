@@ -19,6 +19,10 @@ host::CallSpy& testSpy() {
     return testHost().spy();
 }
 
+int conditionIndex(std::string_view title) {
+    return testHost().vocabulary().find(host::AceKind::Condition, title).index;
+}
+
 void HostTest::SetUp() {
     host.pump();
     spy.clear();

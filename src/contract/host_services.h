@@ -2,15 +2,15 @@
 // host keeps them.
 #pragma once
 
-#include "frame/run_data.h"
+#include "contract/run_data.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace tarnwick {
 
-// The parameters of the running routine, read one by one in the order of its parameter list.
+// The parameters of the running routine, read one by one in the order of its parameter list
+// (ReadParams, contract/param_reading.h, reads them all for the routine).
 // Actions and conditions read through the host's parameter service; expressions through the
 // object's ParamReader, which the constructor resets so that the first read is the first parameter.
 class Parameters {
@@ -20,7 +20,7 @@ class Parameters {
     static Parameters forExpression(RunData& rd, int32_t paramId);
 
     int32_t integer();
-    std::string text();  // a copy: the host's text is valid only during the routine
+    const char* text();  // the host's own text, valid only during the routine; "" for none
 
   private:
     Parameters(RunData& rd, bool isExpression, int32_t paramId)

@@ -1,6 +1,6 @@
-#include "frame/host_services.h"
+#include "contract/host_services.h"
 
-#include "frame/compiler.h"
+#include "contract/compiler.h"
 
 #include <cstring>
 #include <new>
@@ -62,11 +62,11 @@ int32_t Parameters::integer() {
     return static_cast<int32_t>(value);
 }
 
-std::string Parameters::text() {
+const char* Parameters::text() {
     uint32_t value = isExpression_ ? rd_.paramReader->readParam(rd_.paramReader->owner, paramId_, 1)
                                    : callService(rd_, kGetParameterAt, kStringParameter, 0);
     const char* chars = reinterpret_cast<const char*>(static_cast<uintptr_t>(value));
-    return chars ? std::string(chars) : std::string();
+    return chars ? chars : kEmptyText;
 }
 
 std::unique_ptr<ParamReader> newParamReader(RunData& rd) {

@@ -1,0 +1,20 @@
+// Changing one existing item: the routines of item_state.cpp.
+#pragma once
+
+#include "contract/run_data.h"
+#include "store/targets.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarnwick {
+
+void setDefaultItem(RunData& rd, ItemAt at, MenuTarget target);
+void setText(RunData& rd, ItemAt at, const std::string& text, const std::string& accelerator, MenuTarget target);
+void setId(RunData& rd, ItemAt at, int32_t identifier, MenuTarget target);
+void setEnabled(RunData& rd, ItemAt at, int32_t state, MenuTarget target);
+void setCheck(RunData& rd, ItemAt at, int32_t check, MenuTarget target);
+void setRadioCheck(RunData& rd, int32_t item, int32_t first, int32_t last, int32_t positionMethod, MenuTarget target);
+void setHighlight(RunData& rd, ItemAt at, int32_t highlight, MenuTarget target);
+
+}  // namespace tarnwick

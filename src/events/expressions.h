@@ -1,0 +1,50 @@
+// Queries about the store, menus and items: the routines of expressions.cpp, and the rectangle
+// sides and screen coordinates as forms that the registrations name with the side or the axis.
+#pragma once
+
+#include "contract/run_data.h"
+#include "store/targets.h"
+
+#include <cstdint>
+
+namespace tarnwick {
+
+int32_t defaultItem(RunData& rd, MenuTarget target, int32_t positionMethod);
+int32_t maxHeight(RunData& rd, MenuTarget target);
+const char* storedMenuAt(RunData& rd, int32_t index);
+const char* storedSubmenuAt(RunData& rd, StoredMenu& stored, int32_t index);
+int32_t totalStoredMenus(RunData& rd);
+int32_t totalItems(RunData& rd, MenuTarget target);
+int32_t grandTotalItems(RunData& rd, StoredMenu& stored);
+int32_t totalSubmenus(RunData& rd, StoredMenu& stored);
+int32_t idToPos(RunData& rd, MenuTarget target, int32_t identifier);
+int32_t posToId(RunData& rd, MenuTarget target, int32_t position);
+const char* itemText(RunData& rd, MenuTarget target, ItemAt at);
+int32_t itemType(RunData& rd, MenuTarget target, ItemAt at);
+const char* itemSubmenu(RunData& rd, MenuTarget target, ItemAt at);
+int32_t itemAtPoint(RunData& rd, MenuTarget target, POINT onScreen);
+int32_t checkSpace(RunData& rd, MenuTarget target);
+const char* itemKeyAccelText(RunData& rd, MenuTarget target, ItemAt at);
+
+// Expressions 4-7: one side of the stored menu's exclusion rectangle, as action 18 last set it.
+template <LONG RECT::*Side>
+int32_t exclusionRectSide(RunData&, StoredMenu& stored) {
+    return stored.exclusionRect.*Side;
+}
+
+// Expressions 19-22: one side of the item's rectangle on the screen, or -1.
+int32_t itemRectSide(MenuTarget target, int32_t position, LONG RECT::*side);
+template <LONG RECT::*Side>
+int32_t itemRectSideOf(RunData&, MenuTarget target, int32_t position) {
+    return itemRectSide(target, position, Side);
+}
+
+// Expressions 50 and 51: a frame coordinate on the screen, from the mouse's frame coordinate and
+// the cursor's position; -1 when the cursor's position cannot be read.
+int32_t frameToScreen(int32_t inFrame, int32_t mouseInFrame, LONG POINT::*axis);
+template <LONG POINT::*Axis>
+int32_t frameToScreenOn(RunData&, int32_t inFrame, int32_t mouseInFrame) {
+    return frameToScreen(inFrame, mouseInFrame, Axis);
+}
+
+}  // namespace tarnwick

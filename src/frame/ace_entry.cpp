@@ -1,0 +1,70 @@
+#include "frame/ace_entry.h"
+
+#include "store/errors.h"
+
+#include <new>
+
+namespace tarnwick {
+namespace {
+
+// What escaped an action is reported like any failure; a failing report (its own allocation, an
+// event that throws) is not passed on.
+void reportEscapedFailure(RunData& rd, int32_t code) noexcept {
+    try {
+        reportError(rd, code);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call) noexcept {
+    try {
+        Parameters in = Parameters::forCondition(rd);
+        const ReadParams read(in, count, textPlaces);
+        return call(rd, read) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call) noexcept {
+    try {
+        Parameters in = Parameters::forAction(rd);
+        const ReadParams read(in, count, textPlaces);
+        call(rd, read);
+    } catch (const std::bad_alloc&) {
+        reportEscapedFailure(rd, ERROR_NOT_ENOUGH_MEMORY);
+    } catch (...) {
+        reportEscapedFailure(rd, ERROR_INTERNAL_ERROR);
+    }
+    return 0;
+}
+
+int32_t runExpression(RunData& rd,
+                      int32_t paramId,
+                      bool returnsText,
+                      size_t count,
+                      uint16_t textPlaces,
+                      ExpressionCall call) noexcept {
+    const OuterExpressionReads outerReads(rd);
+    // An expression nested in a parameter marks its own string result in the same flags word; an
+    // integer result leaves the mark as the host gave it for this call.
+    const bool markedAtCall = stringResultMarked(rd);
+    int32_t result = 0;
+    try {
+        Parameters in = Parameters::forExpression(rd, paramId);
+        const ReadParams read(in, count, textPlaces);
+        result = call(rd, read);
+    } catch (...) {
+        result = returnsText ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(kEmptyText)) : -1;
+    }
+    if (returnsText) {
+        markStringResult(rd);
+    } else if (!markedAtCall) {
+        unmarkStringResult(rd);
+    }
+    return result;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,31 @@
+#include "platform/win32.h"
+
+#include <algorithm>
+
+namespace tarnwick {
+
+std::optional<MENUITEMINFOA> itemInfo(HMENU menu, ItemAddress at, UINT mask) {
+    MENUITEMINFOA info = newItemInfo(mask);
+    if (!GetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
+    MENUINFO info = newMenuInfo(mask);
+    if (!GetMenuInfo(menu, &info)) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer) {
+    const int size = static_cast<int>(buffer.size());
+    const int count = GetMenuStringA(menu, at.item, buffer.data(), size, at.flag());
+    const auto length = static_cast<size_t>(std::clamp(count, 0, size - 1));
+    buffer[length] = '\0';
+    return std::string_view(buffer.data(), length);
+}
+
+}  // namespace tarnwick

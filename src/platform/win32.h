@@ -1,0 +1,115 @@
+// The Windows calls that the object makes in several places, each platform quirk handled once,
+// and the two ways a call is judged.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tarnwick {
+
+// Windows' menu records as the object passes them: the ANSI forms of the 32-bit platform, with
+// cbSize set and every member zero but those the caller fills for the mask.
+static_assert(sizeof(MENUITEMINFOA) == 48);
+static_assert(sizeof(MENUINFO) == 28);
+
+inline MENUITEMINFOA newItemInfo(UINT mask) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    return info;
+}
+
+inline MENUINFO newMenuInfo(DWORD mask) {
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = mask;
+    return info;
+}
+
+// An item of a menu as Windows addresses it: an identifier, or a zero-based position, passed on
+// unchanged.
+struct ItemAddress {
+    UINT item;
+    bool byPosition;
+
+    static ItemAddress atPosition(int position) { return ItemAddress{static_cast<UINT>(position), true}; }
+    // For InsertMenuA, DeleteMenu, GetMenuStringA, CheckMenuRadioItem (MF_ flags).
+    UINT flag() const { return byPosition ? MF_BYPOSITION : MF_BYCOMMAND; }
+    // For Get/SetMenuItemInfoA, InsertMenuItemA, Get/SetMenuDefaultItem (a by-position argument).
+    BOOL fByPosition() const { return byPosition ? TRUE : FALSE; }
+};
+
+// Reads of what a menu or an item holds, for the object's own use: the members the mask names, or
+// nothing when the read fails. A read whose failure is reported is made with the call itself.
+std::optional<MENUITEMINFOA> itemInfo(HMENU menu, ItemAddress at, UINT mask);
+std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask);
+
+// The item's text in the buffer, ended with a zero, at most one character less than the buffer
+// holds; empty when the item has none or does not exist. GetMenuStringA does not end a truncated
+// text under Wine (300 characters into 256 bytes gives 255 and no zero), so the count it returns
+// says where the text ends.
+std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
+
+// The two ways a Windows call is judged. Each gives the code to report when the call failed and
+// nothing when it succeeded; the caller reports with reportError and decides whether to go on.
+
+// Judged by its result: pass the call itself, `failureByResult(DeleteMenu(...))`. A zero result
+// (FALSE, 0, a null handle) is a failure, and its code is GetLastError() read right after the
+// call, whatever it is: Wine leaves 0 after some failures, and a failure is reported all the same.
+template <typename Result>
+std::optional<int32_t> failureByResult(Result result) {
+    if (result) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(GetLastError());
+}
+
+// Judged by the thread error value: clears it immediately before `calls` (a lambda holding only
+// the judged call or calls), and a non-zero value afterwards is the failure and its code. This
+// keeps an older failure, of the host or an earlier step, from passing as the call's own.
+template <typename Calls>
+std::optional<int32_t> failureByThreadError(Calls&& calls) {
+    SetLastError(0);
+    calls();
+    const DWORD error = GetLastError();
+    if (error == 0) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(error);
+}
+
+// A creation or load judged by the thread error value fails also when it gives a null handle
+// although the value stayed 0 (Wine's LoadImageA on a file that is not a bitmap): the failure is
+// then reported with the 0 that the call left, rather than a null passed on as a menu, brush or
+// bitmap.
+inline std::optional<int32_t> nullIsFailure(std::optional<int32_t> failure, const void* made) {
+    if (!failure && !made) {
+        return 0;
+    }
+    return failure;
+}
+
+// For Windows calls that the object makes for its own bookkeeping, which no action's steps name
+// (reads before a change, releases, the bounds of a range): gives the thread error value back at
+// the end of its scope as it was at the start, so that a judged call that fails without setting an
+// error reports what the action's own steps left.
+class ThreadErrorKeeper {
+  public:
+    ThreadErrorKeeper() : error_(GetLastError()) {}
+    ~ThreadErrorKeeper() {
+        if (GetLastError() != error_) {
+            SetLastError(error_);
+        }
+    }
+    ThreadErrorKeeper(const ThreadErrorKeeper&) = delete;
+    ThreadErrorKeeper& operator=(const ThreadErrorKeeper&) = delete;
+
+  private:
+    DWORD error_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,35 @@
+# Fails when a source under src/ includes a file of a higher layer. The folders are the layers,
+# bottom to top: the host contract and the Windows helpers, the store, the routines (actions and
+# events), the frame (exports, registry, ACE tables, editor menus). A file may include files of its
+# own layer and of lower ones.
+#   cmake -DSOURCE_DIR=<src> -P layers.cmake
+set(rank_contract 0)
+set(rank_platform 0)
+set(rank_store 1)
+set(rank_actions 2)
+set(rank_events 2)
+set(rank_frame 3)
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(faults "")
+foreach(source IN LISTS sources)
+    string(REGEX REPLACE "/.*" "" folder ${source})
+    if(NOT DEFINED rank_${folder})
+        string(APPEND faults "\n  ${source}: the folder ${folder} is no layer (tests/layers.cmake lists them)")
+        continue()
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"[^\"]+/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([^/\"]+)/.*" "\\1" included ${line})
+        if(NOT DEFINED rank_${included})
+            string(APPEND faults "\n  ${source}: includes ${included}/, which is no layer")
+        elseif(rank_${included} GREATER rank_${folder})
+            string(APPEND faults "\n  ${source}: ${folder}/ includes ${included}/, a higher layer")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "layers:${faults}")
+endif()
+list(LENGTH sources count)
+message(STATUS "layers: ${count} sources include only their own layer and lower ones")
