@@ -5,6 +5,7 @@
 // before the failure or change nothing, release nothing that a menu still shows, leave the store
 // consistent, and at the object's end leave alive only the menus it had to let go and what they
 // show. The call sites swept are listed at the end.
+#include "editor_side.h"
 #include "support/bitmap_files.h"
 #include "support/gdi_ledger.h"
 #include "support/menu_checks.h"
@@ -695,6 +696,25 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
         std::printf(" %s;", action);
     }
     std::printf("\n");
+}
+
+// A new action is swept as soon as it is registered: every action the editor offers has its calls
+// in the sweep, or is listed among the actions that judge no Windows call.
+TEST_F(FaultSweepTest, EveryActionTheEditorOffersIsSwept) {
+    std::set<std::string> swept;
+    for (const ActionCall& call : actionCalls()) {
+        if (*call.judgedCalls != '\0') {
+            swept.insert(call.title);
+        }
+    }
+    const std::set<std::string> withoutJudgedCalls(std::begin(kActionsWithoutJudgedCalls),
+                                                   std::end(kActionsWithoutJudgedCalls));
+    const std::vector<host::AceMenuItem> offered = host::readAceMenu(host.library(), host::AceKind::Action);
+    ASSERT_FALSE(offered.empty());
+    for (const host::AceMenuItem& item : offered) {
+        EXPECT_NE(swept.count(item.title) + withoutJudgedCalls.count(item.title), 0u)
+            << "\"" << item.title << "\" is neither swept nor listed as judging no Windows call";
+    }
 }
 
 // A call judged by its result that works but leaves an error has not failed: nothing is

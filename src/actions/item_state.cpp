@@ -1,6 +1,7 @@
-// Changing one existing item of a stored menu or of one of its named submenus. Each action finds
-// its menu (error 2 when it is not stored), addresses the item by position only for Position
-// Method 1, makes its change and redraws the main window's menu bar.
+// Changing one existing item of a stored menu or of one of its named submenus. Before a routine
+// runs, its entry has found the menu (error 2 when it is not stored) and addressed the item, by
+// position only for Position Method 1; the routine makes its change and redraws the main window's
+// menu bar.
 #include "actions/item_state.h"
 
 #include "actions/action_steps.h"
@@ -30,13 +31,13 @@ constexpr StateBits kCheckedBits{MFS_CHECKED, false};
 constexpr StateBits kHighlightBits{MFS_HILITE, false};
 
 // Request 1 ends on, 2 toggles, every other value ends off. All other bits stay as they are.
-UINT newState(UINT state, StateBits target, int32_t request) {
-    const bool isOn = ((state & target.bits) == target.bits) != target.setMeansOff;
+UINT newState(UINT state, StateBits stateBits, int32_t request) {
+    const bool isOn = ((state & stateBits.bits) == stateBits.bits) != stateBits.setMeansOff;
     const bool endsOn = request == 1 || (request == 2 && !isOn);
     if (endsOn == isOn) {
         return state;
     }
-    return endsOn != target.setMeansOff ? state | target.bits : state & ~target.bits;
+    return endsOn != stateBits.setMeansOff ? state | stateBits.bits : state & ~stateBits.bits;
 }
 
 // What CheckMenuRadioItem is given. It tries every value from first to last in turn, so a range
@@ -68,6 +69,7 @@ void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<UINT>& 
 // The values that name an item, ascending: the menu's positions, or the identifiers in it and below
 // it, since the search by identifier goes into submenus.
 std::vector<UINT> valuesNamingItems(HMENU menu, bool byPosition) {
+    // These reads are the object's own: the error reported is the one CheckMenuRadioItem leaves.
     const ThreadErrorKeeper keeper;
     std::vector<UINT> values;
     if (byPosition) {
@@ -108,7 +110,7 @@ bool setItemInfo(RunData& rd, HMENU menu, const ItemAddress& at, MENUITEMINFOA& 
     return !reportIfFailed(rd, failureByResult(SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)));
 }
 
-// Actions 22, 23 and 25: read the state, work out the new one, and write it even when it is the
+// Set Enabled, Set Check and Set Highlight: read the state, work out the new one, and write it even when it is the
 // same.
 void setState(RunData& rd, ItemAt at, int32_t request, MenuTarget target, StateBits bits) {
     MENUITEMINFOA read = newItemInfo(MIIM_STATE);

@@ -22,7 +22,7 @@ struct DisplayOptions {
 
 template <>
 struct ParamReading<DisplayOptions> {
-    static constexpr std::array kinds = integers<8>();
+    static constexpr std::array kinds = integerKinds<8>();
     static DisplayOptions take(ParamCursor& in) {
         return DisplayOptions{in.integer(), in.integer(), in.integer(), in.integer(),
                               in.integer(), in.integer(), in.integer(), in.integer()};

@@ -51,7 +51,7 @@ std::optional<int32_t> setBackground(HMENU menu, int32_t applyToSubmenus, HBRUSH
     return failureByResult(SetMenuInfo(menu, &info));
 }
 
-// Actions 14 and 15: one style bit of a stored menu's own menu and all its submenus, set when the
+// Set Auto-Dismiss and Set Modality: one style bit of a stored menu's own menu and all its submenus, set when the
 // choice is exactly 1 and cleared otherwise; the other bits stay as read. Nothing is redrawn.
 void setStyleBit(RunData& rd, HMENU menu, int32_t choice, DWORD bit) {
     const std::optional<DWORD> style = menuStyleOrReport(rd, menu);

@@ -40,7 +40,9 @@ class ReadParams {
     const std::string& text(size_t ordinal) const { return texts_[ordinal]; }
 
   private:
-    std::array<int32_t, kMostParams> integers_;  // each place written before it is read, and only those
+    // Left unset, since this is made for every call: each place is written before it is read, and
+    // only the places read are written.
+    std::array<int32_t, kMostParams> integers_;
     std::array<std::string, kMostTexts> texts_;
 };
 
@@ -69,7 +71,7 @@ template <typename T>
 struct ParamReading;
 
 template <size_t N>
-constexpr std::array<ParamKind, N> integers() {
+constexpr std::array<ParamKind, N> integerKinds() {
     std::array<ParamKind, N> kinds{};
     kinds.fill(ParamKind::Integer);
     return kinds;
@@ -90,14 +92,14 @@ struct ParamReading<std::string> {
 // A point: x, then y.
 template <>
 struct ParamReading<POINT> {
-    static constexpr std::array kinds = integers<2>();
+    static constexpr std::array kinds = integerKinds<2>();
     static POINT take(ParamCursor& in) { return POINT{in.integer(), in.integer()}; }
 };
 
 // A rectangle's sides: left, top, right, bottom.
 template <>
 struct ParamReading<RECT> {
-    static constexpr std::array kinds = integers<4>();
+    static constexpr std::array kinds = integerKinds<4>();
     static RECT take(ParamCursor& in) { return RECT{in.integer(), in.integer(), in.integer(), in.integer()}; }
 };
 

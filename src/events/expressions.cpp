@@ -32,7 +32,7 @@ size_t clampIndex(int32_t index, size_t size) {
     return std::min(static_cast<size_t>(index), size - 1);
 }
 
-// Expressions 16 and 49: the item's whole text, at most 255 characters, read into the caller's
+// Text of Item and Accelerator Text: the item's whole text, at most 255 characters, read into the caller's
 // buffer, or nothing when the item does not exist or has no text.
 using MenuTextBuffer = std::array<char, kMenuTextBufferSize>;
 

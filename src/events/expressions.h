@@ -26,20 +26,21 @@ int32_t itemAtPoint(RunData& rd, MenuTarget target, POINT onScreen);
 int32_t checkSpace(RunData& rd, MenuTarget target);
 const char* itemKeyAccelText(RunData& rd, MenuTarget target, ItemAt at);
 
-// Expressions 4-7: one side of the stored menu's exclusion rectangle, as action 18 last set it.
+// ExcRectLeft( to ExcRectBottom(: one side of the stored menu's exclusion rectangle, as Set
+// Exclusion Rectangle last set it.
 template <LONG RECT::*Side>
 int32_t exclusionRectSide(RunData&, StoredMenu& stored) {
     return stored.exclusionRect.*Side;
 }
 
-// Expressions 19-22: one side of the item's rectangle on the screen, or -1.
+// ItemRectLeft( to ItemRectBottom(: one side of the item's rectangle on the screen, or -1.
 int32_t itemRectSide(MenuTarget target, int32_t position, LONG RECT::*side);
 template <LONG RECT::*Side>
 int32_t itemRectSideOf(RunData&, MenuTarget target, int32_t position) {
     return itemRectSide(target, position, Side);
 }
 
-// Expressions 50 and 51: a frame coordinate on the screen, from the mouse's frame coordinate and
+// FrameToScreenX( and FrameToScreenY(: a frame coordinate on the screen, from the mouse's frame coordinate and
 // the cursor's position; -1 when the cursor's position cannot be read.
 int32_t frameToScreen(int32_t inFrame, int32_t mouseInFrame, LONG POINT::*axis);
 template <LONG POINT::*Axis>

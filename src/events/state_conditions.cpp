@@ -8,7 +8,7 @@
 namespace tarnwick {
 namespace {
 
-// Conditions 6 and 7: the style bit of the first stored menu of that name. A menu bar never
+// Menu Auto-Dismisses and Menu is Modeless: the style bit of the first stored menu of that name. A menu bar never
 // counts, whatever its handle's style says, and Windows is not asked about it.
 bool popupHasStyle(StoredPopup popup, DWORD styleBit) {
     const auto info = menuInfo(popup->menu, MIM_STYLE);

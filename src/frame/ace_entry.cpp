@@ -57,7 +57,7 @@ int32_t runExpression(RunData& rd,
         const ReadParams read(in, count, textPlaces);
         result = call(rd, read);
     } catch (...) {
-        result = returnsText ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(kEmptyText)) : -1;
+        result = expressionFailureWord(returnsText);
     }
     if (returnsText) {
         markStringResult(rd);

@@ -45,6 +45,12 @@ int32_t runExpression(RunData& rd,
                       uint16_t textPlaces,
                       ExpressionCall call) noexcept;
 
+// What an expression gives when its parameters name nothing or its routine fails: the empty text
+// or -1.
+inline int32_t expressionFailureWord(bool returnsText) {
+    return returnsText ? static_cast<int32_t>(reinterpret_cast<uintptr_t>(kEmptyText)) : -1;
+}
+
 namespace detail {
 
 template <typename T>
@@ -79,8 +85,11 @@ inline int32_t resultWord(const char* text) {
     return static_cast<int32_t>(reinterpret_cast<uintptr_t>(text));
 }
 
+// Only routines of the form below can be registered.
 template <auto F, typename = decltype(F)>
-struct Routine;
+struct Routine {
+    static_assert(sizeof(F) == 0, "a routine takes RunData& first, then its parameters in the order of the list");
+};
 
 // A routine `R f(RunData&, Args...)`: the host parameters its arguments take, and its call.
 template <auto F, typename R, typename... Args>
@@ -105,10 +114,10 @@ struct Routine<F, R (*)(RunData&, Args...)> {
     }
 
     // Gives every parameter its values in order, finds what they name, and runs the routine: its
-    // answer as the word the host gets, or `unfound` when something was not found.
+    // answer as the word the host gets, or `failureAnswer` when something was not found.
     template <Unresolved U, typename Answer>
-    static Answer call(RunData& rd, const ReadParams& read, Answer unfound) {
-        return callWith<U>(rd, read, unfound, std::index_sequence_for<Args...>{});
+    static Answer call(RunData& rd, const ReadParams& read, Answer failureAnswer) {
+        return callWith<U>(rd, read, failureAnswer, std::index_sequence_for<Args...>{});
     }
 
   private:
@@ -122,19 +131,21 @@ struct Routine<F, R (*)(RunData&, Args...)> {
     }
 
     template <Unresolved U, typename Answer, size_t... I>
-    static Answer callWith(RunData& rd, const ReadParams& read, Answer unfound, std::index_sequence<I...>) {
+    static Answer callWith(RunData& rd, const ReadParams& read, Answer failureAnswer, std::index_sequence<I...>) {
         [[maybe_unused]] ParamCursor cursor(read);
+        // A braced list is evaluated left to right, so the parameters are taken in their order.
         [[maybe_unused]] const std::tuple<Taken<Args>...> values{Reading<Args>::take(cursor)...};
         [[maybe_unused]] std::tuple<Found<Args>...> found;
+        // && stops at the first parameter that names nothing, so an action makes one report at most.
         const bool allFound =
             ((std::get<I>(found) = find<Args>(rd, std::get<I>(values), U), static_cast<bool>(std::get<I>(found))) &&
              ...);
         if (!allFound) {
-            return unfound;
+            return failureAnswer;
         }
         if constexpr (std::is_void_v<R>) {
             F(rd, *std::get<I>(found)...);
-            return unfound;
+            return Answer{};
         } else {
             return answer(F(rd, *std::get<I>(found)...));
         }
@@ -156,8 +167,7 @@ void actionCall(RunData& rd, const ReadParams& read) {
 
 template <auto F>
 int32_t expressionCall(RunData& rd, const ReadParams& read) {
-    const int32_t failure = returnsText<F> ? resultWord(kEmptyText) : -1;
-    return Routine<F>::template call<Unresolved::Quiet>(rd, read, failure);
+    return Routine<F>::template call<Unresolved::Quiet>(rd, read, expressionFailureWord(returnsText<F>));
 }
 
 template <auto F>
@@ -182,6 +192,7 @@ constexpr AceDef describe(const char* title, const char* display, uint16_t flags
     static_assert((std::is_convertible_v<Titles, const char*> && ...), "parameter titles are texts");
     static_assert(sizeof...(Titles) == Routine<F>::paramCount, "one title for each parameter the routine reads");
     static_assert(Routine<F>::paramCount <= kMostParams);
+    static_assert(kMostParams <= 16, "textPlaces holds one bit for each parameter");
     static_assert(std::popcount(Routine<F>::textPlaces()) <= kMostTexts);
     AceDef ace;
     ace.title = title;

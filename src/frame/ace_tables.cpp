@@ -16,6 +16,7 @@
 #include "frame/ace_entry.h"
 #include "frame/editor_menus.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace tarnwick {
@@ -482,22 +483,28 @@ constexpr MenuStep kExpressionTree[] = {
 // clang-format on
 
 // Every ACE with a title has one item in its kind's tree; condition 2, which has none, has no item.
-consteval bool everyTitledAceOnce(std::span<const AceDef> aces, std::span<const MenuStep> tree, uint16_t menuBase) {
+// Gives the index of the first ACE that breaks the rule, or the count of ACEs when none does.
+consteval size_t firstAceOutOfItsTree(std::span<const AceDef> aces, std::span<const MenuStep> tree, uint16_t menuBase) {
     for (size_t index = 0; index < aces.size(); ++index) {
         int items = 0;
         for (const MenuStep& step : tree) {
             items += step.kind == StepKind::Item && step.id == menuBase + index ? 1 : 0;
         }
         if (items != (aces[index].title ? 1 : 0)) {
-            return false;
+            return index;
         }
     }
-    return true;
+    return aces.size();
 }
 
-static_assert(everyTitledAceOnce(kConditions, kConditionTree, kConditionMenuBase));
-static_assert(everyTitledAceOnce(kActions, kActionTree, kActionMenuBase));
-static_assert(everyTitledAceOnce(kExpressions, kExpressionTree, kExpressionMenuBase));
+// When one of these fails, the compiler shows the index it got: the ACE at that place of its table
+// is missing from its tree, listed twice, or has no title and is listed.
+static_assert(firstAceOutOfItsTree(kConditions, kConditionTree, kConditionMenuBase) == std::size(kConditions),
+              "a condition is missing from the condition tree or listed twice");
+static_assert(firstAceOutOfItsTree(kActions, kActionTree, kActionMenuBase) == std::size(kActions),
+              "an action is missing from the action tree or listed twice");
+static_assert(firstAceOutOfItsTree(kExpressions, kExpressionTree, kExpressionMenuBase) == std::size(kExpressions),
+              "an expression is missing from the expression tree or listed twice");
 
 }  // namespace
 

@@ -22,8 +22,8 @@ constexpr T byKind(AceKind kind, T condition, T action, T expression) {
     return kind == AceKind::Condition ? condition : kind == AceKind::Action ? action : expression;
 }
 
-// The host's calling convention for the routines in its tables.
-using ConditionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
+// The host's calling convention for the routines in its tables: conditions and actions share one.
+using ConditionOrActionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t, int32_t);
 using ExpressionEntry = int32_t(TARNWICK_STDCALL*)(RunData* rd, int32_t paramId);
 
 // Host type codes of parameters.
@@ -44,9 +44,9 @@ constexpr uint16_t kExpressionMenuBase = 27000;
 // One registered ACE: everything the host and its editor read of it. The registrations of
 // frame/ace_entry.h fill it from the routine's signature and the titles they are given.
 struct AceDef {
-    const char* title = nullptr;       // the text of its item in the editor's menu; null when no menu offers it
-    const char* display = "";          // the display string, or an expression's keyword
-    ConditionEntry routine = nullptr;  // a condition's or an action's entry
+    const char* title = nullptr;  // the text of its item in the editor's menu; null when no menu offers it
+    const char* display = "";     // the display string, or an expression's keyword
+    ConditionOrActionEntry routine = nullptr;
     ExpressionEntry expressionRoutine = nullptr;
     uint16_t flags = 0;
     uint8_t paramCount = 0;

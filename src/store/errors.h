@@ -1,5 +1,5 @@
 // Reporting failures: every failing action stores a Windows system error code and raises
-// condition 0 "On Error".
+// the condition "On Error".
 #pragma once
 
 #include "contract/run_data.h"

@@ -1,5 +1,6 @@
-// The brushes and bitmaps the object makes: menu backgrounds (actions 13 and 37), item and
-// check-mark bitmaps and the icon bank's bitmaps (actions 27, 29 and 34). A menu shows them only
+// The brushes and bitmaps the object makes: menu backgrounds (Solid Color, Bitmap Pattern),
+// item and check-mark bitmaps and the icon bank's bitmaps (From Bitmap/Bank, Set Check Icons, Add
+// to Bank). A menu shows them only
 // while they exist, and menus taken from the application window outlive the object. The list
 // keeps, for each, the menus it was given to. When an action replaces what a menu or an item
 // shows, or takes a bitmap out of the bank, what it took off is released at once if no menu it

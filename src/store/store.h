@@ -67,7 +67,7 @@ bool nameIsFreeOrReport(RunData& rd, std::string_view name);
 // How a routine reads its "Position Method (0=Identifier, 1=Position)" parameter.
 enum class PositionMethodRule {
     OneMeansPosition,      // 1 is by position, every other value by identifier: most routines
-    NonZeroMeansPosition,  // every non-zero value is by position: actions 6, 10 and 11 only
+    NonZeroMeansPosition,  // every non-zero value is by position: Add Item, Add Line Break and Delete Item only
 };
 
 // Item addressing: the item value (an identifier, or a zero-based position in the target menu),
@@ -83,7 +83,7 @@ void purgeStore(RunData& rd);
 // Submenu table purge: removes from the record's submenus every entry whose menu fails IsMenu.
 void purgeSubmenus(StoredMenu& stored);
 
-// Appends the record of a menu the object created (actions 0 and 1) to storedMenus, and an equal
+// Appends the record of a menu the object created (Create Popup Menu, Create Menu Bar) to storedMenus, and an equal
 // record to ownedMenus so that the object's end destroys the menu. Both or neither are appended.
 void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup);
 

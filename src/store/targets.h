@@ -2,6 +2,12 @@
 // in one place after every parameter is read and before the routine runs (contract/param_reading.h
 // says how). An action whose parameters name nothing reports it, and its routine does not run; a
 // condition answers false, an expression -1 or the empty string.
+//
+// A routine's signature may take: MenuTarget (a menu and its submenu, or the root: two texts),
+// StoredMenu (a menu named alone), StoredPopup or StoredMenuBar (one of that kind), NewMenuName (a
+// name no stored menu has yet), ItemAt or ItemAtNonZeroByPosition (an item and its Position
+// Method); and from contract/param_reading.h int32_t, std::string, POINT and RECT. Another type
+// needs a ParamReading of its own.
 #pragma once
 
 #include "contract/param_reading.h"
@@ -75,7 +81,8 @@ struct ParamReading<NewMenuName> {
 template <PositionMethodRule Rule>
 struct AddressedItem : ItemAddress {};
 using ItemAt = AddressedItem<PositionMethodRule::OneMeansPosition>;
-using ItemAtNonZeroByPosition = AddressedItem<PositionMethodRule::NonZeroMeansPosition>;  // actions 6, 10, 11
+using ItemAtNonZeroByPosition =
+    AddressedItem<PositionMethodRule::NonZeroMeansPosition>;  // Add Item, Add Line Break, Delete Item
 
 template <PositionMethodRule Rule>
 struct ParamReading<AddressedItem<Rule>> {
