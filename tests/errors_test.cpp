@@ -57,6 +57,40 @@ TEST_F(ErrorsTest, TwoFailuresInOneActionTriggerTwiceAndTheSecondCodeStays) {
     EXPECT_EQ(obj.exprInt("LastError("), ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// An "On Error" event that fails itself (here it writes to a menu whose name it misspells) would
+// run itself again inside its own failure until the stack overflows. A failure inside the object's
+// "On Error" event sets the code and raises no further "On Error" of that object; another object's
+// failures still raise theirs, and the next failure after the event raises it again.
+TEST_F(ErrorsTest, AFailureInsideAnOnErrorEventSetsTheCodeAndRaisesNoFurtherOnError) {
+    host::HostedObject other;
+    int events = 0;
+    int otherEvents = 0;
+    std::vector<int32_t> seenAfterTheFailure;
+    obj.onTrigger("On Error", {-1}, [&](host::HostedObject& o) {
+        ++events;
+        o.act("Add Item", 1, "error", "Errorlog", "", -1, 1, "");
+        seenAfterTheFailure.push_back(o.exprInt("LastError("));
+        other.act("Delete Menu", "Nope", 0);
+    });
+    other.onTrigger("On Error", {-1}, [&](host::HostedObject& o) {
+        ++otherEvents;
+        o.act("Delete Menu", "Nope either", 0);
+        obj.act("Create Popup Menu", "");
+    });
+    obj.act("Create Popup Menu", "ErrorLog");
+    obj.act("Create Popup Menu", "ErrorLog");
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(otherEvents, 1);
+    EXPECT_THAT(seenAfterTheFailure, ElementsAre(2));
+    EXPECT_THAT(obj.triggeredConditions(), ElementsAre(0));
+    EXPECT_THAT(other.triggeredConditions(), ElementsAre(0));
+    EXPECT_EQ(obj.exprInt("LastError("), 13);
+    EXPECT_EQ(other.exprInt("LastError("), 2);
+
+    obj.act("Delete Menu", "Nope", 0);
+    EXPECT_EQ(events, 2);
+}
+
 // FormatMessageA allocates the text; it is released at the next evaluation and at the object's end.
 TEST_F(ErrorsTest, ErrorStringKeepsOneSystemTextUntilTheNextEvaluationOrTheEnd) {
     obj.act("Delete Menu", "Nope", 0);

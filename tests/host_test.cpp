@@ -439,18 +439,21 @@ TEST_F(HostTest, HandlersReEnterTheDllOnAnyObject) {
     HostedObject first;
     HostedObject second;
     // As an application would: when the name is taken, make the menu under another name, and
-    // one in the other object too; the handler's last call triggers again, one frame deeper.
+    // menus in the other object too; its failure triggers the other object's handler, one frame
+    // deeper. (An object's own failure inside its "On Error" triggers nothing.)
     int depth = 0;
     int deepest = 0;
-    first.onTrigger("On Error", {183}, [&](HostedObject& self) {
+    const auto nested = [&](HostedObject& self) {
         deepest = std::max(deepest, ++depth);
         if (depth == 1) {
             self.act("Create Popup Menu", "File 2");
             second.act("Create Popup Menu", "Mirror");
-            self.act("Create Popup Menu", "File");
+            second.act("Create Popup Menu", "Mirror");
         }
         --depth;
-    });
+    };
+    first.onTrigger("On Error", {183}, nested);
+    second.onTrigger("On Error", {183}, nested);
     first.act("Create Popup Menu", "File");
     EXPECT_TRUE(first.triggers().empty());
     first.act("Create Popup Menu", "File");
@@ -459,9 +462,9 @@ TEST_F(HostTest, HandlersReEnterTheDllOnAnyObject) {
     EXPECT_TRUE(first.cond("Menu Exists", "File 2"));
     EXPECT_TRUE(second.cond("Menu Exists", "Mirror"));
     EXPECT_FALSE(first.cond("Menu Exists", "Mirror"));
-    EXPECT_EQ(first.triggeredConditions(), std::vector<int>({0, 0}));
-    EXPECT_EQ(first.triggers()[1].during, "action 0 \"Create Popup Menu\"");
-    EXPECT_TRUE(second.triggers().empty());
+    EXPECT_EQ(first.triggeredConditions(), std::vector<int>({0}));
+    ASSERT_EQ(second.triggeredConditions(), std::vector<int>({0}));
+    EXPECT_EQ(second.triggers()[0].during, "action 0 \"Create Popup Menu\"");
 }
 
 TEST_F(HostTest, AnObjectEndedByItsOwnHandlerEndsAfterTheRoutineReturns) {

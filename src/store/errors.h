@@ -19,7 +19,8 @@ constexpr int32_t kNameTaken = ERROR_ALREADY_EXISTS;          // 183
 
 constexpr int32_t kOnErrorCondition = 0;
 
-// Stores the code first, since "On Error" compares its parameter with it, then triggers.
+// Stores the code first, since "On Error" compares its parameter with it, then triggers, unless the
+// object's "On Error" event is running: a failure inside it only stores its code.
 void reportError(RunData& rd, int32_t code);
 
 // Releases the text that "Error String" last returned.
