@@ -7,8 +7,8 @@
 //   tarnwick-play --manual CHAPTERS [--compare FILE]
 //
 // Exit status: 0 when all went well, 1 when an expectation failed, a fault happened, the output
-// differs from the file given to --compare or the log given to --record could not be written, 2 for wrong input or a
-// wrong command line, 3 when the program crashed.
+// differs from the file given to --compare or the log given to --record could not be written, 2
+// for wrong input or a wrong command line, 3 when the program crashed.
 #include "compare.h"
 #include "crash_report.h"
 #include "emulated_host.h"
@@ -244,8 +244,8 @@ std::optional<play::Scenario> parse(const CommandLine& command, const std::strin
     }
 }
 
-// Where screenshots go: --out, made when missing, or the folder the player started in. Made from
-// the folder the player started in, and named as the user wrote it.
+// Where screenshots go: --out (made when missing, and named in messages as the user wrote it), or
+// the folder the player started in.
 std::optional<std::string> screenshotFolder(const CommandLine& command) {
     if (command.out.empty()) {
         return play::currentFolder();
