@@ -6,6 +6,7 @@
 #include "support/test_host.h"
 
 #include "compare.h"
+#include "crash_report.h"
 #include "evaluator.h"
 #include "lexer.h"
 #include "manual.h"
@@ -168,6 +169,48 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"a stray character", "on start\n    print 1 ; 2\n", "bad.scenario:2:13: unexpected character ';'"},
         {"a missing parenthesis", "on start\n    print (1 + 2\n",
          "bad.scenario:2:17: expected ')', found the end of the line"},
+        {"a missing comma between parameters", "on start\n    \"Add Item\" 10 \"&Open\", \"File\", \"\", -1, 1, \"\"\n",
+         "bad.scenario:2:19: a comma is missing between parameters 1 and 2 of action \"Add Item\", before the text "
+         "\"&Open\""},
+        {"a missing comma between an expression's arguments", "on start\n    print ItemText$(\"File\" \"\", 1, 0)\n",
+         "bad.scenario:2:28: a comma is missing between parameters 1 and 2 of expression ItemText$(, before the text "
+         "\"\""},
+        {"a missing comma on an on line", "on \"On Popup Item Selected\" -1 \"File\"\n",
+         "bad.scenario:1:32: a comma is missing between parameters 1 and 2 of condition \"On Popup Item Selected\", "
+         "before the text \"File\""},
+        {"a quote inside a text", "on start\n    print \"Say \"hi\"\"\n",
+         "bad.scenario:2:16: the text \"Say \" ends at this quote; a quote inside a text is written \\\""},
+        {"a doubled quote inside a text", "on start\n    print \"a\"\"b\"\n",
+         "bad.scenario:2:13: the text \"a\" ends at this quote; a quote inside a text is written \\\""},
+        {"a text before a comment", "on start\n    print \"a\"# a comment\n", "(accepted)"},
+        {"a wrongly-cased on", "ON start\n    print 1\n",
+         "bad.scenario:1:1: expected on, and or input at the start of a line (the lines of a block are indented), "
+         "found the word ON; did you mean on? Names are case-sensitive."},
+        {"a wrongly-cased input", "Input\n    wait 1s\n",
+         "bad.scenario:1:1: expected on, and or input at the start of a line (the lines of a block are indented), "
+         "found the word Input; did you mean input? Names are case-sensitive."},
+        {"a wrongly-cased start", "on Start\n    print 1\n",
+         "bad.scenario:1:4: expected start or the title of a condition in quotes, found the word Start; did you mean "
+         "start? Names are case-sensitive."},
+        {"a wrongly-cased every", "input EVERY 150ms\n",
+         "bad.scenario:1:7: expected the end of the line, found the word EVERY; did you mean every? Names are "
+         "case-sensitive."},
+        {"a wrongly-cased statement", "on start\n    Print 1\n",
+         "bad.scenario:2:5: unknown statement Print; did you mean print? Names are case-sensitive."},
+        {"a wrongly-cased key", "input\n    key down\n",
+         "bad.scenario:2:9: unknown key down; did you mean DOWN? Names are case-sensitive. The keys are DOWN, UP, "
+         "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
+         "F10, F11, F12, a letter or digit, and ALT+ any of these"},
+        {"a wrongly-cased ALT", "input\n    key alt+f\n",
+         "bad.scenario:2:9: unknown key alt+f; did you mean ALT+F? Names are case-sensitive. The keys are DOWN, UP, "
+         "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
+         "F10, F11, F12, a letter or digit, and ALT+ any of these"},
+        {"a wrongly-cased key after ALT", "input\n    key ALT+Space\n",
+         "bad.scenario:2:9: unknown key ALT+Space; did you mean ALT+SPACE? Names are case-sensitive. The keys are "
+         "DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, "
+         "F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
+        {"a letter is typed in either case", "input\n    key n\n    key N\n    key ALT+f\n    key ALT+F\n",
+         "(accepted)"},
         {"a header that is none", "print 1\n",
          "bad.scenario:1:1: expected on, and or input at the start of a line (the lines of a block are indented), "
          "found the word print"},
@@ -334,6 +377,34 @@ TEST_F(PlayerTest, FailedExpectationsAreCountedAndLogged) {
               "end: 1 of 3 expectations met, 1 fault\n");
 }
 
+// The language has no variables: state lives in the menus, and the events of a trigger are
+// checked in their order, each after the earlier ones ran. Written from the fullest state down,
+// one error moves the state one step; written the other way, the first event's change lets the
+// second run as well.
+TEST_F(PlayerTest, EventsAreCheckedInTheirOrderEachAfterTheEarlierRan) {
+    const std::string oneToTwo = "on \"On Error\" -1\nand \"Menu Exists\" \"One\"\n    \"Create Popup Menu\" \"Two\"\n";
+    const std::string noneToOne =
+        "on \"On Error\" -1\nand not \"Menu Exists\" \"One\"\n    \"Create Popup Menu\" \"One\"\n";
+    struct Case {
+        const char* row;
+        std::string events;
+        int menus;
+    };
+    const Case cases[] = {
+        {"from the fullest state down", oneToTwo + noneToOne, 1},
+        {"from the emptiest state up", noneToOne + oneToTwo, 2},
+    };
+    for (const Case& c : cases) {
+        const Scenario scenario = parse("on start\n    \"Delete Menu\" \"Nope\", 0\n" + c.events +
+                                        "on start\n    expect TotalStoredMenus() = " + std::to_string(c.menus) + "\n");
+        play::PlayLog log;
+        play::PlayOptions options;
+        options.parkPointer = false;
+        const play::PlayResult result = play::playScenario(scenario, host, log, options);
+        EXPECT_EQ(result.expectationsMet, 1) << c.row << "\n" << log.text();
+    }
+}
+
 TEST_F(PlayerTest, ComparisonsOfExpectations) {
     struct Case {
         const char* comparison;
@@ -439,6 +510,9 @@ TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {
         "    expect ItemRectLeft(\"M\", \"Sub\", 0) > 0\n"
         "    wait until TotalStoredMenus() = 5 within 200ms\n"
         "    move ItemRectLeft(\"M\", \"\", 5) + 1, 5\n"
+        "    move ItemRectLeft(\"m\", \"\", 0) + 1, 5\n"
+        "    move ItemRectLeft(\"M\", \"sub\", 0) + 1, 5\n"
+        "    move 1, ItemRectTop(\"Elsewhere\", \"\", 0)\n"
         "    key ESCAPE\n"
         "    key ESCAPE\n");
     play::PlayLog log;
@@ -452,8 +526,15 @@ TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {
              "    wait until TotalStoredMenus() = 5 within 200ms\n    FAULT: bad.scenario:11:5: wait until "
              "TotalStoredMenus() = 5 within 200ms: not so within 0.2s\n",
              "    move ItemRectLeft(\"M\", \"\", 5) + 1, 5\n    warning: ItemRectLeft(\"M\", \"\", 5) gave -1, its "
-             "failure "
-             "value: the pointer may miss what it aims at\n",
+             "failure value, so the pointer may miss what it aims at: with its menu stored, a -1 usually means an "
+             "item that is not there or a menu that is not on the screen\n",
+             "    warning: ItemRectLeft(\"m\", \"\", 0) gave -1, its failure value, so the pointer may miss what it "
+             "aims at: no stored menu is named \"m\"; did you mean \"M\"? Names are case-sensitive.\n",
+             "    warning: ItemRectLeft(\"M\", \"sub\", 0) gave -1, its failure value, so the pointer may miss what "
+             "it aims at: menu \"M\" has no submenu named \"sub\"; did you mean \"Sub\"? Names are "
+             "case-sensitive.\n",
+             "    warning: ItemRectTop(\"Elsewhere\", \"\", 0) gave -1, its failure value, so the pointer may miss "
+             "what it aims at: no stored menu is named \"Elsewhere\"\n",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     }
@@ -488,6 +569,29 @@ TEST(PlayerLogs, ComparedLineByLineExceptErrorTexts) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play::compareWithExpected(c.produced, c.expected, "x.log"), c.difference) << c.row;
+    }
+}
+
+// A crash names the exception, when it is a common one, and the line that was running.
+TEST(PlayerCrashes, NameTheExceptionAndTheLineRunning) {
+    struct Case {
+        const char* row;
+        DWORD code;
+        std::string running;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a stack overflow in a play", 0xC00000FD, "while x.scenario:3:5 was running: print 1",
+         "tarnwick-play: crashed with a stack overflow (exception 0xC00000FD at 0x00401000) while x.scenario:3:5 was "
+         "running: print 1\n"},
+        {"an access violation outside a play", 0xC0000005, "",
+         "tarnwick-play: crashed with an access violation (exception 0xC0000005 at 0x00401000)\n"},
+        {"an integer division by zero", 0xC0000094, "",
+         "tarnwick-play: crashed with an integer division by zero (exception 0xC0000094 at 0x00401000)\n"},
+        {"a code without a name", 0xE0001234, "", "tarnwick-play: crashed with exception 0xE0001234 at 0x00401000\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(play::crashMessage(c.code, reinterpret_cast<const void*>(0x00401000), c.running), c.message) << c.row;
     }
 }
 
@@ -647,6 +751,25 @@ TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
          2,
          "tarnwick-play: one scenario at a time: a.scenario and b.scenario given",
          ""},
+        {"--record with --compare",
+         {},
+         "x.scenario --record x.log --compare x.log",
+         2,
+         "tarnwick-play: --record writes the log that --compare compares with: give one of them",
+         ""},
+        {"--check with --record",
+         {},
+         "--check x.scenario --record x.log",
+         2,
+         "tarnwick-play: --check only reads the scenario: it takes no --out, --compare, --record, --reference or "
+         "--manual",
+         ""},
+        {"an --out folder that cannot be made, named as given",
+         {{"x.scenario", kPrintOne}},
+         "x.scenario --out missing/shots",
+         2,
+         "tarnwick-play: cannot make missing/shots: ",
+         ""},
         {"a missing scenario",
          {},
          "missing.scenario",
@@ -760,6 +883,28 @@ TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
         }
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
     }
+}
+
+// --record writes exactly what --compare compares with, named from the folder the player was
+// started in; a play that does not pass leaves the log it would replace alone.
+TEST_F(PlayerProgram, ARecordedLogComparesEqual) {
+    write({"sub/x.scenario",
+           "on start\n    \"Delete Menu\" \"Nope\", 0\n    print \"a\\tb\"\n    expect TotalStoredMenus() = 0\n"
+           "on \"On Error\" -1\n    print LastError$()\n"});
+    const Run recorded = this->run("sub/x.scenario --record sub/x.log");
+    EXPECT_EQ(recorded.status, 0u) << recorded.err;
+    EXPECT_EQ(recorded.err, "");
+    EXPECT_EQ(contentOf(folder_ / "sub" / "x.log"), recorded.out);
+    const Run compared = this->run("sub/x.scenario --compare sub/x.log");
+    EXPECT_EQ(compared.status, 0u) << compared.err;
+    EXPECT_EQ(compared.err, "");
+
+    write({"sub/x.scenario", "on start\n    expect TotalStoredMenus() = 1\n"});
+    const Run failing = this->run("sub/x.scenario --record sub/x.log");
+    EXPECT_EQ(failing.status, 1u);
+    EXPECT_NE(failing.err.find("tarnwick-play: sub/x.log is not written: the play did not pass\n"), std::string::npos)
+        << failing.err;
+    EXPECT_EQ(contentOf(folder_ / "sub" / "x.log"), recorded.out);
 }
 
 // A relative --out is taken from the folder the player was started in, not from the scenario's.

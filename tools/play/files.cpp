@@ -68,12 +68,12 @@ std::optional<std::string> readFile(const std::string& file, std::string& failur
     return bytes;
 }
 
-std::string writeFile(const std::string& file, std::string_view bytes) {
+std::string writeFile(const std::string& file, std::string_view bytes, const std::string& named) {
     const FileHandle handle = openFile(file, GENERIC_WRITE, CREATE_ALWAYS);
     DWORD written = 0;
     if (!handle || !WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
-        return failed("write", file);
+        return failed("write", named.empty() ? file : named);
     }
     return {};
 }

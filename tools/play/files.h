@@ -17,8 +17,8 @@ std::string systemMessage(DWORD code);
 // The file's bytes; nothing when it cannot be read, with `failure` set to "cannot read F: why".
 std::optional<std::string> readFile(const std::string& file, std::string& failure);
 
-// Empty on success, otherwise "cannot write F: why".
-std::string writeFile(const std::string& file, std::string_view bytes);
+// Empty on success, otherwise "cannot write F: why", F named as `named` when it is given.
+std::string writeFile(const std::string& file, std::string_view bytes, const std::string& named = {});
 
 // The full path of a file or folder named from the current folder.
 std::string fullPath(const std::string& path);

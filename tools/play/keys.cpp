@@ -33,13 +33,13 @@ std::string upper(std::string_view text) {
     return out;
 }
 
+// Named keys are written as listed; a letter stands for itself in either case, as its mnemonic.
 std::optional<KeyStroke> singleKey(std::string_view name) {
-    const std::string wanted = upper(name);
-    if (wanted.size() == 1 && std::isalnum(static_cast<unsigned char>(wanted[0]))) {
-        return KeyStroke{false, true, static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(wanted[0])))};
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return KeyStroke{false, true, static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(name[0])))};
     }
     for (const NamedKey& key : kNamedKeys) {
-        if (wanted == key.name) {
+        if (name == key.name) {
             return KeyStroke{false, false, key.code};
         }
     }
@@ -49,9 +49,9 @@ std::optional<KeyStroke> singleKey(std::string_view name) {
 }  // namespace
 
 std::optional<KeyStroke> keyNamed(std::string_view name) {
-    const std::string wanted = upper(name);
-    if (wanted.rfind("ALT+", 0) == 0) {
-        std::optional<KeyStroke> key = singleKey(std::string_view(wanted).substr(4));
+    constexpr std::string_view kAlt = "ALT+";
+    if (name.starts_with(kAlt)) {
+        std::optional<KeyStroke> key = singleKey(name.substr(kAlt.size()));
         if (!key || key->code == VK_MENU) {
             return std::nullopt;
         }
@@ -62,7 +62,15 @@ std::optional<KeyStroke> keyNamed(std::string_view name) {
         }
         return key;
     }
-    return singleKey(wanted);
+    return singleKey(name);
+}
+
+std::optional<std::string> keyNameInItsCase(std::string_view name) {
+    std::string written = upper(name);
+    if (written == name || !keyNamed(written)) {
+        return std::nullopt;
+    }
+    return written;
 }
 
 std::vector<std::string> keyNameList() {

@@ -43,6 +43,18 @@ constexpr std::string_view kPairedSymbols[] = {"<>", "<=", ">=", "~="};
 constexpr uint64_t kLargestLiteral = 0xFFFFFFFFull;
 constexpr size_t kShownTextLength = 40;  // of a text named in a message
 
+// A long text named in a message is cut, at a character's start.
+std::string shortened(const std::string& text) {
+    if (text.size() <= kShownTextLength) {
+        return text;
+    }
+    size_t end = kShownTextLength;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end) + "...";
+}
+
 class LineLexer {
   public:
     LineLexer(const std::string& file, std::string_view line, int lineNumber)
@@ -127,12 +139,23 @@ class LineLexer {
             }
             const char c = line_[at_++];
             if (c == '"') {
+                requireTextEnd(token, at_ - 1);
                 return token;
             }
             if (c == '\0') {
                 fail(at_ - 1, "a text cannot hold a NUL byte: the DLL's texts end at the first one");
             }
             token.text += c == '\\' ? escaped() : c;
+        }
+    }
+
+    // Nothing in the language follows a text without a blank but a symbol or a comment: a word, a
+    // number or another quote right after it means a quote meant to be inside it ("Say "hi"").
+    void requireTextEnd(const Token& text, size_t quote) {
+        const char next = at_ < line_.size() ? line_[at_] : ' ';
+        if (isNameChar(next) || next == '"') {
+            fail(quote, "the text " + quoted(shortened(text.text)) +
+                            " ends at this quote; a quote inside a text is written \\\"");
         }
     }
 
@@ -227,18 +250,6 @@ class LineLexer {
     size_t countedTo_ = 0;
     int column_ = 1;
 };
-
-// A long text named in a message is cut, at a character's start.
-std::string shortened(const std::string& text) {
-    if (text.size() <= kShownTextLength) {
-        return text;
-    }
-    size_t end = kShownTextLength;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return text.substr(0, end) + "...";
-}
 
 }  // namespace
 

@@ -28,6 +28,17 @@ std::string describeName(const AceEntry& ace) {
     return "\"" + ace.menuTitle + "\"";
 }
 
+// "action "Add Item"", "expression ItemText$(".
+std::string kindAndName(const AceEntry& ace) {
+    return host::kindName(ace.kind) + std::string(" ") + describeName(ace);
+}
+
+// Whether the token can start a value: what a missing comma leaves after the value before it.
+bool startsValue(const Token& token) {
+    return token.is(Type::Text) || token.is(Type::Call) || token.isSymbol('(') ||
+           (token.is(Type::Number) && token.text.empty());
+}
+
 Expr binary(Expr::Op op, Kind kind, Where where, Expr left, Expr right) {
     Expr expr;
     expr.op = op;
@@ -70,9 +81,21 @@ void LineParser::unexpected(const std::string& wanted) const {
     fail(peek().where, "expected " + wanted + ", found " + peek().describe());
 }
 
+void LineParser::unexpected(const std::string& wanted, const std::vector<std::string>& words) const {
+    const std::string hint = peek().is(Type::Word) ? didYouMean(peek().text, words, false) : std::string();
+    fail(peek().where, "expected " + wanted + ", found " + peek().describe() + hint);
+}
+
 void LineParser::expectEnd() const {
     if (!atEnd()) {
         unexpected("the end of the line");
+    }
+}
+
+void LineParser::requireNoValueNext(const AceEntry& ace, size_t given) const {
+    if (startsValue(peek())) {
+        fail(peek().where, "a comma is missing between parameters " + std::to_string(given) + " and " +
+                               std::to_string(given + 1) + " of " + kindAndName(ace) + ", before " + peek().describe());
     }
 }
 
@@ -107,6 +130,7 @@ AceCall LineParser::aceCall(AceKind kind, std::string_view endWord) {
             places.push_back(peek().where);
             call.args.push_back(expression());
             if (!peek().isSymbol(',')) {
+                requireNoValueNext(*call.ace, call.args.size());
                 break;
             }
             take();
@@ -124,7 +148,7 @@ void LineParser::checkArguments(const AceEntry& ace,
                                 const std::vector<Expr>& args,
                                 const std::vector<Where>& places,
                                 Where end) const {
-    const std::string name = host::kindName(ace.kind) + std::string(" ") + describeName(ace);
+    const std::string name = kindAndName(ace);
     const size_t wanted = ace.params.size();
     if (args.size() > wanted) {
         fail(places[wanted],
@@ -272,6 +296,7 @@ Expr LineParser::call() {
             places.push_back(peek().where);
             expr.operands.push_back(expression());
             if (!peek().isSymbol(',')) {
+                requireNoValueNext(*expr.ace, expr.operands.size());
                 break;
             }
             take();

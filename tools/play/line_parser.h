@@ -35,8 +35,12 @@ class LineParser {
 
     [[noreturn]] void fail(Where where, const std::string& message) const;
     [[noreturn]] void unexpected(const std::string& wanted) const;
+    // The same, with the closest of these words when a word was found ("did you mean on?").
+    [[noreturn]] void unexpected(const std::string& wanted, const std::vector<std::string>& words) const;
     void expectEnd() const;
     void skipSymbol(char c);
+    // After the given number of the ACE's parameters and no comma: a value next is a comma missing.
+    void requireNoValueNext(const host::AceEntry& ace, size_t given) const;
 
     const host::AceEntry& resolve(host::AceKind kind, const Token& name) const;
 

@@ -1,15 +1,16 @@
 // tarnwick-play: plays a scenario on the emulated host with Tarnwick.dll and writes its log, or
 // writes the reference of the DLL's vocabulary or the manual.
 //
-//   tarnwick-play SCENARIO [--out DIR] [--compare LOG] [--time-limit SECONDS]
+//   tarnwick-play SCENARIO [--out DIR] [--compare LOG | --record LOG] [--time-limit SECONDS]
 //   tarnwick-play --check SCENARIO
 //   tarnwick-play --reference [--compare FILE]
 //   tarnwick-play --manual CHAPTERS [--compare FILE]
 //
-// Exit status: 0 when all went well, 1 when an expectation failed, a fault happened or the output
-// differs from the file given to --compare, 2 for wrong input or a wrong command line, 3 when the
-// program crashed.
+// Exit status: 0 when all went well, 1 when an expectation failed, a fault happened, the output
+// differs from the file given to --compare or the log given to --record could not be written, 2
+// for wrong input or a wrong command line, 3 when the program crashed.
 #include "compare.h"
+#include "crash_report.h"
 #include "emulated_host.h"
 #include "encoding.h"
 #include "files.h"
@@ -44,6 +45,7 @@ struct CommandLine {
     std::string scenario;  // every name in UTF-8
     std::string out;
     std::string compare;
+    std::string record;  // where the log of a play that passed is written
     std::string manual;  // the folder of the manual's chapters
     unsigned timeLimitSeconds = 60;
     bool check = false;
@@ -52,7 +54,7 @@ struct CommandLine {
 };
 
 const char kUsage[] =
-    "usage: tarnwick-play SCENARIO [--out DIR] [--compare LOG] [--time-limit SECONDS]\n"
+    "usage: tarnwick-play SCENARIO [--out DIR] [--compare LOG | --record LOG] [--time-limit SECONDS]\n"
     "       tarnwick-play --check SCENARIO\n"
     "       tarnwick-play --reference [--compare FILE]\n"
     "       tarnwick-play --manual CHAPTERS [--compare FILE]\n"
@@ -63,13 +65,15 @@ const char kUsage[] =
     "                        the folder the player was started in when not given\n"
     "  --compare LOG         compare the log (or the reference) with this file; a difference\n"
     "                        is shown as a unified diff and makes the exit status 1\n"
+    "  --record LOG          write the log to this file when the play passes: what --compare\n"
+    "                        compares with\n"
     "  --time-limit SECONDS  end a play that runs longer, with a FAULT line (60 when not given)\n"
     "  --check               read the scenario and report wrong input; play nothing\n"
     "  --reference           write the DLL's vocabulary as Markdown\n"
     "  --manual CHAPTERS     write the manual from the folder of its chapters (docs/manual)\n"
     "\n"
-    "exit status: 0 all went well, 1 an expectation failed, a fault happened or the output\n"
-    "differs, 2 wrong input or command line, 3 the player crashed\n";
+    "exit status: 0 all went well, 1 an expectation failed, a fault happened, the output\n"
+    "differs or the log could not be recorded, 2 wrong input or command line, 3 the player crashed\n";
 
 // The command line, or what is wrong with it.
 struct Reading {
@@ -90,7 +94,8 @@ Reading readCommandLine(const std::vector<std::string>& args) {
     CommandLine& command = reading.command;
     for (size_t i = 0; i < args.size() && reading.wrong.empty(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--out" || arg == "--compare" || arg == "--time-limit" || arg == "--manual";
+        const bool takesValue =
+            arg == "--out" || arg == "--compare" || arg == "--record" || arg == "--time-limit" || arg == "--manual";
         if (takesValue && i + 1 == args.size()) {
             reading.wrong = arg + " needs a value";
             break;
@@ -105,6 +110,8 @@ Reading readCommandLine(const std::vector<std::string>& args) {
             command.out = args[++i];
         } else if (arg == "--compare") {
             command.compare = args[++i];
+        } else if (arg == "--record") {
+            command.record = args[++i];
         } else if (arg == "--manual") {
             command.manual = args[++i];
         } else if (arg == "--time-limit") {
@@ -132,11 +139,15 @@ Reading readCommandLine(const std::vector<std::string>& args) {
         reading.wrong = std::string(command.reference ? "--reference" : "--manual") + " reads no scenario";
     } else if (!writesDocument && command.scenario.empty()) {
         reading.wrong = "no scenario given";
-    } else if (command.check && (!command.out.empty() || !command.compare.empty() || writesDocument)) {
-        reading.wrong = "--check only reads the scenario: it takes no --out, --compare, --reference or --manual";
-    } else if (writesDocument && !command.out.empty()) {
+    } else if (command.check &&
+               (!command.out.empty() || !command.compare.empty() || !command.record.empty() || writesDocument)) {
         reading.wrong =
-            std::string(command.reference ? "--reference" : "--manual") + " writes no screenshots: it takes no --out";
+            "--check only reads the scenario: it takes no --out, --compare, --record, --reference or --manual";
+    } else if (!command.record.empty() && !command.compare.empty()) {
+        reading.wrong = "--record writes the log that --compare compares with: give one of them";
+    } else if (writesDocument && (!command.out.empty() || !command.record.empty())) {
+        reading.wrong = std::string(command.reference ? "--reference" : "--manual") +
+                        " plays no scenario: it takes no --out or --record";
     }
     return reading;
 }
@@ -233,18 +244,32 @@ std::optional<play::Scenario> parse(const CommandLine& command, const std::strin
     }
 }
 
-// Where screenshots go: --out, made when missing, or the folder the player started in.
+// Where screenshots go: --out (made when missing, and named in messages as the user wrote it), or
+// the folder the player started in.
 std::optional<std::string> screenshotFolder(const CommandLine& command) {
     if (command.out.empty()) {
         return play::currentFolder();
     }
-    const std::string folder = play::fullPath(command.out);
-    const std::string failure = play::makeFolder(folder);
+    const std::string failure = play::makeFolder(command.out);
     if (!failure.empty()) {
         std::fprintf(stderr, "tarnwick-play: %s\n", failure.c_str());
         return std::nullopt;
     }
-    return folder;
+    return play::fullPath(command.out);
+}
+
+// The log of a play that passed, as --compare will read it; the status of the play.
+int record(const CommandLine& command, const std::string& fullName, const std::string& log, int status) {
+    if (status != kOk) {
+        std::fprintf(stderr, "tarnwick-play: %s is not written: the play did not pass\n", command.record.c_str());
+        return status;
+    }
+    const std::string failure = play::writeFile(fullName, log, command.record);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "tarnwick-play: %s\n", failure.c_str());
+        return kFailed;
+    }
+    return kOk;
 }
 
 std::string folderOf(const std::string& file) {
@@ -286,6 +311,8 @@ int playFile(const CommandLine& command) {
         return kWrongInput;
     }
     options.screenshotDir = *screenshots;
+    const std::string recordTo =
+        command.record.empty() ? "" : play::fullPath(command.record);  // before the folder changes
     // The files a scenario's actions name are found beside it, as an application finds its own.
     const std::string folder = folderOf(command.scenario);
     if (!folder.empty() && !play::enterFolder(folder)) {
@@ -295,6 +322,9 @@ int playFile(const CommandLine& command) {
     }
     const play::PlayResult result = play::playScenario(*scenario, host, log, options);
     const int status = result.ok() && violations == 0 ? kOk : kFailed;
+    if (!recordTo.empty()) {
+        return record(command, recordTo, log.text(), status);
+    }
     if (expected) {
         const int compared = compareWith(log.text(), *expected, command.compare);
         return compared != kOk ? compared : status;
@@ -302,17 +332,10 @@ int playFile(const CommandLine& command) {
     return status;
 }
 
-LONG WINAPI reportCrash(EXCEPTION_POINTERS* pointers) {
-    std::fprintf(stderr, "tarnwick-play: crashed with exception 0x%08lX at %p\n",
-                 pointers->ExceptionRecord->ExceptionCode, pointers->ExceptionRecord->ExceptionAddress);
-    std::fflush(stderr);
-    ExitProcess(kCrashed);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetUnhandledExceptionFilter(reportCrash);
+    play::reportCrashes(kCrashed);
     _setmode(_fileno(stdout), _O_BINARY);  // the log and the reference end their lines with \n alone
     _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::string> args;

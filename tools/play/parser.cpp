@@ -31,6 +31,8 @@ bool endsWithPng(std::string_view file) {
 const std::vector<std::string> kStatementWords = {"print", "expect", "screenshot", "key",
                                                   "click", "rclick", "move",       "wait"};
 
+const std::vector<std::string> kBlockWords = {"on", "and", "input"};
+
 const char* statementWord(Statement::Type type) {
     return type == Statement::Type::Click ? "click" : type == Statement::Type::RightClick ? "rclick" : "move";
 }
@@ -157,17 +159,19 @@ class ScenarioParser {
             if (p.peek().isWord("every")) {
                 p.take();
                 scenario_.stepMs = duration(p);
+            } else if (!p.atEnd()) {
+                p.unexpected("the end of the line", {"every"});
             }
             p.expectEnd();
             block_ = Block::Input;
             return;
         }
-        p.unexpected("on, and or input at the start of a line (the lines of a block are indented)");
+        p.unexpected("on, and or input at the start of a line (the lines of a block are indented)", kBlockWords);
     }
 
     void onTrigger(LineParser& p, Event& event) {
         if (!p.peek().is(Type::Text)) {
-            p.unexpected("start or the title of a condition in quotes");
+            p.unexpected("start or the title of a condition in quotes", {"start"});
         }
         const Token& title = p.take();
         const AceEntry& ace = p.resolve(AceKind::Condition, title);
@@ -186,6 +190,7 @@ class ScenarioParser {
                 shapes.push_back(shape);
                 event.triggerArgs.push_back(std::move(value));
                 if (!p.peek().isSymbol(',')) {
+                    p.requireNoValueNext(ace, event.triggerArgs.size());
                     break;
                 }
                 p.take();
@@ -375,7 +380,9 @@ class ScenarioParser {
         }
         const std::optional<KeyStroke> stroke = keyNamed(name);
         if (!stroke) {
-            const std::string hint = didYouMean(name, keyNameList(), false);
+            const std::optional<std::string> inItsCase = keyNameInItsCase(name);
+            const std::string hint =
+                didYouMean(name, inItsCase ? std::vector<std::string>{*inItsCase} : keyNameList(), false);
             p.fail(where, "unknown key " + std::string(name) +
                               (hint.empty() ? "; the keys are " : hint + " The keys are ") + keyNames());
         }

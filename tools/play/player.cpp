@@ -1,5 +1,6 @@
 #include "player.h"
 
+#include "crash_report.h"
 #include "encoding.h"
 #include "evaluator.h"
 #include "files.h"
@@ -7,6 +8,7 @@
 #include "input_player.h"
 #include "keys.h"
 #include "lexer.h"
+#include "missed_aim.h"
 #include "pointer.h"
 #include "running_lines.h"
 #include "screenshot.h"
@@ -56,6 +58,7 @@ class Player {
 
     PlayResult play() {
         const TimeLimit limit(options_.timeLimitMs, [this] { timeIsUp(); });
+        const CrashWatch crashWatch(running_);
         object_ = std::make_unique<HostedObject>(host_);
         object_->observeTriggers([this](HostedObject&, int condition) { observe(condition); });
         for (const Event& event : scenario_.events) {
@@ -319,19 +322,22 @@ class Player {
     }
 
     void pointer(const Statement& s) {
-        std::vector<std::string> failed;  // the expressions that gave their failure value
+        std::vector<std::pair<const Expr*, std::vector<Value>>> failed;  // the calls that gave their failure value
         std::optional<std::vector<Value>> values =
             arguments(s.values, [&failed](const Expr& call, const std::vector<Value>& args, const Value& result) {
                 if (!result.isText() && result.integer() == -1) {
-                    failed.push_back(describeCall(call, args));
+                    failed.emplace_back(&call, args);
                 }
             });
         if (!values) {
             return;
         }
         log_.line(s.source);
-        for (const std::string& call : failed) {
-            log_.line("warning: " + call + " gave -1, its failure value: the pointer may miss what it aims at");
+        for (const auto& [call, args] : failed) {
+            const std::string why = whyMinusOne(args, *object_);
+            log_.line("warning: " + describeCall(*call, args) +
+                      " gave -1, its failure value, so the pointer may miss what it aims at" +
+                      (why.empty() ? "" : ": " + why));
         }
         const POINT point{(*values)[0].integer(), (*values)[1].integer()};
         std::optional<MenuItemAt> item;

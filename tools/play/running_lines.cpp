@@ -16,6 +16,15 @@ RunningLines::Entry::~Entry() {
 
 std::string RunningLines::describe() const {
     const std::lock_guard hold(lock_);
+    return describeHeld();
+}
+
+std::optional<std::string> RunningLines::describeIfFree() const {
+    const std::unique_lock hold(lock_, std::try_to_lock);
+    return hold.owns_lock() ? std::optional<std::string>(describeHeld()) : std::nullopt;
+}
+
+std::string RunningLines::describeHeld() const {
     if (lines_.empty()) {
         return "while no line was running";
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,13 @@ class RunningLines {
 
     // "while x.scenario:12:5 was running: "Set Check" ... (inside on start)"
     std::string describe() const;
+    // The same, or nothing when a line is being entered or left this moment (for a crash, whose
+    // thread may have stopped there).
+    std::optional<std::string> describeIfFree() const;
 
   private:
+    std::string describeHeld() const;  // with the lock held
+
     struct Line {
         std::string place;
         std::string text;
