@@ -52,6 +52,7 @@ constexpr std::string_view kOnError = "On Error";
 constexpr std::string_view kDisplayPopupMenu = "Display Popup Menu";
 constexpr std::string_view kSetRadioCheck = "Set Radio Check";
 constexpr std::string_view kDeleteAllMenus = "Delete All Menus";
+constexpr std::string_view kRevertWindowMenu = "Revert Window Menu";
 constexpr std::string_view kMenuBarItemSelected = "On Menu Bar Item Selected";
 // The events an application of the soak handles, in the order their handlers are registered.
 constexpr std::string_view kEvents[] = {kOnError,
@@ -125,6 +126,7 @@ class Soak {
         keptRoots_.clear();
         patternBitmaps_.clear();
         leftByEarlier_.clear();
+        leftByAnothersRevert_.clear();
         spy_.clear();
         {
             host::HostedObject first(host_);
@@ -472,10 +474,44 @@ class Soak {
                 }
                 if (entry.menuTitle == kDisplayPopupMenu) {
                     display(args);
+                } else if (entry.menuTitle == kRevertWindowMenu) {
+                    revertWindowMenu(entry, args);
                 } else {
                     object_->callAction(entry.index, args);
                 }
                 break;
+        }
+    }
+
+    // Revert Window Menu destroys the window menu, to which every living object may have given
+    // brushes and bitmaps. The object that reverts releases what only that menu showed of its own;
+    // another object is not told, and keeps what it gave the window menu until its own end (the
+    // end's check still sees that it goes then).
+    void revertWindowMenu(const host::AceEntry& entry, const std::vector<host::Value>& args) {
+        std::map<uint32_t, std::vector<HMENU>> othersShown;  // a listed handle -> its users alive now
+        for (const host::HostedObject* object : alive_) {
+            if (object == object_) {
+                continue;
+            }
+            for (const GdiObject& made : *runDataOf(*object).gdiObjects) {
+                std::vector<HMENU>& users = othersShown[GdiLedger::word(made.handle)];
+                std::copy_if(made.users.begin(), made.users.end(), std::back_inserter(users),
+                             [](HMENU user) { return IsMenu(user); });
+            }
+        }
+        object_->callAction(entry.index, args);
+        for (const host::HostedObject* object : alive_) {
+            if (object == object_) {
+                continue;
+            }
+            for (const GdiObject& made : *runDataOf(*object).gdiObjects) {
+                const std::vector<HMENU>& users = othersShown[GdiLedger::word(made.handle)];
+                if (!users.empty() &&
+                    std::none_of(users.begin(), users.end(), [](HMENU user) { return IsMenu(user); })) {
+                    leftByAnothersRevert_.insert(GdiLedger::word(made.handle));
+                    leftByAnothersRevert_.insert(GdiLedger::word(made.patternBitmap));
+                }
+            }
         }
     }
 
@@ -826,7 +862,8 @@ class Soak {
         }
         size_t unshown = 0;
         for (uint32_t handle : ledger_.liveHandles()) {
-            unshown += kept.count(handle) || leftByEarlier_.count(handle) ? 0 : 1;
+            unshown +=
+                kept.count(handle) || leftByEarlier_.count(handle) || leftByAnothersRevert_.count(handle) ? 0 : 1;
         }
         return unshown;
     }
@@ -903,11 +940,12 @@ class Soak {
     std::string pattern_;
     std::string big_;
 
-    host::HostedObject* object_ = nullptr;    // the object whose ACE the current step calls
-    std::vector<host::HostedObject*> alive_;  // in the order they were created
-    host::HostedObject* target_ = nullptr;    // the most recent object, while it lives
-    std::set<uint32_t> leftByEarlier_;        // what an earlier object's end left to living menus
-    int triggers_ = 0;                        // every condition any object triggered
+    host::HostedObject* object_ = nullptr;     // the object whose ACE the current step calls
+    std::vector<host::HostedObject*> alive_;   // in the order they were created
+    host::HostedObject* target_ = nullptr;     // the most recent object, while it lives
+    std::set<uint32_t> leftByEarlier_;         // what an earlier object's end left to living menus
+    std::set<uint32_t> leftByAnothersRevert_;  // what a living object gave a window menu another one reverted
+    int triggers_ = 0;                         // every condition any object triggered
     GdiLedger ledger_;
     StoreInvariants store_;
     std::set<HMENU> created_;
