@@ -91,21 +91,10 @@ bool compare(Comparison comparison, const host::Value& left, const host::Value& 
 }
 
 const char* comparisonSymbol(Comparison comparison) {
-    switch (comparison) {
-        case Comparison::Equal:
-            return "=";
-        case Comparison::NotEqual:
-            return "<>";
-        case Comparison::Less:
-            return "<";
-        case Comparison::Greater:
-            return ">";
-        case Comparison::LessOrEqual:
-            return "<=";
-        case Comparison::GreaterOrEqual:
-            return ">=";
-        case Comparison::EqualTrimmed:
-            return "~=";
+    for (const auto& [symbol, listed] : kComparisonSymbols) {
+        if (listed == comparison) {
+            return symbol.data();  // the symbols are literals, so the text ends where the view does
+        }
     }
     return "?";
 }

@@ -52,12 +52,7 @@ Expr binary(Expr::Op op, Kind kind, Where where, Expr left, Expr right) {
 }  // namespace
 
 std::optional<Comparison> comparisonOf(const Token& token) {
-    static const std::pair<std::string_view, Comparison> kComparisons[] = {
-        {"=", Comparison::Equal},         {"<>", Comparison::NotEqual},    {"<", Comparison::Less},
-        {">", Comparison::Greater},       {"<=", Comparison::LessOrEqual}, {">=", Comparison::GreaterOrEqual},
-        {"~=", Comparison::EqualTrimmed},
-    };
-    for (const auto& [symbol, comparison] : kComparisons) {
+    for (const auto& [symbol, comparison] : kComparisonSymbols) {
         if (token.isSymbol(symbol)) {
             return comparison;
         }

@@ -10,20 +10,18 @@ namespace {
 using host::HostedObject;
 using host::Value;
 
-std::vector<std::string> storedMenus(HostedObject& object) {
+// The names one of the object's counted lists holds: `count` gives how many, and `nameAt` the name
+// at each place after the `leading` parameters both take.
+std::vector<std::string> listedNames(HostedObject& object,
+                                     const char* count,
+                                     const char* nameAt,
+                                     const std::vector<Value>& leading) {
     std::vector<std::string> names;
-    const int32_t total = object.callExpression("TotalStoredMenus", {}).integer();
+    const int32_t total = object.callExpression(count, leading).integer();
     for (int32_t k = 0; k < total; ++k) {
-        names.push_back(utf8FromAnsi(object.callExpression("StoredMenuAt$", {k}).text()));
-    }
-    return names;
-}
-
-std::vector<std::string> storedSubmenus(HostedObject& object, const std::string& menu) {
-    std::vector<std::string> names;
-    const int32_t total = object.callExpression("TotalSubmenus", {menu}).integer();
-    for (int32_t k = 0; k < total; ++k) {
-        names.push_back(utf8FromAnsi(object.callExpression("StoredSubmenuAt$", {menu, k}).text()));
+        std::vector<Value> args = leading;
+        args.emplace_back(k);
+        names.push_back(utf8FromAnsi(object.callExpression(nameAt, args).text()));
     }
     return names;
 }
@@ -39,13 +37,14 @@ std::string whyMinusOne(const std::vector<Value>& args, HostedObject& object) {
     const std::string& menu = args[0].text();
     const std::string shownMenu = utf8FromAnsi(menu);
     if (!object.callCondition("Menu Exists", {menu})) {
-        return "no stored menu is named " + quoted(shownMenu) + didYouMean(shownMenu, storedMenus(object), true);
+        return "no stored menu is named " + quoted(shownMenu) +
+               didYouMean(shownMenu, listedNames(object, "TotalStoredMenus", "StoredMenuAt$", {}), true);
     }
     if (args.size() > 1 && args[1].isText() && !args[1].text().empty() &&
         !object.callCondition("Submenu Exists", {menu, args[1]})) {
         const std::string shownSubmenu = utf8FromAnsi(args[1].text());
         return "menu " + quoted(shownMenu) + " has no submenu named " + quoted(shownSubmenu) +
-               didYouMean(shownSubmenu, storedSubmenus(object, menu), true);
+               didYouMean(shownSubmenu, listedNames(object, "TotalSubmenus", "StoredSubmenuAt$", {menu}), true);
     }
     return "with its menu stored, a -1 usually means an item that is not there or a menu that is not on the screen";
 }

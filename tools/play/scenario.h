@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick::play {
@@ -58,6 +59,17 @@ struct AceCall {
 // How expect and wait until compare two values: = and <> any two of a kind, < > <= >= integers,
 // ~= texts once the blanks and line breaks at their ends are taken off.
 enum class Comparison { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, EqualTrimmed };
+
+// How each comparison is written: the parser reads these and the log writes them.
+struct ComparisonSymbol {
+    std::string_view symbol;
+    Comparison comparison;
+};
+inline constexpr ComparisonSymbol kComparisonSymbols[] = {
+    {"=", Comparison::Equal},         {"<>", Comparison::NotEqual},    {"<", Comparison::Less},
+    {">", Comparison::Greater},       {"<=", Comparison::LessOrEqual}, {">=", Comparison::GreaterOrEqual},
+    {"~=", Comparison::EqualTrimmed},
+};
 
 struct KeyStroke {
     bool alt = false;
