@@ -70,6 +70,7 @@ struct Site {
     int survivors = 0;              // menus the object made that stay alive after its end
     Gives gives = Gives::Zero;      // what the failing call returns
     const char* standIn = nullptr;  // a call that returns 1, leaves 0 and reaches no window (a display)
+    int32_t codeWhenNone = 0;       // the code reported for a failure that leaves none (Gives::Null)
 };
 
 constexpr Judged R = Judged::ByResult;
@@ -111,11 +112,14 @@ const Site kSites[] = {
      .made = "DestroyMenu DestroyMenu", .leaves = kChange, .survivors = 1},
     {.action = "Add Item", .call = "InsertMenuA", .judged = R, .made = "InsertMenuA", .leaves = kNothing},
     {.action = "Add Item", .call = "DrawMenuBar", .judged = R, .made = "InsertMenuA DrawMenuBar", .leaves = kChange},
-    {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = T, .made = "TrackPopupMenuEx",
-     .leaves = kNothing, .gives = Gives::One},
-    // A display that ends without an error is no failure, whatever TrackPopupMenuEx returns.
-    {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = T, .made = "TrackPopupMenuEx PostMessageA",
-     .reports = 0, .leaves = kNothing, .gives = Gives::Null},
+    // A display that fails without a code is a menu with no items.
+    {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = R, .made = "TrackPopupMenuEx",
+     .leaves = kNothing},
+    {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = R, .made = "TrackPopupMenuEx",
+     .leaves = kNothing, .gives = Gives::Null, .codeWhenNone = ERROR_INVALID_PARAMETER},
+    // A display that works is no failure, whatever error it leaves.
+    {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = R, .made = "TrackPopupMenuEx PostMessageA",
+     .reports = 0, .leaves = kNothing, .gives = Gives::One},
     {.action = "Display Popup Menu", .call = "PostMessageA", .judged = T, .made = "TrackPopupMenuEx PostMessageA",
      .leaves = kNothing, .gives = Gives::One, .standIn = "TrackPopupMenuEx"},
     {.action = "Display Popup Menu", .call = "PostMessageA", .judged = T, .made = "TrackPopupMenuEx PostMessageA",
@@ -662,8 +666,9 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
             injections.push_back({site.standIn, 1, Gives::One, 0});
         }
         injections.push_back({site.call, site.nth, site.gives, code});
+        const int32_t reported = site.gives == Gives::Null ? site.codeWhenNone : static_cast<int32_t>(code);
         run(*action, injections,
-            {site.made, std::vector<int32_t>(site.reports, static_cast<int32_t>(code)), site.leaves, site.survivors});
+            {site.made, std::vector<int32_t>(site.reports, reported), site.leaves, site.survivors});
 
         const std::vector<std::string> judged = words(action->judgedCalls);
         const int sitesOfCall = static_cast<int>(std::count(judged.begin(), judged.end(), site.call));
@@ -724,8 +729,10 @@ TEST_F(FaultSweepTest, AnErrorLeftByAWorkingCallJudgedByItsResultIsNoFailure) {
     size_t swept = 0;
     for (size_t row = 0; row < std::size(kSites); ++row) {
         const Site& site = kSites[row];
-        // With no menu shown, the real EndMenu fails by itself.
-        if (site.judged != R || std::string_view(site.call) == "EndMenu") {
+        // With no menu shown, the real EndMenu fails by itself; a real display would wait for a
+        // user (the row where TrackPopupMenuEx returns TRUE and leaves an error stands for it).
+        if (site.judged != R || std::string_view(site.call) == "EndMenu" ||
+            std::string_view(site.call) == "TrackPopupMenuEx") {
             continue;
         }
         SCOPED_TRACE(std::string(site.action) + ": " + site.call + " #" + std::to_string(site.nth) +

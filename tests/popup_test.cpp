@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ using ::testing::Not;
 constexpr const char* kOnPopupItemSelected = "On Popup Item Selected";
 constexpr const char* kPopupIsOpen = "Popup is Open";
 constexpr const char* kOnItemRollover = "On Item Rollover";
+constexpr size_t kLastPopupItemAt = 204;                                // in the object's record
+constexpr const char* kDisplaying = "action 7 \"Display Popup Menu\"";  // a trigger's routine
 
 // The parameters of Display Popup Menu after the menu's name, in reading order.
 struct Display {
@@ -81,6 +84,22 @@ class PopupTest : public HostTest {
         show(obj, menu, d);
     }
 
+    // The choices recorded so far, and how many of them came while Display Popup Menu ran.
+    struct Choices {
+        size_t all = 0;
+        size_t insideTheDisplay = 0;
+    };
+    Choices choices() const {
+        Choices counted;
+        for (const host::Trigger& trigger : obj.triggers()) {
+            if (trigger.condition == conditionIndex(kOnPopupItemSelected)) {
+                ++counted.all;
+                counted.insideTheDisplay += trigger.during == kDisplaying ? 1 : 0;
+            }
+        }
+        return counted;
+    }
+
     std::optional<host::CallRecord> lastTrack() const {
         const auto calls = spy.calls("TrackPopupMenuEx");
         return calls.empty() ? std::nullopt : std::optional(calls.back());
@@ -119,6 +138,110 @@ TEST_F(PopupTest, ChoosingTheSecondItemRollsOverEachItemThenSelectsIt) {
     EXPECT_EQ(track->argAs<HWND>(4), host.window());
     EXPECT_FALSE(track->tpmParams);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// The choice is posted to the main window; the display takes it from the queue before it returns,
+// so what the application does right after the display can neither lose nor shift it (the message
+// carries the item's position).
+TEST_F(PopupTest, TheChoiceIsRecordedBeforeTheDisplayReturns) {
+    struct Case {
+        const char* row;
+        std::function<void()> rightAfter;
+    };
+    const std::vector<Case> cases = {
+        {"nothing after it", [] {}},
+        {"an item inserted above the chosen one", [&] { obj.act("Add Item", 9, "New", "File", "", 0, 1, ""); }},
+        {"the menu deleted", [&] { obj.act("Delete Menu", "File", 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        obj.clearTriggers();
+        const int32_t second = static_cast<int32_t>(GetMenuItemID(file, 1));
+        {
+            MenuDriver driver({press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)});
+            show(obj, "File");
+            EXPECT_FALSE(driver.watchdogFired());
+        }
+        EXPECT_EQ(choices().insideTheDisplay, 1u);
+        c.rightAfter();
+        host.pumpFor(100);
+        EXPECT_EQ(choices().all, 1u) << "the posted choice was left for the window too";
+        EXPECT_EQ(obj.exprInt("LastPopupItem"), second);
+        EXPECT_EQ(obj.exprText("LastPopupMenu$"), "File");
+        EXPECT_THAT(reportedErrors(obj), IsEmpty());
+    }
+}
+
+// What the queue holds when the display returns (the spy answers TrackPopupMenuEx; the messages
+// are posted before, as the menu would post its choice): the display takes the first
+// WM_MENUCOMMAND when it comes from the shown menu or a menu below it, and leaves everything else
+// to the window.
+TEST_F(PopupTest, TheDisplayTakesOnlyAChoiceOfItsOwnMenu) {
+    obj.act("Add Submenu", 20, "Recent", "Recent files", "File", "", -1, 1);
+    const HMENU recent = lastMade(spy);
+    obj.act("Add Item", 30, "a.txt", "File", "Recent", -1, 1, "");
+    const HMENU other = makePopup(obj, spy, "Other");
+    appendItems(other, {40});
+    struct Posted {
+        UINT message;
+        WPARAM wParam;
+        HMENU menu;
+    };
+    struct Case {
+        const char* row;
+        std::vector<Posted> posted;
+        int32_t chosenInside;  // the choice recorded by the display, 0 for none
+        int32_t chosenLater;   // the last choice once the window has had its messages
+        const char* menuLater;
+    };
+    const std::vector<Case> cases = {
+        {"the shown menu's", {{WM_MENUCOMMAND, 1, file}}, 11, 11, "File"},
+        {"a named submenu's", {{WM_MENUCOMMAND, 0, recent}}, 30, 30, "File"},
+        {"another stored menu's", {{WM_MENUCOMMAND, 0, other}}, 0, 40, "Other"},
+        {"behind another menu's", {{WM_MENUCOMMAND, 0, other}, {WM_MENUCOMMAND, 1, file}}, 0, 11, "File"},
+        {"behind other messages",
+         {{WM_COMMAND, 5, nullptr}, {WM_NULL, 0, nullptr}, {WM_MENUCOMMAND, 2, file}},
+         12,
+         12,
+         "File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        host.pump();
+        obj.clearTriggers();
+        for (const Posted& p : c.posted) {
+            PostMessageA(host.window(), p.message, p.wParam, reinterpret_cast<LPARAM>(p.menu));
+        }
+        showUnseen("File");
+        EXPECT_EQ(choices().insideTheDisplay, c.chosenInside ? 1u : 0u);
+        if (c.chosenInside) {
+            EXPECT_EQ(obj.triggers().at(0).field<int32_t>(kLastPopupItemAt), c.chosenInside);
+        }
+        host.pump();
+        EXPECT_EQ(obj.exprInt("LastPopupItem"), c.chosenLater);
+        EXPECT_EQ(obj.exprText("LastPopupMenu$"), c.menuLater);
+    }
+    EXPECT_EQ(obj.exprInt("LastMenuBarItem"), 5) << "the other messages reached the window";
+}
+
+// The display's choice is handled for the event target, as the window's messages are: a choice in
+// an older object's menu is taken off the queue and recorded nowhere.
+TEST_F(PopupTest, AChoiceInAnOlderObjectsMenuIsNobodys) {
+    host::HostedObject newer;
+    const HMENU tools = makePopup(newer, spy, "Tools");
+    appendItems(tools, {70});
+    PostMessageA(host.window(), WM_MENUCOMMAND, 1, reinterpret_cast<LPARAM>(file));
+    showUnseen("File");
+    host.pump();
+    EXPECT_THAT(obj.triggers(), IsEmpty());
+    EXPECT_THAT(newer.triggers(), IsEmpty());
+
+    PostMessageA(host.window(), WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(tools));
+    spy.failCall("TrackPopupMenuEx", 1, TRUE, 0);
+    show(newer, "Tools");
+    EXPECT_THAT(newer.triggeredConditions(), ElementsAre(conditionIndex(kOnPopupItemSelected)));
+    EXPECT_EQ(newer.triggers().at(0).during, kDisplaying);
+    EXPECT_EQ(newer.exprInt("LastPopupItem"), 70);
 }
 
 TEST_F(PopupTest, RolloversInsideASubmenuAreNotTheStoredMenus) {
@@ -392,32 +515,82 @@ TEST_F(PopupTest, NotificationAreaModeForegroundsTheWindowAndPostsANullMessage) 
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
-TEST_F(PopupTest, FailuresOfTheDisplayAreReportedByTheThreadErrorValue) {
+// TrackPopupMenuEx says by its result whether it failed; what the thread error value holds after
+// a display that worked is no part of it (Windows may leave 1401 there).
+TEST_F(PopupTest, TheDisplayIsJudgedByItsResult) {
+    struct Case {
+        const char* row;
+        BOOL result;
+        DWORD error;
+        std::vector<int32_t> reported;
+    };
+    const std::vector<Case> cases = {
+        {"works, leaving an error", TRUE, ERROR_INVALID_MENU_HANDLE, {}},
+        {"fails with a code", FALSE, ERROR_INVALID_MENU_HANDLE, {ERROR_INVALID_MENU_HANDLE}},
+        {"fails leaving none", FALSE, 0, {ERROR_INVALID_PARAMETER}},
+    };
     Display tray;
     tray.tray = 1;
+    std::vector<bool> openAtTheReport;
+    obj.onTrigger("On Error", {-1},
+                  [&](host::HostedObject& o) { openAtTheReport.push_back(o.cond(kPopupIsOpen, "")); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        obj.clearTriggers();
+        openAtTheReport.clear();
+        spy.clear();
+        spy.failCall("SetForegroundWindow", 1, TRUE, 0);
+        spy.failCall("TrackPopupMenuEx", 1, c.result, c.error);
+        show(obj, "File", tray);
+        EXPECT_EQ(reportedErrors(obj), c.reported);
+        // A failed display is reported with popupOpen already clear, and nothing is posted.
+        EXPECT_EQ(openAtTheReport, std::vector<bool>(c.reported.size(), false));
+        EXPECT_EQ(spy.count("PostMessageA"), c.reported.empty() ? 1u : 0u);
+    }
+    host.pump();
+}
 
-    // A stale error of an earlier call (Wine's first GetCursorPos leaves 1400) is not the display's.
+// Failures that Windows itself gives: each is reported once, with the code the call left, or with
+// ERROR_INVALID_PARAMETER where it left none (a menu with no items under Wine).
+TEST_F(PopupTest, WindowsOwnFailuresOfTheDisplayAreReported) {
+    struct Case {
+        const char* row;
+        const char* menu;
+    };
+    obj.act("Create Popup Menu", "Empty");
+    const HMENU dead = makePopup(obj, spy, "Dead");
+    appendItems(dead, {1});
+    DestroyMenu(dead);  // the application's doing: the record stays
+    for (const Case& c : {Case{"a menu with no items", "Empty"}, Case{"a destroyed menu", "Dead"}}) {
+        SCOPED_TRACE(c.row);
+        obj.clearTriggers();
+        spy.clear();
+        {
+            MenuDriver driver({idle(), press(VK_ESCAPE)});  // should Windows show it after all
+            show(obj, c.menu);
+        }
+        const auto track = lastTrack();
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->result, 0u);
+        const auto left = static_cast<int32_t>(track->lastError);
+        EXPECT_THAT(reportedErrors(obj), ElementsAre(left ? left : ERROR_INVALID_PARAMETER));
+    }
+    host.pump();
+}
+
+// The stale error of an earlier call (Wine's first GetCursorPos leaves 1400) is not the display's,
+// and the menu has closed when posting the notification area's message fails.
+TEST_F(PopupTest, TheNotificationAreaMessageIsJudgedAfterTheDisplay) {
+    Display tray;
+    tray.tray = 1;
     spy.failCall("GetCursorPos", 1, TRUE, ERROR_INVALID_WINDOW_HANDLE);
     showUnseen("File", tray);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 
-    // The display fails: reported with popupOpen already clear, and nothing is posted.
-    std::vector<bool> openAtTheReport;
-    obj.onTrigger("On Error", {-1},
-                  [&](host::HostedObject& o) { openAtTheReport.push_back(o.cond(kPopupIsOpen, "")); });
-    spy.clear();
-    spy.failCall("SetForegroundWindow", 1, TRUE, 0);
-    spy.failCall("TrackPopupMenuEx", 1, TRUE, ERROR_INVALID_MENU_HANDLE);
-    show(obj, "File", tray);
-    EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_INVALID_MENU_HANDLE));
-    EXPECT_THAT(openAtTheReport, ElementsAre(false));
-    EXPECT_EQ(spy.count("PostMessageA"), 0u);
-
-    // The menu has closed when posting fails.
-    obj.clearTriggers();
     spy.failCall("PostMessageA", 1, FALSE, ERROR_NOT_ENOUGH_QUOTA);
     showUnseen("File", tray);
     EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_NOT_ENOUGH_QUOTA));
+    host.pump();
 }
 
 TEST_F(PopupTest, OnlyStoredPopupMenusAreShown) {
@@ -566,12 +739,14 @@ TEST_F(PopupEventsTest, AnotherPopupShownFromARollover) {
     HMENU other = makePopup(obj, spy, "Other");
     appendItems(other, {30, 31});
     obj.clearTriggers();
+    std::string chosenWhenOtherReturned;
     onceAtRollover(10, [&](host::HostedObject& o) {
         Display nested;
         nested.x = 400;
         nested.y = 300;
         nested.recurse = 1;
         show(o, "Other", nested);
+        chosenWhenOtherReturned = o.exprText("LastPopupMenu$");
     });
     std::vector<bool> bothOpen;
     obj.onTrigger(kOnItemRollover, {-1, "Other"}, [&](host::HostedObject& o) {
@@ -584,9 +759,46 @@ TEST_F(PopupEventsTest, AnotherPopupShownFromARollover) {
     // Wine sends one more WM_MENUSELECT about Other after Other's display has returned.
     ASSERT_THAT(bothOpen, Not(IsEmpty()));
     EXPECT_TRUE(bothOpen.front());
+    EXPECT_EQ(chosenWhenOtherReturned, "Other") << "the nested display took its own choice";
     EXPECT_EQ(obj.exprText("LastPopupMenu$"), "Other");
     EXPECT_EQ(obj.exprInt("LastPopupItem"), obj.exprInt("LastRolloverItem"));
+    EXPECT_EQ(choices().all, 1u);
     EXPECT_EQ(spy.count("TrackPopupMenuEx"), 2u);
+    EXPECT_FALSE(anyOpen());
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// A choice's event runs inside the display that was chosen from, once that menu has closed: another
+// display shown from it is no nested one, and takes its own choice before the first one returns.
+TEST_F(PopupEventsTest, AnotherPopupShownFromAChoice) {
+    HMENU other = makePopup(obj, spy, "Other");
+    appendItems(other, {30, 31});
+    obj.clearTriggers();
+    std::vector<bool> fileOpenInOther;
+    obj.onTrigger(kOnItemRollover, {-1, "Other"},
+                  [&](host::HostedObject& o) { fileOpenInOther.push_back(o.cond(kPopupIsOpen, "File")); });
+    std::string chosenWhenOtherReturned;
+    obj.onTrigger(kOnPopupItemSelected, {-1, "File"}, [&](host::HostedObject& o) {
+        Display d;
+        d.x = 400;
+        d.y = 300;
+        show(o, "Other", d);
+        chosenWhenOtherReturned = o.exprText("LastPopupMenu$");
+    });
+    {
+        MenuDriver driver({press(VK_DOWN), press(VK_RETURN), idle(), press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)});
+        show(obj, "File");
+        host.pumpFor(100);  // with the driver still on, in case a choice waited for the window
+        EXPECT_FALSE(driver.watchdogFired());
+        EXPECT_EQ(driver.stepsRun(), 6u);
+    }
+
+    EXPECT_EQ(chosenWhenOtherReturned, "Other");
+    EXPECT_THAT(fileOpenInOther, Not(IsEmpty()));
+    EXPECT_THAT(fileOpenInOther, Each(false));
+    EXPECT_EQ(choices().all, 2u);
+    EXPECT_EQ(choices().insideTheDisplay, 2u);
+    EXPECT_EQ(obj.exprInt("LastPopupItem"), 31);
     EXPECT_FALSE(anyOpen());
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }

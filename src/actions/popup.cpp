@@ -1,12 +1,15 @@
-// Showing a stored popup menu and closing the active one. The user's choice is not returned here:
-// it reaches the main window as a menu message, which the event routing turns into a condition.
+// Showing a stored popup menu and closing the active one. The user's choice is posted to the main
+// window as a menu message; the display takes it from the queue and hands it to the event routing,
+// so the choice's condition is triggered before Display Popup Menu returns.
 #include "actions/popup.h"
 
+#include "events/menu_events.h"
 #include "store/errors.h"
 #include "store/popup_display.h"
 #include "store/store.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tarnwick {
@@ -51,10 +54,21 @@ UINT displayFlags(const DisplayOptions& options) {
     return flags;
 }
 
+// TrackPopupMenuEx tells its failure by its result alone: after a display that worked the thread
+// error value may hold anything (Windows can leave 1401 there). A menu with no items is not shown
+// and leaves no code, so it is reported as a parameter Windows could not use.
+std::optional<int32_t> displayFailure(BOOL displayed) {
+    const std::optional<int32_t> failure = failureByResult(displayed);
+    if (failure == 0) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    return failure;
+}
+
 // Tracks the menu with popupOpen set on its record. Events during the display may remove that
 // record or others, so it is found again by its serial afterwards and given back the value it had
-// (a nested display of the same menu must not clear the outer one's flag). Gives the failure the
-// thread error value shows.
+// (a nested display of the same menu must not clear the outer one's flag). Gives the display's
+// failure.
 std::optional<int32_t> trackShown(RunData& rd,
                                   uint32_t serial,
                                   HMENU menu,
@@ -71,12 +85,52 @@ std::optional<int32_t> trackShown(RunData& rd,
         PopupDisplay display(rd, menu);
         const HWND owner = mainWindow(rd);
         TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
-        failure = failureByThreadError([&] { TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
+        SetLastError(0);  // a failure that sets no code must not carry an older one
+        failure = displayFailure(TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params));
     }
     if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
         shown->popupOpen = wasOpen;
     }
     return failure;
+}
+
+// Whether `menu` is `tree` or a menu below it; a menu that two items open is walked once.
+bool isInTree(HMENU tree, HMENU menu, std::set<HMENU>& walked) {
+    if (tree == menu) {
+        return true;
+    }
+    if (!walked.insert(tree).second) {
+        return false;
+    }
+    const int count = GetMenuItemCount(tree);
+    for (int position = 0; position < count; ++position) {
+        const HMENU submenu = GetSubMenu(tree, position);
+        if (submenu && isInTree(submenu, menu, walked)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The menu posts its choice to the owner as WM_MENUCOMMAND when it closes, with the menu that
+// holds the item (the shown one or one below it): left in the queue, the choice would wait for the
+// host's next pump, by when the application may have deleted the menu or moved its items (the
+// message carries a position). So the first WM_MENUCOMMAND waiting for the owner, when it comes
+// from the shown menu, is taken and routed as WindowProc routes it; every other message stays.
+void handleChoiceOf(HMENU shown, HWND owner) {
+    MSG choice{};
+    {
+        const ThreadErrorKeeper keeper;  // reads of the object's own
+        if (!PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_NOREMOVE)) {
+            return;
+        }
+        std::set<HMENU> walked;
+        if (!isInTree(shown, reinterpret_cast<HMENU>(choice.lParam), walked) ||
+            !PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_REMOVE)) {
+            return;
+        }
+    }
+    routeMenuMessage(choice.message, choice.wParam, choice.lParam);
 }
 
 }  // namespace
@@ -106,8 +160,9 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
         SetForegroundWindow(window);
     }
     if (reportIfFailed(rd, trackShown(rd, serial, menu, displayFlags(options), at, exclusion))) {
-        return;
+        return;  // nothing was shown, so nothing was chosen
     }
+    handleChoiceOf(menu, window);
     if (trayMode) {
         reportIfFailed(rd, failureByThreadError([window] { PostMessageA(window, WM_NULL, 0, 0); }));
     }

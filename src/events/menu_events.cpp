@@ -18,9 +18,11 @@ constexpr int32_t kMenuBarItemSelected = 15;
 constexpr int32_t kWindowMenuItemSelected = 16;
 constexpr int32_t kItemRollover = 17;
 
+RunData* currentEventTarget = nullptr;
+
 // The application's events may run failing actions. The thread error value they leave must not
-// reach the code the message interrupted: Display Popup Menu judges TrackPopupMenuEx, inside
-// which these messages arrive, by that value.
+// reach the code the message interrupted (a display, inside TrackPopupMenuEx), which may judge a
+// later call by that value.
 void triggerEvent(RunData& rd, int32_t condition) {
     const ThreadErrorKeeper keeper;
     triggerCondition(rd, condition);
@@ -95,7 +97,7 @@ void onRightClick(RunData& rd, WPARAM wParam, LPARAM lParam) {
 
 // The popup's MNS_NOTIFYBYPOS reaches its submenus, so a choice in a named submenu arrives with the
 // submenu's handle: it is the choice of the first stored menu whose table holds that submenu. A
-// choice is posted, and comes when the display is over.
+// choice is posted when the menu closes, and the display takes it from the queue.
 void onMenuCommand(RunData& rd, WPARAM wParam, LPARAM lParam) {
     const auto menu = reinterpret_cast<HMENU>(lParam);
     const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
@@ -117,8 +119,6 @@ bool menuMatches(const std::string& wanted, const std::string& recorded) {
 bool itemMatches(int32_t wanted, int32_t recorded) {
     return wanted < 0 || wanted == recorded;
 }
-
-}  // namespace
 
 // Only the stored menus' own handles are looked for, but for a choice, which may come from a named
 // submenu: a rollover or right click in a named submenu, or any message about a menu of another
@@ -142,6 +142,26 @@ void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         default:
             break;
+    }
+}
+
+}  // namespace
+
+RunData* eventTarget() {
+    return currentEventTarget;
+}
+
+void setEventTarget(RunData* rd) {
+    currentEventTarget = rd;
+}
+
+void routeMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (RunData* target = eventTarget()) {
+        try {
+            handleMenuMessage(*target, message, wParam, lParam);
+        } catch (...) {
+            // Out of memory while copying a name: the event is dropped.
+        }
     }
 }
 

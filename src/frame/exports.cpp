@@ -2,7 +2,6 @@
 #include "contract/compiler.h"
 #include "contract/host_services.h"
 #include "events/menu_events.h"
-#include "frame/event_target.h"
 #include "frame/registry.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
@@ -13,8 +12,6 @@
 
 namespace tarnwick {
 namespace {
-
-RunData* currentEventTarget = nullptr;
 
 template <typename T>
 void writeAt(void* record, size_t offset, T value) {
@@ -65,7 +62,7 @@ void createObject(RunData& rd) {
     rd.nextMenuSerial = 1;
     rd.gdiObjects = gdiObjects.release();
     rd.popupDisplay = nullptr;
-    currentEventTarget = &rd;
+    setEventTarget(&rd);
 }
 
 void destroyObject(RunData& rd) {
@@ -78,16 +75,12 @@ void destroyObject(RunData& rd) {
     delete rd.paramReader;
     rd.lastPopupMenu = rd.lastPopupRCMenu = rd.lastRolloverMenu = nullptr;
     rd.paramReader = nullptr;
-    if (currentEventTarget == &rd) {
-        currentEventTarget = nullptr;
+    if (eventTarget() == &rd) {
+        setEventTarget(nullptr);
     }
 }
 
 }  // namespace
-
-RunData* eventTarget() {
-    return currentEventTarget;
-}
 
 }  // namespace tarnwick
 
@@ -151,13 +144,7 @@ int32_t TARNWICK_STDCALL HandleRunObject(RunData*) {
 }
 
 int32_t TARNWICK_STDCALL WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (RunData* target = eventTarget()) {
-        try {
-            handleMenuMessage(*target, message, wParam, lParam);
-        } catch (...) {
-            // Out of memory while copying a name: the event is dropped.
-        }
-    }
+    routeMenuMessage(message, wParam, lParam);
     return 0;
 }
 
