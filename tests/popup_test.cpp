@@ -62,8 +62,8 @@ class PopupTest : public HostTest {
         spy.clear();
     }
 
-    // Shows the menu for real while the driver runs the steps, then dispatches what the menu
-    // posted (WM_MENUCOMMAND arrives after TrackPopupMenuEx has returned).
+    // Shows the menu for real while the driver runs the steps, then dispatches what is left in the
+    // queue (the display takes its own choice; a stray key or another message may remain).
     void showDriven(const std::string& menu, std::vector<MenuDriver::Step> steps, const Display& d = {}) {
         {
             MenuDriver driver(std::move(steps));

@@ -64,7 +64,7 @@ inline bool checkDuringRollover(host::HostedObject& object,
     KillTimer(window, detail::kPressTimer);
     KillTimer(window, detail::kWatchdogTimer);
     object.clearHandlers();
-    object.host().pumpFor(50);  // the posted WM_MENUCOMMAND, if any, and stray keys
+    object.host().pumpFor(50);  // stray keys and other messages left in the queue
     EXPECT_FALSE(detail::watchdogFired) << "the rollover of item " << rolledOverId << " never came";
     return ran;
 }
