@@ -113,8 +113,13 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
     }
 }
 
+// EndMenu fails without a code only when no menu is open: there is nothing to close, and nothing
+// is reported. A code it leaves is reported.
 void closePopupMenu(RunData& rd) {
-    reportIfFailed(rd, failureByResult(EndMenu()));
+    constexpr int32_t kNothingToClose = 0;
+    if (const auto failure = failureOfCall(kNothingToClose, [] { return EndMenu(); }); failure != kNothingToClose) {
+        reportIfFailed(rd, failure);
+    }
 }
 
 }  // namespace tarnwick
