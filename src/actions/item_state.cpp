@@ -52,6 +52,10 @@ struct NamedValue {
     HMENU menu;
 };
 
+bool lowerValue(const NamedValue& a, const NamedValue& b) {
+    return a.value < b.value;
+}
+
 // The identifiers of the items in the menu and in every menu below it, in the order a search by
 // identifier meets them; a menu that two items open is read once.
 void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<NamedValue>& identifiers) {
@@ -87,8 +91,7 @@ std::vector<NamedValue> valuesNamingItems(HMENU menu, bool byPosition) {
     }
     std::set<HMENU> walked;
     collectIdentifiers(menu, walked, values);
-    const auto byValue = [](const NamedValue& a, const NamedValue& b) { return a.value < b.value; };
-    std::stable_sort(values.begin(), values.end(), byValue);
+    std::stable_sort(values.begin(), values.end(), lowerValue);
     const auto sameValue = [](const NamedValue& a, const NamedValue& b) { return a.value == b.value; };
     values.erase(std::unique(values.begin(), values.end(), sameValue), values.end());
     return values;
@@ -115,8 +118,7 @@ std::vector<RadioRange> rangesToTry(const std::vector<NamedValue>& named, UINT f
     const auto high = std::lower_bound(low, named.end(), std::min(last, UINT_MAX - 1) + 1, below);
     if (low == high) {
         UINT none = std::min(first, UINT_MAX - 1);
-        while (std::binary_search(named.begin(), named.end(), NamedValue{none, nullptr},
-                                  [](const NamedValue& a, const NamedValue& b) { return a.value < b.value; })) {
+        while (std::binary_search(named.begin(), named.end(), NamedValue{none, nullptr}, lowerValue)) {
             --none;
         }
         return {{none, none}};

@@ -40,9 +40,14 @@ void addSubmenu(RunData& rd,
                 const std::string& text,
                 MenuTarget target,
                 ItemAt at) {
-    const HMENU popup = CreatePopupMenu();
+    HMENU popup = nullptr;
     // Without a menu to open, the item would be a plain one and its entry would name no menu.
-    if (reportIfFailed(rd, failureByResult(popup))) {
+    // Making a menu fails only for want of memory.
+    const auto create = [&popup] {
+        popup = CreatePopupMenu();
+        return popup != nullptr;
+    };
+    if (reportIfFailed(rd, failureOfCall(ERROR_NOT_ENOUGH_MEMORY, create))) {
         return;
     }
     std::string typeData = text;  // the structure's text pointer is not const

@@ -117,7 +117,8 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
 // is reported. A code it leaves is reported.
 void closePopupMenu(RunData& rd) {
     constexpr int32_t kNothingToClose = 0;
-    if (const auto failure = failureOfCall(kNothingToClose, [] { return EndMenu(); }); failure != kNothingToClose) {
+    const std::optional<int32_t> failure = failureOfCall(kNothingToClose, [] { return EndMenu(); });
+    if (failure != kNothingToClose) {
         reportIfFailed(rd, failure);
     }
 }

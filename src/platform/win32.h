@@ -57,22 +57,12 @@ std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
 // The two ways a Windows call is judged. Each gives the code to report when the call failed and
 // nothing when it succeeded; the caller reports with reportError and decides whether to go on.
 
-// Judged by its result: pass the call itself, `failureByResult(CreatePopupMenu())`. A zero result
-// (FALSE, 0, a null handle) is a failure, and its code is GetLastError() read right after the
-// call, whatever it is.
-template <typename Result>
-std::optional<int32_t> failureByResult(Result result) {
-    if (result) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(GetLastError());
-}
-
-// Judged by its result, with the thread error value cleared immediately before `call` (a lambda
-// holding only the judged call or calls, giving the result), so that the code reported is the
-// call's own and never one that an earlier call, of the host or of the object, left. A call that
-// fails without setting a code (as Wine's menu calls do on a missing item or a dead handle) is
-// reported with `codeWhenUnset`: the code Windows gives for that failure.
+// Judged by its result (FALSE, 0 or a null handle is a failure), with the thread error value
+// cleared immediately before `call` (a lambda holding only the judged call or calls, giving the
+// result), so that the code reported is the call's own and never one that an earlier call, of the
+// host or of the object, left. A call that fails without setting a code (as Wine's menu calls do
+// on a missing item or a dead handle) is reported with `codeWhenUnset`: the code Windows gives for
+// that failure.
 template <typename Call>
 std::optional<int32_t> failureOfCall(int32_t codeWhenUnset, Call&& call) {
     SetLastError(0);
