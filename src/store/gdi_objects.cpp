@@ -150,10 +150,13 @@ void noteSolidBrushAsked(RunData& rd, HBRUSH brush) {
 
 std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd) {
     std::vector<HGDIOBJ> past;
-    size_t newer = 0;
-    for (auto object = rd.gdiObjects->rbegin(); object != rd.gdiObjects->rend(); ++object) {
-        if (object->isSolidBrush && newer++ >= kRecentSolidBrushes) {
-            past.push_back(object->handle);
+    const auto solid = static_cast<size_t>(std::count_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
+                                                         [](const GdiObject& object) { return object.isSolidBrush; }));
+    size_t older = solid > kRecentSolidBrushes ? solid - kRecentSolidBrushes : 0;  // the first ones, oldest first
+    for (const GdiObject& object : *rd.gdiObjects) {
+        if (object.isSolidBrush && older > 0) {
+            past.push_back(object.handle);
+            --older;
         }
     }
     return past;
