@@ -42,7 +42,8 @@ enum class Judged { ByResult, ByThreadError };
 // result tells nothing); Real: the real call runs and works by its result, then the code is left
 // (as Wine's calls sometimes leave an error), so a call judged by the thread error value fails
 // although it made its menu, bitmap or brush; Null: it fails by its result and leaves 0, as some of
-// Wine's calls do, and the code reported is 0.
+// Wine's calls do: a creation or load judged by the thread error value reports that 0, a call
+// judged by its result the code Windows gives for its failure (`codeForNull`).
 enum class Gives { Zero, One, Real, Null };
 
 // What the action leaves behind, besides its reports: nothing changed (it stopped before its
@@ -70,7 +71,7 @@ struct Site {
     int survivors = 0;              // menus the object made that stay alive after its end
     Gives gives = Gives::Zero;      // what the failing call returns
     const char* standIn = nullptr;  // a call that returns 1, leaves 0 and reaches no window (a display)
-    int32_t codeWhenNone = 0;       // the code reported for a failure that leaves none (Gives::Null)
+    DWORD codeForNull = 0;          // reported for Gives::Null
 };
 
 constexpr Judged R = Judged::ByResult;
@@ -101,6 +102,8 @@ const Site kSites[] = {
     // The record goes all the same; the menu that was not destroyed is the application's to keep.
     {.action = "Delete Menu", .call = "DestroyMenu", .judged = R, .made = "DestroyMenu", .leaves = kChange,
      .survivors = 2},
+    {.action = "Delete Menu", .call = "DestroyMenu", .judged = R, .made = "DestroyMenu", .leaves = kChange,
+     .survivors = 2, .gives = Gives::Null, .codeForNull = ERROR_INVALID_MENU_HANDLE},
     // The first failure ends the destroying; both sequences are emptied all the same.
     {.action = "Delete All Menus / mode 0", .call = "DestroyMenu", .judged = R, .made = "DestroyMenu",
      .leaves = kChange, .survivors = 3},
@@ -112,11 +115,13 @@ const Site kSites[] = {
      .made = "DestroyMenu DestroyMenu", .leaves = kChange, .survivors = 1},
     {.action = "Add Item", .call = "InsertMenuA", .judged = R, .made = "InsertMenuA", .leaves = kNothing},
     {.action = "Add Item", .call = "DrawMenuBar", .judged = R, .made = "InsertMenuA DrawMenuBar", .leaves = kChange},
+    {.action = "Add Item", .call = "DrawMenuBar", .judged = R, .made = "InsertMenuA DrawMenuBar", .leaves = kChange,
+     .gives = Gives::Null, .codeForNull = ERROR_INVALID_WINDOW_HANDLE},
     // A display that fails without a code is a menu with no items.
     {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = R, .made = "TrackPopupMenuEx",
      .leaves = kNothing},
     {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = R, .made = "TrackPopupMenuEx",
-     .leaves = kNothing, .gives = Gives::Null, .codeWhenNone = ERROR_INVALID_PARAMETER},
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_INVALID_PARAMETER},
     // A display that works is no failure, whatever error it leaves.
     {.action = "Display Popup Menu", .call = "TrackPopupMenuEx", .judged = R, .made = "TrackPopupMenuEx PostMessageA",
      .reports = 0, .leaves = kNothing, .gives = Gives::One},
@@ -143,6 +148,8 @@ const Site kSites[] = {
     {.action = "Add Line Break", .call = "DrawMenuBar", .judged = R, .made = "InsertMenuA DrawMenuBar",
      .leaves = kChange},
     {.action = "Delete Item", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu", .leaves = kNothing},
+    {.action = "Delete Item", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu", .leaves = kNothing,
+     .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
     {.action = "Delete Item", .call = "DrawMenuBar", .judged = R, .made = "DeleteMenu DrawMenuBar", .leaves = kChange},
     // The item opens Recent: its entry goes with it before the redraw.
     {.action = "Delete Item / submenu item", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu",
@@ -177,9 +184,13 @@ const Site kSites[] = {
      .leaves = kChange},
     {.action = "Set Maximum Height", .call = "SetMenuInfo", .judged = R, .made = "SetMenuInfo DrawMenuBar",
      .leaves = kNothing},  // goes on
+    {.action = "Set Maximum Height", .call = "SetMenuInfo", .judged = R, .made = "SetMenuInfo DrawMenuBar",
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_INVALID_PARAMETER},
     {.action = "Set Maximum Height", .call = "DrawMenuBar", .judged = R, .made = "SetMenuInfo DrawMenuBar",
      .leaves = kChange},
     {.action = "Set Text", .call = "SetMenuItemInfoA", .judged = R, .made = "SetMenuItemInfoA", .leaves = kNothing},
+    {.action = "Set Text", .call = "SetMenuItemInfoA", .judged = R, .made = "SetMenuItemInfoA", .leaves = kNothing,
+     .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
     {.action = "Set Text", .call = "DrawMenuBar", .judged = R, .made = "SetMenuItemInfoA DrawMenuBar",
      .leaves = kChange},
     {.action = "Set ID", .call = "SetMenuItemInfoA", .judged = R, .made = "SetMenuItemInfoA", .leaves = kNothing},
@@ -240,6 +251,9 @@ const Site kSites[] = {
     {.action = "Set Check Icons", .call = "DrawMenuBar", .judged = R,
      .made = "LoadImageA LoadImageA SetMenuItemInfoA DrawMenuBar", .leaves = kChange},
     {.action = "Close Popup Menu", .call = "EndMenu", .judged = R, .made = "EndMenu", .leaves = kNothing},
+    // EndMenu fails without a code when no menu is open: nothing was left to close.
+    {.action = "Close Popup Menu", .call = "EndMenu", .judged = R, .made = "EndMenu", .reports = 0,
+     .leaves = kNothing, .gives = Gives::Null},
     // No disposal and no purge: the window keeps its bar.
     {.action = "Assign Menu Bar", .call = "GetMenu", .judged = T, .made = "GetMenu", .leaves = kNothing,
      .gives = Gives::Real},
@@ -661,14 +675,15 @@ TEST_F(FaultSweepTest, EveryJudgedCallThatFailsIsReportedWithItsCode) {
         const ActionCall* action = &actionOf(calls, site.action);
         SCOPED_TRACE(std::string(site.action) + ": " + site.call + " #" + std::to_string(site.nth) + " fails");
         const DWORD code = site.gives == Gives::Null ? 0 : codeOfRow(row);
+        const DWORD reported = site.gives == Gives::Null ? site.codeForNull : code;
         std::vector<Injection> injections;
         if (site.standIn) {
             injections.push_back({site.standIn, 1, Gives::One, 0});
         }
         injections.push_back({site.call, site.nth, site.gives, code});
-        const int32_t reported = site.gives == Gives::Null ? site.codeWhenNone : static_cast<int32_t>(code);
         run(*action, injections,
-            {site.made, std::vector<int32_t>(site.reports, reported), site.leaves, site.survivors});
+            {site.made, std::vector<int32_t>(site.reports, static_cast<int32_t>(reported)), site.leaves,
+             site.survivors});
 
         const std::vector<std::string> judged = words(action->judgedCalls);
         const int sitesOfCall = static_cast<int>(std::count(judged.begin(), judged.end(), site.call));

@@ -276,8 +276,9 @@ TEST_F(IconsTest, SetCheckIconsWritesBothMembers) {
     EXPECT_EQ(item.hbmpChecked, handleOf<HBITMAP>(loads[0].result));
     EXPECT_EQ(item.hbmpUnchecked, handleOf<HBITMAP>(loads[1].result));
 
-    // Blank paths load nothing, but each step still clears the thread error value, and both
-    // members are written: Windows' own check mark, and nothing when unchecked.
+    // Blank paths load nothing, but each load step still clears the thread error value (as the
+    // judged write and the redraw do), and both members are written: Windows' own check mark, and
+    // nothing when unchecked.
     spy.clear();
     obj.act("Set Check Icons", "", "", 11, 0, "M", "", 0);
     ASSERT_TRUE(obj.triggers().empty());
@@ -286,7 +287,7 @@ TEST_F(IconsTest, SetCheckIconsWritesBothMembers) {
     for (const CallRecord& record : spy.calls("SetLastError")) {
         clears += record.arg(0) == 0;
     }
-    EXPECT_EQ(clears, 2u);
+    EXPECT_EQ(clears, 4u);
     call = passed();
     EXPECT_EQ(call.itemInfo->hbmpChecked, nullptr);
     EXPECT_EQ(call.itemInfo->hbmpUnchecked, nullptr);

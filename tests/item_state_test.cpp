@@ -176,73 +176,146 @@ TEST_F(ItemStateTest, SetRadioCheckMarksTheItemWithinTheGroup) {
 }
 
 // Windows tries every value from first to last in turn and never ends a range that ends at -1.
-// The range passed runs from the first to the last value in it that names an item (a position of
-// the menu, or an identifier in it or in a menu below it), so every row ends at once and gives
-// what the whole range gives; a range that names no item is passed as one value that names none.
-// M holds 10, 20, 30 and, at position 3, the item 40 that opens S: 50, 60. Every item is checked
-// before each row, so the items that end unchecked are those the range reached.
+// The ranges passed run from the first to the last value in them that names an item (a position of
+// the menu, or an identifier in it or in a menu below it), one range for each group of identifiers
+// that lie close together, so every row ends at once and gives what the whole range gives; a range
+// that names no item is passed as one value that names none. Windows changes only the items of the
+// menu where it finds the first value of a range.
+// M holds 10, 20, 30 and, at position 3, the item 40 that opens S: 50, 60. Far holds 1, the item 2
+// that opens FarSub (1500000000), 1000000000 and 2147483647. Every item is checked before each
+// row, so the items that end unchecked are those the ranges reached.
 TEST_F(ItemStateTest, SetRadioCheckPassesOnlyTheValuesThatNameItems) {
     obj.act("Add Submenu", 40, "S", "Sub", "M", "", -1, 1);
     appendItems(lastMade(spy), {50, 60});
+    const HMENU farMenu = makePopup(obj, spy, "Far");
+    appendItems(farMenu, {1});
+    obj.act("Add Submenu", 2, "FarSub", "Sub", "Far", "", -1, 1);
+    appendItems(lastMade(spy), {1500000000});
+    appendItems(farMenu, {1000000000, 2147483647});
     struct Row {
         const char* row;
         int32_t method;
         int32_t item;
         int32_t first;
         int32_t last;
-        UINT passedFirst;
-        UINT passedLast;
-        bool marked;  // else Windows marks nothing, and the failure is reported
+        std::vector<std::pair<UINT, UINT>> passed;  // each CheckMenuRadioItem's first and last
+        bool marked;                                // else Windows marks nothing, and the failure is reported
         std::vector<UINT> checkedAfter;
+        const char* menu = "M";
     };
     const std::vector<UINT> all = {10, 20, 30, 40, 50, 60};
+    const std::vector<UINT> allFar = {1, 2, 1000000000, 1500000000, 2147483647};
     const Row rows[] = {
-        {"by position, far past the end", 1, 1, 0, 100000000, 0, 3, true, {20, 50, 60}},
-        {"by position, to -1", 1, 1, 0, -1, 0, 3, true, {20, 50, 60}},
-        {"by position, from 1 to -1", 1, 2, 1, -1, 1, 3, true, {10, 30, 50, 60}},
-        {"by position, inside the menu", 1, 1, 0, 2, 0, 2, true, {20, 40, 50, 60}},
-        {"by position, the last item", 1, 3, 0, 3, 0, 3, true, {40, 50, 60}},
-        {"by position, 0 alone", 1, 0, 0, 0, 0, 0, true, all},
-        {"by position, to 2147483647", 1, 1, 0, 2147483647, 0, 3, true, {20, 50, 60}},
-        {"by position, the item before the range", 1, 0, 1, -1, 1, 3, false, {10, 50, 60}},
-        {"by position, past the end to -1", 1, 1, 5, -1, 5, 5, false, all},
-        {"by position, first after last", 1, 1, 2, 0, 2, 0, false, all},
-        {"by position, -1 alone", 1, -1, -1, -1, 0xFFFFFFFE, 0xFFFFFFFE, false, all},
-        {"by position, from 2147483647 to -1", 1, 1, 2147483647, -1, 2147483647, 2147483647, false, all},
-        {"by identifier, inside the menu", 0, 20, 10, 30, 10, 30, true, {20, 40, 50, 60}},
-        {"by identifier, from 1 to -1", 0, 20, 1, -1, 10, 60, true, {20, 50, 60}},
-        {"by identifier, from 0 to 2147483647", 0, 20, 0, 2147483647, 10, 60, true, {20, 50, 60}},
-        {"by identifier, into the submenu", 0, 50, 45, -1, 50, 60, true, {10, 20, 30, 40, 50}},
-        {"by identifier, the largest", 0, 60, 60, 60, 60, 60, true, all},
-        {"by identifier, no such item to check", 0, 1, 1, -1, 10, 60, false, {50, 60}},
-        {"by identifier, the item before the range", 0, 10, 20, 30, 20, 30, false, {10, 40, 50, 60}},
-        {"by identifier, 0 alone", 0, 0, 0, 0, 0, 0, false, all},
-        {"by identifier, first after last", 0, 30, 30, 2, 30, 2, false, all},
-        {"by identifier, past the largest", 0, 61, 61, 2147483647, 61, 61, false, all},
-        {"by identifier, 2147483647 alone", 0, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, false, all},
-        {"by identifier, -1 alone", 0, -1, -1, -1, 0xFFFFFFFE, 0xFFFFFFFE, false, all},
+        {"by position, far past the end", 1, 1, 0, 100000000, {{0, 3}}, true, {20, 50, 60}},
+        {"by position, to -1", 1, 1, 0, -1, {{0, 3}}, true, {20, 50, 60}},
+        {"by position, from 1 to -1", 1, 2, 1, -1, {{1, 3}}, true, {10, 30, 50, 60}},
+        {"by position, inside the menu", 1, 1, 0, 2, {{0, 2}}, true, {20, 40, 50, 60}},
+        {"by position, the last item", 1, 3, 0, 3, {{0, 3}}, true, {40, 50, 60}},
+        {"by position, 0 alone", 1, 0, 0, 0, {{0, 0}}, true, all},
+        {"by position, to 2147483647", 1, 1, 0, 2147483647, {{0, 3}}, true, {20, 50, 60}},
+        {"by position, the item before the range", 1, 0, 1, -1, {{1, 3}}, false, {10, 50, 60}},
+        {"by position, past the end to -1", 1, 1, 5, -1, {{5, 5}}, false, all},
+        {"by position, first after last", 1, 1, 2, 0, {{2, 0}}, false, all},
+        {"by position, -1 alone", 1, -1, -1, -1, {{0xFFFFFFFE, 0xFFFFFFFE}}, false, all},
+        {"by position, from 2147483647 to -1", 1, 1, 2147483647, -1, {{2147483647, 2147483647}}, false, all},
+        {"by identifier, inside the menu", 0, 20, 10, 30, {{10, 30}}, true, {20, 40, 50, 60}},
+        {"by identifier, from 1 to -1", 0, 20, 1, -1, {{10, 60}}, true, {20, 50, 60}},
+        {"by identifier, from 0 to 2147483647", 0, 20, 0, 2147483647, {{10, 60}}, true, {20, 50, 60}},
+        {"by identifier, into the submenu", 0, 50, 45, -1, {{50, 60}}, true, {10, 20, 30, 40, 50}},
+        {"by identifier, the largest", 0, 60, 60, 60, {{60, 60}}, true, all},
+        {"by identifier, no such item to check", 0, 1, 1, -1, {{10, 60}}, false, {50, 60}},
+        {"by identifier, the item before the range", 0, 10, 20, 30, {{20, 30}}, false, {10, 40, 50, 60}},
+        {"by identifier, 0 alone", 0, 0, 0, 0, {{0, 0}}, false, all},
+        {"by identifier, first after last", 0, 30, 30, 2, {{30, 2}}, false, all},
+        {"by identifier, past the largest", 0, 61, 61, 2147483647, {{61, 61}}, false, all},
+        {"by identifier, 2147483647 alone",
+         0,
+         2147483647,
+         2147483647,
+         2147483647,
+         {{2147483647, 2147483647}},
+         false,
+         all},
+        {"by identifier, -1 alone", 0, -1, -1, -1, {{0xFFFFFFFE, 0xFFFFFFFE}}, false, all},
+        {"far apart, 1 to 1000000000",
+         0,
+         1000000000,
+         1,
+         1000000000,
+         {{1, 2}, {1000000000, 1000000000}},
+         true,
+         {1000000000, 1500000000, 2147483647},
+         "Far"},
+        {"far apart, 1 to 2147483647",
+         0,
+         1,
+         1,
+         2147483647,
+         {{1, 2}, {1000000000, 1000000000}, {2147483647, 2147483647}},
+         true,
+         {1, 1500000000},
+         "Far"},
+        {"far apart, 0 to -1, the last",
+         0,
+         2147483647,
+         0,
+         -1,
+         {{1, 2}, {1000000000, 1000000000}, {2147483647, 2147483647}},
+         true,
+         {1500000000, 2147483647},
+         "Far"},
+        {"far apart, first found in the submenu",
+         0,
+         1500000000,
+         1000000001,
+         -1,
+         {{1500000000, 1500000000}},
+         true,
+         allFar,
+         "Far"},
+        {"far apart, no such item to check",
+         0,
+         5,
+         1,
+         -1,
+         {{1, 2}, {1000000000, 1000000000}, {2147483647, 2147483647}},
+         false,
+         {1500000000},
+         "Far"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.row);
-        for (UINT id : all) {
-            setState(id, MFS_CHECKED);  // by identifier, which reaches S's items too
+        const bool inFar = std::string(row.menu) == "Far";
+        const HMENU menu = inFar ? farMenu : m;
+        const std::vector<UINT>& items = inFar ? allFar : all;
+        for (UINT id : items) {
+            // By identifier, which reaches the submenus' items too.
+            ASSERT_TRUE(CheckMenuItem(menu, id, MF_BYCOMMAND | MF_CHECKED) != static_cast<DWORD>(-1));
         }
         obj.clearTriggers();
         spy.clear();
-        obj.act("Set Radio Check", row.item, row.first, row.last, row.method, "M", "");
-        const host::CallRecord check = spy.calls("CheckMenuRadioItem").at(0);
-        EXPECT_EQ(check.arg(1), row.passedFirst);
-        EXPECT_EQ(check.arg(2), row.passedLast);
-        EXPECT_EQ(check.arg(3), static_cast<uint32_t>(row.item));
-        EXPECT_EQ(check.result != 0, row.marked);
+        obj.act("Set Radio Check", row.item, row.first, row.last, row.method, row.menu, "");
+        std::vector<std::pair<UINT, UINT>> passed;
+        bool marked = false;
+        DWORD left = 0;
+        for (const host::CallRecord& check : spy.calls("CheckMenuRadioItem")) {
+            passed.emplace_back(check.arg(1), check.arg(2));
+            EXPECT_EQ(check.arg(3), static_cast<uint32_t>(row.item));
+            marked = marked || check.result != 0;
+            left = check.lastError;
+        }
+        EXPECT_EQ(passed, row.passed);
+        EXPECT_EQ(marked, row.marked);
         if (row.marked) {
             EXPECT_THAT(reportedErrors(obj), IsEmpty());
         } else {
-            EXPECT_THAT(reportedErrors(obj), ElementsAre(static_cast<int32_t>(check.lastError)));
+            // When the call leaves no code (Wine's never does here), the item to check is not there.
+            const DWORD expected = left != 0 ? left : ERROR_MENU_ITEM_NOT_FOUND;
+            EXPECT_THAT(reportedErrors(obj), ElementsAre(static_cast<int32_t>(expected)));
         }
         std::vector<UINT> checkedAfter;
-        for (UINT id : all) {
-            if (GetMenuState(m, id, MF_BYCOMMAND) & MF_CHECKED) {
+        for (UINT id : items) {
+            if (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) {
                 checkedAfter.push_back(id);
             }
         }

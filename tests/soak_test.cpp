@@ -50,7 +50,6 @@ constexpr int kLivesPerSecondObject = 3;  // every third life has a second objec
 constexpr int kMaxDepth = 2;              // application events call ACEs at most this deep
 constexpr std::string_view kOnError = "On Error";
 constexpr std::string_view kDisplayPopupMenu = "Display Popup Menu";
-constexpr std::string_view kSetRadioCheck = "Set Radio Check";
 constexpr std::string_view kDeleteAllMenus = "Delete All Menus";
 constexpr std::string_view kRevertWindowMenu = "Revert Window Menu";
 constexpr std::string_view kMenuBarItemSelected = "On Menu Bar Item Selected";
@@ -358,9 +357,6 @@ class Soak {
                 args.emplace_back(integerFor(ace.params[k].title));
             }
         }
-        if (ace.kind == host::AceKind::Action && ace.menuTitle == kSetRadioCheck) {
-            keepRadioRangeSmall(args);
-        }
         if (ace.kind == host::AceKind::Action && ace.menuTitle == kDisplayPopupMenu && chance(70)) {
             args[0] = host::Value(storedPopupName());  // most displays show a menu
         }
@@ -375,29 +371,6 @@ class Soak {
             }
         }
         return names.empty() ? menuName() : names[below(static_cast<int>(names.size()))];
-    }
-
-    // Wine's CheckMenuRadioItem tries every value from first to last (unsigned). The object
-    // passes the range from the first to the last identifier in it that names an item, and the
-    // soak's identifiers lie as far apart as 1 and 2147483647, which would take a minute and
-    // more: so the soak keeps identifier ranges a few values wide (or reversed, which walks
-    // nothing). By position the menu's positions bound the range.
-    void keepRadioRangeSmall(std::vector<host::Value>& args) {
-        if (args[3].integer() == 1) {
-            return;
-        }
-        const uint32_t first = static_cast<uint32_t>(args[1].integer());
-        uint32_t last = first + static_cast<uint32_t>(below(12));
-        if (chance(15)) {
-            last = first - 1 - static_cast<uint32_t>(below(4));  // reversed
-        }
-        if (last >= first && (last - first > 16 || last == UINT_MAX)) {
-            last = first;
-        }
-        if (first == UINT_MAX) {
-            last = first - 1;
-        }
-        args[2] = host::Value(static_cast<int32_t>(last));
     }
 
     // --- the calls ------------------------------------------------------------------------------

@@ -53,8 +53,10 @@ TEST_F(HostTest, SpyRecordsTheCallsOfAnAction) {
     object.act("Create Popup Menu", "File");
     object.act("Add Item", 10, "Open", "File", "", -1, 1, "Ctrl+O");
 
+    // Each judged call starts from a cleared thread error value.
     EXPECT_THAT(names(spy.calls(), {"SetLastError", "CreatePopupMenu", "SetMenuInfo", "InsertMenuA", "DrawMenuBar"}),
-                ElementsAre("SetLastError", "CreatePopupMenu", "SetMenuInfo", "InsertMenuA", "DrawMenuBar"))
+                ElementsAre("SetLastError", "CreatePopupMenu", "SetMenuInfo", "SetLastError", "InsertMenuA",
+                            "SetLastError", "DrawMenuBar"))
         << spy.describe();
     const CallRecord created = spy.calls("CreatePopupMenu").at(0);
     const HMENU menu = reinterpret_cast<HMENU>(static_cast<uintptr_t>(created.result));

@@ -389,24 +389,86 @@ TEST_F(StylesTest, BitmapPatternFromWhatIsNoBitmapChangesNothing) {
     }
 }
 
-TEST_F(StylesTest, RepeatedColoursReuseTheirBrushes) {
-    GdiLedger ledger;
+// A colour asked for again gets the brush made for it, while it is among the few recent colours
+// or a menu shows it; a colour that fades through ten thousand values keeps only those few.
+TEST_F(StylesTest, RepeatedColoursReuseTheirBrushesAndNewOnesStayBounded) {
+    constexpr size_t kRecentColours = 8;
     const COLORREF colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
-    for (int i = 0; i < 10000; ++i) {
-        obj.act("Solid Color", "M", "", static_cast<int32_t>(colours[i % 3]), i % 2);
-        if (i % 500 == 499) {
-            ledger.take(spy);
-            spy.clear();
+    struct Case {
+        const char* row;
+        std::function<COLORREF(int i)> colour;
+        size_t made;
+    };
+    const std::vector<Case> cases = {
+        {"three colours in turn", [&](int i) { return colours[i % 3]; }, 3},
+        {"a new colour each call", [](int i) { return static_cast<COLORREF>(0x00101010 + i); }, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        host::HostedObject object;
+        object.act("Create Popup Menu", "P");
+        object.act("Add Submenu", 20, "S", "Sub", "P", "", -1, 1);
+        spy.clear();
+        GdiLedger ledger;
+        size_t mostLive = 0;
+        for (int i = 0; i < 10000; ++i) {
+            object.act("Solid Color", "P", "", static_cast<int32_t>(c.colour(i)), i % 2);
+            if (i % 500 == 499) {
+                ledger.take(spy);
+                spy.clear();
+                mostLive = std::max(mostLive, ledger.live());
+            }
         }
+        ledger.take(spy);
+        EXPECT_TRUE(object.triggers().empty());
+        EXPECT_EQ(ledger.made(), c.made);
+        EXPECT_LE(std::max(mostLive, ledger.live()), kRecentColours);
+        spy.clear();
+        object.destroy();
+        ledger.take(spy);
+        EXPECT_EQ(ledger.live(), 0u) << "the object's own menus are gone, and their brushes with them";
     }
-    ledger.take(spy);
-    EXPECT_TRUE(obj.triggers().empty());
-    EXPECT_LE(ledger.live(), 3u);
-    EXPECT_EQ(ledger.made(), 3u);
-    spy.clear();
-    obj.destroy();
-    ledger.take(spy);
-    EXPECT_EQ(ledger.live(), 0u) << "the object's own menus are gone, and their brushes with them";
+}
+
+// A brush given with Apply to Submenus stays while any menu it was given to shows it, also a
+// submenu that has left the menu it was set on since (the host took its item out).
+TEST_F(StylesTest, ABackgroundStaysWhileASubmenuItWasGivenToShowsIt) {
+    const std::string bmp = files.bmp("pattern.bmp");
+    struct Case {
+        const char* row;
+        std::function<void(HostedObject&)> give;     // to M and its submenus S and T
+        std::function<void(HostedObject&)> replace;  // M's background, with S no longer below M
+    };
+    const std::vector<Case> cases = {
+        {"a pattern, then a colour", [&](HostedObject& o) { o.act("Bitmap Pattern", "M", "", bmp, 1); },
+         [](HostedObject& o) { o.act("Solid Color", "M", "", 0x00223344, 1); }},
+        {"a colour, then nine more", [](HostedObject& o) { o.act("Solid Color", "M", "", 0x00010203, 1); },
+         [](HostedObject& o) {
+             for (int i = 1; i <= 9; ++i) {
+                 o.act("Solid Color", "M", "", 0x00010203 + i, 1);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        host::HostedObject object;
+        object.act("Create Popup Menu", "M");
+        const HMENU top = lastMade("CreatePopupMenu");
+        object.act("Add Submenu", 20, "S", "Sub", "M", "", -1, 1);
+        const HMENU sub = lastMade("CreatePopupMenu");
+        object.act("Add Submenu", 30, "T", "Nested", "M", "S", -1, 1);
+        const HMENU nested = lastMade("CreatePopupMenu");
+        c.give(object);
+        const HBRUSH given = infoOf(sub).hbrBack;
+        ASSERT_NE(given, nullptr);
+        ASSERT_TRUE(RemoveMenu(top, 20, MF_BYCOMMAND));  // S is kept, no longer in M
+        c.replace(object);
+        ASSERT_TRUE(object.triggers().empty());
+        EXPECT_EQ(infoOf(sub).hbrBack, given);
+        EXPECT_EQ(infoOf(nested).hbrBack, given);
+        EXPECT_EQ(GetObjectType(given), static_cast<DWORD>(OBJ_BRUSH)) << "the brush S and T show is alive";
+        DestroyMenu(sub);
+    }
 }
 
 // Setting a menu's pattern over and over keeps only the pattern brushes and bitmaps that menus

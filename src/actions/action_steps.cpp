@@ -13,7 +13,8 @@ std::string withAccelerator(const std::string& text, const std::string& accelera
 }
 
 void redrawMenuBar(RunData& rd) {
-    reportIfFailed(rd, failureByResult(DrawMenuBar(mainWindow(rd))));
+    // DrawMenuBar fails without a code only for a window that is none.
+    reportIfFailed(rd, failureOfCall(ERROR_INVALID_WINDOW_HANDLE, [&rd] { return DrawMenuBar(mainWindow(rd)); }));
 }
 
 }  // namespace tarnwick

@@ -99,7 +99,8 @@ size_t clampedSlot(const IconBank& bank, int32_t slot) {
 // Step 4 of every item-bitmap action: writes the members that the mask names. Gives the failure
 // to report (and then nothing is redrawn).
 std::optional<int32_t> giveItemBitmaps(HMENU menu, const ItemAddress& at, MENUITEMINFOA info) {
-    return failureByResult(SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info));
+    return failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
+                             [&] { return SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info); });
 }
 
 // The bitmaps the item shows in the members that `mask` names (MIIM_BITMAP, MIIM_CHECKMARKS), read

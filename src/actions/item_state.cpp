@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
-#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,16 +39,26 @@ UINT newState(UINT state, StateBits stateBits, int32_t request) {
     return endsOn != stateBits.setMeansOff ? state | stateBits.bits : state & ~stateBits.bits;
 }
 
-// What CheckMenuRadioItem is given. It tries every value from first to last in turn, so a range
-// that ends at the largest value (-1) never ends: the count wraps to 0.
+// What one CheckMenuRadioItem is given. It tries every value from first to last in turn, so a
+// range that ends at the largest value (-1) never ends: the count wraps to 0.
 struct RadioRange {
     UINT first;
     UINT last;
 };
 
-// The identifiers of the items in the menu and in every menu below it; a menu that two items open
-// is read once.
-void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<UINT>& identifiers) {
+// A value that names an item, with the menu that holds the item.
+struct NamedValue {
+    UINT value;
+    HMENU menu;
+};
+
+bool lowerValue(const NamedValue& a, const NamedValue& b) {
+    return a.value < b.value;
+}
+
+// The identifiers of the items in the menu and in every menu below it, in the order a search by
+// identifier meets them; a menu that two items open is read once.
+void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<NamedValue>& identifiers) {
     if (!walked.insert(menu).second) {
         return;
     }
@@ -59,62 +68,87 @@ void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<UINT>& 
         if (!item) {
             continue;
         }
-        identifiers.push_back(item->wID);
+        identifiers.push_back({item->wID, menu});
         if (item->hSubMenu) {
             collectIdentifiers(item->hSubMenu, walked, identifiers);
         }
     }
 }
 
-// The values that name an item, ascending: the menu's positions, or the identifiers in it and below
-// it, since the search by identifier goes into submenus.
-std::vector<UINT> valuesNamingItems(HMENU menu, bool byPosition) {
+// The values that name an item, ascending, each once with the menu where it is found first: the
+// menu's positions, or the identifiers in it and below it, since the search by identifier goes
+// into submenus.
+std::vector<NamedValue> valuesNamingItems(HMENU menu, bool byPosition) {
     // These reads are the object's own: the error reported is the one CheckMenuRadioItem leaves.
     const ThreadErrorKeeper keeper;
-    std::vector<UINT> values;
+    std::vector<NamedValue> values;
     if (byPosition) {
-        values.resize(static_cast<size_t>(std::max(GetMenuItemCount(menu), 0)));
-        std::iota(values.begin(), values.end(), 0u);
+        const UINT count = static_cast<UINT>(std::max(GetMenuItemCount(menu), 0));
+        for (UINT position = 0; position < count; ++position) {
+            values.push_back({position, menu});
+        }
         return values;
     }
     std::set<HMENU> walked;
     collectIdentifiers(menu, walked, values);
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
+    std::stable_sort(values.begin(), values.end(), lowerValue);
+    const auto sameValue = [](const NamedValue& a, const NamedValue& b) { return a.value == b.value; };
+    values.erase(std::unique(values.begin(), values.end(), sameValue), values.end());
     return values;
 }
 
-// Only values that name an item can change anything, so the range passed runs from the first to
-// the last of them within first..last: Windows answers as for the whole range, where that one
-// would end. -1 can never end a range, so an item of that identifier is left out. A range that
-// names no item becomes one value that names none, which fails as a missing item does; a reversed
-// range tries nothing and is passed as it is.
-RadioRange rangeToTry(const std::vector<UINT>& named, UINT first, UINT last) {
+// The widest run of values that name no item that a range passed may hold. Windows tries every
+// value of a range in turn (about 40 ns each under Wine): a gap this wide costs about 10 us.
+constexpr UINT kWidestGapTried = 256;
+
+// Only values that name an item can change anything, so the ranges passed hold only the values
+// within first..last from the first to the last that name one, one range for each group of values
+// that lie close together: Windows answers as for the whole range, where that one would end, or
+// take seconds for far-apart identifiers. Windows changes only the items of the menu where it finds
+// the first value of a range, so every later range starts at a value found in that menu. -1 can
+// never end a range, so an item of that identifier is left out. A range that names no item becomes
+// one value that names none, which fails as a missing item does; a reversed range tries nothing and
+// is passed as it is.
+std::vector<RadioRange> rangesToTry(const std::vector<NamedValue>& named, UINT first, UINT last) {
     if (first > last) {
-        return {first, last};
+        return {{first, last}};
     }
-    const auto low = std::lower_bound(named.begin(), named.end(), first);
-    const auto high = std::upper_bound(low, named.end(), std::min(last, UINT_MAX - 1));
-    if (low != high) {
-        return {*low, *std::prev(high)};
+    const auto below = [](const NamedValue& named, UINT value) { return named.value < value; };
+    const auto low = std::lower_bound(named.begin(), named.end(), first, below);
+    const auto high = std::lower_bound(low, named.end(), std::min(last, UINT_MAX - 1) + 1, below);
+    if (low == high) {
+        UINT none = std::min(first, UINT_MAX - 1);
+        while (std::binary_search(named.begin(), named.end(), NamedValue{none, nullptr}, lowerValue)) {
+            --none;
+        }
+        return {{none, none}};
     }
-    UINT none = std::min(first, UINT_MAX - 1);
-    while (std::binary_search(named.begin(), named.end(), none)) {
-        --none;
+    const HMENU firstFound = low->menu;
+    std::vector<RadioRange> ranges;
+    for (auto value = low; value != high; ++value) {
+        if (!ranges.empty() && value->value - ranges.back().last <= kWidestGapTried) {
+            ranges.back().last = value->value;
+        } else if (value->menu == firstFound) {
+            ranges.push_back({value->value, value->value});
+        }
     }
-    return {none, none};
+    return ranges;
 }
 
 // Writes the item's members that `info` names; true when it worked (a failure is reported).
 bool setItemInfo(RunData& rd, HMENU menu, const ItemAddress& at, MENUITEMINFOA& info) {
-    return !reportIfFailed(rd, failureByResult(SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info)));
+    return !reportIfFailed(rd, failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
+                               return SetMenuItemInfoA(menu, at.item, at.fByPosition(), &info);
+                           }));
 }
 
 // Set Enabled, Set Check and Set Highlight: read the state, work out the new one, and write it even when it is the
 // same.
 void setState(RunData& rd, ItemAt at, int32_t request, MenuTarget target, StateBits bits) {
     MENUITEMINFOA read = newItemInfo(MIIM_STATE);
-    if (reportIfFailed(rd, failureByResult(GetMenuItemInfoA(target.menu, at.item, at.fByPosition(), &read)))) {
+    if (reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
+                           return GetMenuItemInfoA(target.menu, at.item, at.fByPosition(), &read);
+                       }))) {
         return;
     }
     MENUITEMINFOA write = newItemInfo(MIIM_STATE);
@@ -129,7 +163,8 @@ void setState(RunData& rd, ItemAt at, int32_t request, MenuTarget target, StateB
 // Item -1 leaves the menu without a default item. A failure is reported and the menu bar redrawn
 // all the same.
 void setDefaultItem(RunData& rd, ItemAt at, MenuTarget target) {
-    reportIfFailed(rd, failureByResult(SetMenuDefaultItem(target.menu, at.item, at.fByPosition())));
+    reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND,
+                                         [&] { return SetMenuDefaultItem(target.menu, at.item, at.fByPosition()); }));
     redrawMenuBar(rd);
 }
 
@@ -163,10 +198,18 @@ void setCheck(RunData& rd, ItemAt at, int32_t check, MenuTarget target) {
 // the marks of the rest of the range.
 void setRadioCheck(RunData& rd, int32_t item, int32_t first, int32_t last, int32_t positionMethod, MenuTarget target) {
     const ItemAddress at = addressItem(item, positionMethod);
-    const std::vector<UINT> named = valuesNamingItems(target.menu, at.byPosition);
-    const RadioRange range = rangeToTry(named, static_cast<UINT>(first), static_cast<UINT>(last));
-    if (reportIfFailed(rd,
-                       failureByResult(CheckMenuRadioItem(target.menu, range.first, range.last, at.item, at.flag())))) {
+    const std::vector<RadioRange> ranges =
+        rangesToTry(valuesNamingItems(target.menu, at.byPosition), static_cast<UINT>(first), static_cast<UINT>(last));
+    // Every range clears the marks of its items; only the one that holds the item marks it and
+    // answers TRUE.
+    const auto checkEachRange = [&] {
+        bool marked = false;
+        for (const RadioRange& range : ranges) {
+            marked = CheckMenuRadioItem(target.menu, range.first, range.last, at.item, at.flag()) != FALSE || marked;
+        }
+        return marked;
+    };
+    if (reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, checkEachRange))) {
         return;
     }
     redrawMenuBar(rd);

@@ -23,8 +23,10 @@ void addItem(RunData& rd,
              ItemAtNonZeroByPosition at,
              const std::string& accelerator) {
     const std::string composed = withAccelerator(text, accelerator);
-    if (reportIfFailed(rd, failureByResult(InsertMenuA(target.menu, at.item, MF_STRING | at.flag(),
-                                                       magnitude(identifier), composed.c_str())))) {
+    if (reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
+                           return InsertMenuA(target.menu, at.item, MF_STRING | at.flag(), magnitude(identifier),
+                                              composed.c_str());
+                       }))) {
         return;
     }
     redrawMenuBar(rd);
@@ -38,9 +40,14 @@ void addSubmenu(RunData& rd,
                 const std::string& text,
                 MenuTarget target,
                 ItemAt at) {
-    const HMENU popup = CreatePopupMenu();
+    HMENU popup = nullptr;
     // Without a menu to open, the item would be a plain one and its entry would name no menu.
-    if (reportIfFailed(rd, failureByResult(popup))) {
+    // Making a menu fails only for want of memory.
+    const auto create = [&popup] {
+        popup = CreatePopupMenu();
+        return popup != nullptr;
+    };
+    if (reportIfFailed(rd, failureOfCall(ERROR_NOT_ENOUGH_MEMORY, create))) {
         return;
     }
     std::string typeData = text;  // the structure's text pointer is not const
@@ -48,7 +55,9 @@ void addSubmenu(RunData& rd,
     info.wID = magnitude(identifier);
     info.hSubMenu = popup;
     info.dwTypeData = typeData.data();
-    if (auto failure = failureByResult(InsertMenuItemA(target.menu, at.item, at.fByPosition(), &info))) {
+    if (auto failure = failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
+            return InsertMenuItemA(target.menu, at.item, at.fByPosition(), &info);
+        })) {
         {
             const ThreadErrorKeeper keeper;
             DestroyMenu(popup);  // no item holds it, and nothing else refers to it
@@ -65,7 +74,9 @@ void addSeparator(RunData& rd, int32_t identifier, MenuTarget target, ItemAt at)
     MENUITEMINFOA info = newItemInfo(MIIM_ID | MIIM_FTYPE);
     info.fType = MFT_SEPARATOR;
     info.wID = magnitude(identifier);
-    if (reportIfFailed(rd, failureByResult(InsertMenuItemA(target.menu, at.item, at.fByPosition(), &info)))) {
+    if (reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
+                           return InsertMenuItemA(target.menu, at.item, at.fByPosition(), &info);
+                       }))) {
         return;
     }
     redrawMenuBar(rd);
@@ -75,7 +86,9 @@ void addSeparator(RunData& rd, int32_t identifier, MenuTarget target, ItemAt at)
 // style none. A failed insertion is reported and the menu bar redrawn all the same.
 void addLineBreak(RunData& rd, int32_t identifier, MenuTarget target, ItemAtNonZeroByPosition at, int32_t style) {
     const UINT flags = at.flag() | (style == 1 ? MF_MENUBARBREAK : MF_MENUBREAK);
-    reportIfFailed(rd, failureByResult(InsertMenuA(target.menu, at.item, flags, magnitude(identifier), nullptr)));
+    reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
+                       return InsertMenuA(target.menu, at.item, flags, magnitude(identifier), nullptr);
+                   }));
     redrawMenuBar(rd);
 }
 
@@ -84,7 +97,8 @@ void addLineBreak(RunData& rd, int32_t identifier, MenuTarget target, ItemAtNonZ
 // item and its submenus showed is released when the object made it and no menu still shows it.
 void deleteItem(RunData& rd, ItemAtNonZeroByPosition at, MenuTarget target) {
     const std::vector<HGDIOBJ> shown = shownByItem(target.menu, at);
-    if (reportIfFailed(rd, failureByResult(DeleteMenu(target.menu, at.item, at.flag())))) {
+    if (reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND,
+                                             [&] { return DeleteMenu(target.menu, at.item, at.flag()); }))) {
         return;
     }
     purgeSubmenus(*target.stored);  // no events ran since the lookup: the record is in place

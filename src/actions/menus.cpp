@@ -35,12 +35,6 @@ void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPo
     }
 }
 
-// Whether the handle still names a menu, asked for the object's own bookkeeping.
-bool stillAMenu(HMENU menu) {
-    const ThreadErrorKeeper keeper;
-    return IsMenu(menu) != FALSE;
-}
-
 // Destroys the menu of each record, first to last, until one fails, and gives that failure. With
 // `passOverGone`, a record whose menu is gone already is passed over: an owned menu that the
 // application destroyed behind the object's back is no failure of this deletion.
@@ -49,7 +43,8 @@ std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, bool
         if (passOverGone && !stillAMenu(record.menu)) {
             continue;
         }
-        if (auto failure = failureByResult(destroyStoredMenu(rd, record.menu))) {
+        if (auto failure = failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE,
+                                             [&] { return destroyStoredMenu(rd, record.menu); })) {
             return failure;
         }
     }
@@ -85,7 +80,8 @@ void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
     const uint32_t serial = stored.serial;
     const HMENU menu = stored.menu;
     std::erase_if(*rd.ownedMenus, [&stored](const StoredMenu& owned) { return namesEqual(owned.name, stored.name); });
-    if (auto failure = failureByResult(destroyStoredMenu(rd, menu))) {
+    if (auto failure =
+            failureOfMenuCall(menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroyStoredMenu(rd, menu); })) {
         reportError(rd, *failure);
     }
     // Found again: the report may have run events that changed the store.

@@ -54,17 +54,6 @@ UINT displayFlags(const DisplayOptions& options) {
     return flags;
 }
 
-// TrackPopupMenuEx tells its failure by its result alone: after a display that worked the thread
-// error value may hold anything (Windows can leave 1401 there). A menu with no items is not shown
-// and leaves no code, so it is reported as a parameter Windows could not use.
-std::optional<int32_t> displayFailure(BOOL displayed) {
-    const std::optional<int32_t> failure = failureByResult(displayed);
-    if (failure == 0) {
-        return ERROR_INVALID_PARAMETER;
-    }
-    return failure;
-}
-
 // Tracks the menu with popupOpen set on its record. Events during the display may remove that
 // record or others, so it is found again by its serial afterwards and given back the value it had
 // (a nested display of the same menu must not clear the outer one's flag). Gives the display's
@@ -85,8 +74,11 @@ std::optional<int32_t> trackShown(RunData& rd,
         PopupDisplay display(rd, menu);
         const HWND owner = mainWindow(rd);
         TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
-        SetLastError(0);  // a failure that sets no code must not carry an older one
-        failure = displayFailure(TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params));
+        // Judged by its result alone: after a display that worked the thread error value may hold
+        // anything (Windows can leave 1401 there). A menu with no items is not shown and leaves no
+        // code, so it is reported as a parameter Windows could not use.
+        failure = failureOfCall(ERROR_INVALID_PARAMETER,
+                                [&] { return TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
     }
     if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
         shown->popupOpen = wasOpen;
@@ -168,8 +160,14 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
     }
 }
 
+// EndMenu fails without a code only when no menu is open: there is nothing to close, and nothing
+// is reported. A code it leaves is reported.
 void closePopupMenu(RunData& rd) {
-    reportIfFailed(rd, failureByResult(EndMenu()));
+    constexpr int32_t kNothingToClose = 0;
+    const std::optional<int32_t> failure = failureOfCall(kNothingToClose, [] { return EndMenu(); });
+    if (failure != kNothingToClose) {
+        reportIfFailed(rd, failure);
+    }
 }
 
 }  // namespace tarnwick

@@ -2,7 +2,7 @@
 // space, the maximum height, and the exclusion rectangle that the popup display keeps clear.
 // "Apply to submenus" is MIM_APPLYTOSUBMENUS, with which Windows gives every submenu of the menu
 // the same setting. A background that a new one replaces is released at once when the object
-// made it and no menu still shows it, unless it is a solid brush, kept for its colour.
+// made it and no menu still shows it, unless it is a solid brush of a recent colour, kept for it.
 #include "actions/styles.h"
 
 #include "actions/action_steps.h"
@@ -33,22 +33,28 @@ DWORD applyMask(DWORD mask, int32_t applyToSubmenus) {
 // popup's choices reach the application; so the action goes on as after a failed write instead.
 std::optional<DWORD> menuStyleOrReport(RunData& rd, HMENU menu) {
     MENUINFO info = newMenuInfo(MIM_STYLE);
-    if (reportIfFailed(rd, failureByResult(GetMenuInfo(menu, &info)))) {
+    if (reportIfFailed(rd,
+                       failureOfMenuCall(menu, ERROR_INVALID_PARAMETER, [&] { return GetMenuInfo(menu, &info); }))) {
         return std::nullopt;
     }
     return info.dwStyle;
 }
 
+// A menu refuses an option only for a value it does not take.
+std::optional<int32_t> setMenuInfo(HMENU menu, const MENUINFO& info) {
+    return failureOfMenuCall(menu, ERROR_INVALID_PARAMETER, [&] { return SetMenuInfo(menu, &info); });
+}
+
 std::optional<int32_t> setStyle(HMENU menu, DWORD mask, DWORD style) {
     MENUINFO info = newMenuInfo(mask);
     info.dwStyle = style;
-    return failureByResult(SetMenuInfo(menu, &info));
+    return setMenuInfo(menu, info);
 }
 
 std::optional<int32_t> setBackground(HMENU menu, int32_t applyToSubmenus, HBRUSH brush) {
     MENUINFO info = newMenuInfo(applyMask(MIM_BACKGROUND, applyToSubmenus));
     info.hbrBack = brush;
-    return failureByResult(SetMenuInfo(menu, &info));
+    return setMenuInfo(menu, info);
 }
 
 // Set Auto-Dismiss and Set Modality: one style bit of a stored menu's own menu and all its submenus, set when the
@@ -70,12 +76,15 @@ LONG side(int32_t value) {
 
 }  // namespace
 
-// The object keeps one brush for each colour it was asked for, and gives it again when the same
-// colour comes back; a new brush is made, judged by the thread error value, only for a new colour.
+// The object keeps the brushes of recent colours and of colours a menu shows, and gives one again
+// when its colour comes back; a new brush is made, judged by the thread error value, only for a
+// colour it does not keep. A colour's brush that leaves the recent ones is released once no menu
+// shows it.
 void solidColor(RunData& rd, MenuTarget target, int32_t colour, int32_t applyToSubmenus) {
     const auto rgb = static_cast<COLORREF>(colour);
     HBRUSH brush = findSolidBrush(rd, rgb);
     if (brush) {
+        noteSolidBrushAsked(rd, brush);
         SetLastError(0);  // what the step leaves when it makes a brush, from which the later steps are judged
     } else {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });
@@ -90,17 +99,18 @@ void solidColor(RunData& rd, MenuTarget target, int32_t colour, int32_t applyToS
         made.colour = rgb;
         keepGdiObject(rd, std::move(made));
     }
-    const std::vector<HGDIOBJ> before = backgroundsShown(target.menu, applyToSubmenus == 1);
+    std::vector<HGDIOBJ> replaced = backgroundsShown(target.menu, applyToSubmenus == 1);
     const auto failure = setBackground(target.menu, applyToSubmenus, brush);
     if (failure) {
         reportError(rd, *failure);
+        replaced.clear();  // every menu shows what it showed
     } else {
-        noteGdiUser(rd, brush, target.menu);
+        noteGdiUser(rd, brush, target.menu, applyToSubmenus == 1);
     }
     redrawMenuBar(rd);
-    if (!failure) {
-        releaseUnshown(rd, before);
-    }
+    const std::vector<HGDIOBJ> pastRecent = solidBrushesPastRecent(rd);
+    replaced.insert(replaced.end(), pastRecent.begin(), pastRecent.end());
+    releaseUnshown(rd, replaced);
 }
 
 // The bitmap stays allocated with its pattern brush for as long as the brush can be shown, and is
@@ -135,6 +145,7 @@ void bitmapPattern(RunData& rd, MenuTarget target, const std::string& path, int3
         made.patternBitmap = bitmap;
         made.users.push_back(target.menu);
         keepGdiObject(rd, std::move(made));
+        noteGdiUser(rd, brush, target.menu, applyToSubmenus == 1);  // the submenus that took it too
     }
     redrawMenuBar(rd);
     if (!failure) {
@@ -171,7 +182,7 @@ void setCheckmarkSpace(RunData& rd, MenuTarget target, int32_t choice, int32_t a
 void setMaximumHeight(RunData& rd, MenuTarget target, int32_t height, int32_t applyToSubmenus) {
     MENUINFO info = newMenuInfo(applyMask(MIM_MAXHEIGHT, applyToSubmenus));
     info.cyMax = magnitude(height);
-    reportIfFailed(rd, failureByResult(SetMenuInfo(target.menu, &info)));
+    reportIfFailed(rd, setMenuInfo(target.menu, info));
     redrawMenuBar(rd);
 }
 

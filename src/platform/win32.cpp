@@ -20,6 +20,11 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
     return info;
 }
 
+bool stillAMenu(HMENU menu) {
+    const ThreadErrorKeeper keeper;
+    return IsMenu(menu) != FALSE;
+}
+
 std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer) {
     const int size = static_cast<int>(buffer.size());
     const int count = GetMenuStringA(menu, at.item, buffer.data(), size, at.flag());

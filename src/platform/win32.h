@@ -57,15 +57,36 @@ std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
 // The two ways a Windows call is judged. Each gives the code to report when the call failed and
 // nothing when it succeeded; the caller reports with reportError and decides whether to go on.
 
-// Judged by its result: pass the call itself, `failureByResult(DeleteMenu(...))`. A zero result
-// (FALSE, 0, a null handle) is a failure, and its code is GetLastError() read right after the
-// call, whatever it is: Wine leaves 0 after some failures, and a failure is reported all the same.
-template <typename Result>
-std::optional<int32_t> failureByResult(Result result) {
-    if (result) {
+// Judged by its result (FALSE, 0 or a null handle is a failure), with the thread error value
+// cleared immediately before `call` (a lambda holding only the judged call or calls, giving the
+// result), so that the code reported is the call's own and never one that an earlier call, of the
+// host or of the object, left. A call that fails without setting a code (as Wine's menu calls do
+// on a missing item or a dead handle) is reported with `codeWhenUnset`: the code Windows gives for
+// that failure.
+template <typename Call>
+std::optional<int32_t> failureOfCall(int32_t codeWhenUnset, Call&& call) {
+    SetLastError(0);
+    if (call()) {
         return std::nullopt;
     }
-    return static_cast<int32_t>(GetLastError());
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<int32_t>(error) : codeWhenUnset;
+}
+
+// Whether the handle still names a menu, asked for the object's own bookkeeping: Wine's IsMenu
+// leaves 1401 for a dead handle, which would pass for the failure of a later step.
+bool stillAMenu(HMENU menu);
+
+// The same for a call on `menu` or on one of its items: a failure that leaves no code is reported
+// with 1401 (ERROR_INVALID_MENU_HANDLE) when the handle no longer names a menu, and otherwise with
+// `codeForLivingMenu` (1456, ERROR_MENU_ITEM_NOT_FOUND, for an item that is not there).
+template <typename Call>
+std::optional<int32_t> failureOfMenuCall(HMENU menu, int32_t codeForLivingMenu, Call&& call) {
+    std::optional<int32_t> failure = failureOfCall(0, call);
+    if (failure == 0) {
+        failure = stillAMenu(menu) ? codeForLivingMenu : ERROR_INVALID_MENU_HANDLE;
+    }
+    return failure;
 }
 
 // Judged by the thread error value: clears it immediately before `calls` (a lambda holding only

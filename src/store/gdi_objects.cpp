@@ -8,6 +8,9 @@
 namespace tarnwick {
 namespace {
 
+// How many solid brushes stay kept for their colours although no menu shows them.
+constexpr size_t kRecentSolidBrushes = 8;
+
 GdiObject* findGdiObject(RunData& rd, HGDIOBJ handle) {
     for (GdiObject& object : *rd.gdiObjects) {
         if (object.handle == handle) {
@@ -61,6 +64,35 @@ void collectShownByUsers(const GdiObject& object, std::set<HMENU>& walked, std::
     }
 }
 
+// Whether the object is a solid brush among the most recently asked for: the list keeps them in
+// the order they were last asked for, newest last.
+bool isRecentSolidBrush(const RunData& rd, HGDIOBJ handle) {
+    size_t newer = 0;
+    for (auto object = rd.gdiObjects->rbegin(); object != rd.gdiObjects->rend() && newer < kRecentSolidBrushes;
+         ++object) {
+        if (object->isSolidBrush) {
+            if (object->handle == handle) {
+                return true;
+            }
+            ++newer;
+        }
+    }
+    return false;
+}
+
+// The menu and, with `withSubmenus`, every menu below it, each once.
+void collectMenus(HMENU menu, bool withSubmenus, std::set<HMENU>& menus) {
+    if (!menus.insert(menu).second || !withSubmenus) {
+        return;
+    }
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        if (const auto item = itemInfo(menu, ItemAddress::atPosition(position), MIIM_SUBMENU); item && item->hSubMenu) {
+            collectMenus(item->hSubMenu, true, menus);
+        }
+    }
+}
+
 // DeleteObject for the object's own bookkeeping.
 void deleteGdiObject(HGDIOBJ handle) {
     const ThreadErrorKeeper keeper;
@@ -108,13 +140,42 @@ void keepGdiObject(RunData& rd, GdiObject object) {
     }
 }
 
-void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu) {
+void noteSolidBrushAsked(RunData& rd, HBRUSH brush) {
+    const auto listed = std::find_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
+                                     [brush](const GdiObject& object) { return object.handle == brush; });
+    if (listed != rd.gdiObjects->end()) {
+        std::rotate(listed, std::next(listed), rd.gdiObjects->end());
+    }
+}
+
+std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd) {
+    std::vector<HGDIOBJ> past;
+    const auto solid = static_cast<size_t>(std::count_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
+                                                         [](const GdiObject& object) { return object.isSolidBrush; }));
+    size_t older = solid > kRecentSolidBrushes ? solid - kRecentSolidBrushes : 0;  // the first ones, oldest first
+    for (const GdiObject& object : *rd.gdiObjects) {
+        if (object.isSolidBrush && older > 0) {
+            past.push_back(object.handle);
+            --older;
+        }
+    }
+    return past;
+}
+
+void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
     GdiObject* object = findGdiObject(rd, handle);
     if (!object) {
         return;
     }
-    if (std::find(object->users.begin(), object->users.end(), menu) == object->users.end()) {
-        object->users.push_back(menu);
+    std::set<HMENU> menus;
+    {
+        const ThreadErrorKeeper keeper;
+        collectMenus(menu, withSubmenus, menus);
+    }
+    for (HMENU given : menus) {
+        if (std::find(object->users.begin(), object->users.end(), given) == object->users.end()) {
+            object->users.push_back(given);
+        }
     }
 }
 
@@ -185,7 +246,7 @@ void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
         std::set<HGDIOBJ> shown;
         for (HGDIOBJ handle : replaced) {
             const GdiObject* object = findGdiObject(rd, handle);
-            if (!object || object->isSolidBrush ||
+            if (!object || isRecentSolidBrush(rd, handle) ||
                 std::find(rd.iconBank->begin(), rd.iconBank->end(), handle) != rd.iconBank->end() ||
                 std::find(releasable.begin(), releasable.end(), handle) != releasable.end()) {
                 continue;

@@ -5,9 +5,10 @@
 // keeps, for each, the menus it was given to. When an action replaces what a menu or an item
 // shows, or takes a bitmap out of the bank, what it took off is released at once if no menu it
 // was given to still shows it; the object's end releases, likewise, those that no surviving menu
-// still shows. A solid brush is made once for each colour and given again whenever that colour is
-// asked for, so repeating a colour costs nothing; it is kept until the object's end, and so is a
-// bitmap while the bank holds it.
+// still shows. A solid brush is given again whenever its colour is asked for while it is kept: it
+// is kept while it is one of the few most recently asked for (so repeating a few colours costs
+// nothing) or a menu it was given to shows it, so a colour that fades through many values keeps
+// only a few brushes. A bitmap is kept while the bank holds it.
 //
 // Three verbs: an object the object made is kept (listed), each menu given it is noted as a user,
 // and an object is released (DeleteObject, and off the list) when nothing shows it any more.
@@ -38,16 +39,25 @@ struct GdiObject {
     std::vector<HMENU> users;  // the menus it was given to, as background or to an item
 };
 
-// The solid brush the object already made for that colour, or null.
+// The solid brush the object keeps for that colour, or null.
 HBRUSH findSolidBrush(RunData& rd, COLORREF colour);
+
+// Notes that the colour of a kept solid brush was asked for again: it is the most recent one.
+void noteSolidBrushAsked(RunData& rd, HBRUSH brush);
+
+// The kept solid brushes that are no longer among the most recently asked for: those to release
+// once no menu shows them.
+std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd);
 
 // Lists a brush or bitmap the object has just made. When the list cannot grow, the object is
 // released before the exception goes on, since nothing else would ever release it.
 void keepGdiObject(RunData& rd, GdiObject object);
 
-// Notes that `menu` (or an item in it or in a menu below it) was given the listed object `handle`.
-// A handle the list does not hold (an operating system bitmap value, for instance) is ignored.
-void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu);
+// Notes that `menu` (or an item in it or in a menu below it) was given the listed object `handle`,
+// and with `withSubmenus` every menu below it too, as MIM_APPLYTOSUBMENUS gives them the same
+// background: each still shows it after it has left that menu. A handle the list does not hold (an
+// operating system bitmap value, for instance) is ignored.
+void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus = false);
 
 // Releases an object that was given to nothing (its creation or the step that gives it failed),
 // when there is one, and takes it off the list if it was kept, with a pattern brush's bitmap.
@@ -65,9 +75,9 @@ std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept;
 
 // After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
 // each that the object made and that no menu it was given to still shows (the test of the
-// object's end), except a solid brush, kept for its colour, and a bitmap the bank holds, which a
-// slot can give again. Everything is found again by its handle, so this may follow a call that ran
-// the application's events. Out of memory, everything stays.
+// object's end), except a solid brush among the most recently asked for, kept for its colour, and
+// a bitmap the bank holds, which a slot can give again. Everything is found again by its handle, so this may follow a
+// call that ran the application's events. Out of memory, everything stays.
 void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept;
 inline void releaseUnshown(RunData& rd, std::initializer_list<HGDIOBJ> replaced) noexcept {
     releaseUnshown(rd, std::span<const HGDIOBJ>(replaced.begin(), replaced.size()));

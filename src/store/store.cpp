@@ -95,11 +95,11 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
 }
 
 void purgeStore(RunData& rd) {
-    std::erase_if(*rd.storedMenus, [](const StoredMenu& stored) { return !IsMenu(stored.menu); });
+    std::erase_if(*rd.storedMenus, [](const StoredMenu& stored) { return !stillAMenu(stored.menu); });
 }
 
 void purgeSubmenus(StoredMenu& stored) {
-    std::erase_if(stored.submenus, [](const SubmenuEntry& entry) { return !IsMenu(entry.menu); });
+    std::erase_if(stored.submenus, [](const SubmenuEntry& entry) { return !stillAMenu(entry.menu); });
 }
 
 void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {

@@ -9,9 +9,9 @@
 // (findStoredMenuBySerial).
 //
 // Beside it: store/errors.h reports errors (reportError, reportIfFailed) and platform/win32.h
-// judges Windows calls (failureByResult, failureByThreadError); actions/action_steps.h has the
-// steps the actions share (magnitude of an identifier or height, item text with its accelerator,
-// the menu-bar redraw).
+// judges Windows calls (failureOfCall, failureOfMenuCall, failureByThreadError);
+// actions/action_steps.h has the steps the actions share (magnitude of an identifier or height,
+// item text with its accelerator, the menu-bar redraw).
 #pragma once
 
 #include "contract/run_data.h"
