@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -589,10 +590,14 @@ TEST(PlayerCrashes, NameTheExceptionAndTheLineRunning) {
         {"an integer division by zero", 0xC0000094, "",
          "tarnwick-play: crashed with an integer division by zero (exception 0xC0000094 at 0x00401000)\n"},
         {"a code without a name", 0xE0001234, "", "tarnwick-play: crashed with exception 0xE0001234 at 0x00401000\n"},
+        {"an assertion in Wine", 0x80000101, "",
+         "tarnwick-play: crashed with an assertion that failed inside Wine (exception 0x80000101 at 0x00401000)\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play::crashMessage(c.code, reinterpret_cast<const void*>(0x00401000), c.running), c.message) << c.row;
     }
+    EXPECT_EQ(play::abortMessage("while x.scenario:3:5 was running: print 1"),
+              "tarnwick-play: crashed with an abort (abort() was called) while x.scenario:3:5 was running: print 1\n");
 }
 
 // tarnwick-play as a user runs it, in a folder of its own: the exit status, the messages with their
@@ -640,8 +645,11 @@ class PlayerProgram : public ::testing::Test {
         return text.str();
     }
 
+    // Called while the program runs, with its process and the file its standard output goes to.
+    using WhileRunning = std::function<void(HANDLE process, const std::filesystem::path& out)>;
+
     // Standard output and error go to files, which a program that is ended cannot leave half read.
-    Run run(const std::string& args) {
+    Run run(const std::string& args, const WhileRunning& whileRunning = {}) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         ++runs_;
         const std::filesystem::path outFile = folder_ / ("run" + std::to_string(runs_) + ".out");
@@ -665,6 +673,9 @@ class PlayerProgram : public ::testing::Test {
         Run result;
         if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder_.string().c_str(),
                            &startup, &process)) {
+            if (whileRunning) {
+                whileRunning(process.hProcess, outFile);
+            }
             if (WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_TIMEOUT) {
                 ADD_FAILURE() << "tarnwick-play " << args << " did not end";
                 TerminateProcess(process.hProcess, 99);
@@ -882,6 +893,62 @@ TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
             EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         }
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    }
+}
+
+// A crash that is no exception of the program's own code, an abort or an assertion that fails
+// inside Wine (which unwinds Wine's own frames and ends the process with status 41 before any
+// exception filter runs), is reported as a crash with the line that was running. The test makes
+// the program crash from a thread it starts in it while a popup is shown.
+TEST_F(PlayerProgram, AnAbortOrAWineAssertionIsReportedAsACrash) {
+    const std::string shown =
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+        "\n"
+        "input\n"
+        "    wait 30s\n"
+        "    key ESCAPE\n";
+    struct Case {
+        const char* row;
+        const char* module;
+        const char* function;  // called in the program with the argument
+        uintptr_t argument;
+        std::string crash;
+    };
+    const Case cases[] = {
+        {"the C runtime's abort", "msvcrt.dll", "abort", 0, "crashed with an abort (abort() was called)"},
+        {"Wine's assertion", "ntdll.dll", "RtlRaiseStatus", 0x80000101,
+         "crashed with an assertion that failed inside Wine (exception 0x80000101 at "},
+    };
+    write({"shown.scenario", shown});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        // Those system libraries lie at the same place in every process of the session.
+        const auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(c.module), c.function)));
+        ASSERT_NE(start, nullptr);
+        const Run run = this->run("shown.scenario", [&](HANDLE process, const std::filesystem::path& out) {
+            for (int tick = 0; tick < 200 && contentOf(out).find("\"Display Popup Menu\"") == std::string::npos;
+                 ++tick) {
+                Sleep(50);
+            }
+            Sleep(200);  // inside the display
+            HANDLE thread =
+                CreateRemoteThread(process, nullptr, 0, start, reinterpret_cast<void*>(c.argument), 0, nullptr);
+            EXPECT_NE(thread, nullptr) << "error " << GetLastError();
+            if (thread) {
+                CloseHandle(thread);
+            }
+        });
+        EXPECT_EQ(run.status, 3u) << run.err;
+        EXPECT_EQ(run.err.rfind("tarnwick-play: " + c.crash, 0), 0u) << run.err;
+        EXPECT_NE(
+            run.err.find(" while shown.scenario:4:5 was running: \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, "
+                         "0, 0, 0, 0, 0, 0 (inside on start)\n"),
+            std::string::npos)
+            << run.err;
     }
 }
 
