@@ -406,6 +406,35 @@ TEST_F(PlayerTest, EventsAreCheckedInTheirOrderEachAfterTheEarlierRan) {
     }
 }
 
+// An and line takes what expect takes: a state condition, negated or not, or a comparison of values.
+TEST_F(PlayerTest, AndLinesTestAStateOrCompareValues) {
+    struct Case {
+        const char* check;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"\"Menu Exists\" \"M\"", true},
+        {"not \"Menu Exists\" \"M\"", false},
+        {"TotalItems(\"M\", \"\") > 3", false},
+        {"TotalItems(\"M\", \"\") >= 2", true},
+        {"ItemText$(\"M\", \"\", 1, 0) = \"One\"", true},
+        {"\"Item \" + TotalItems(\"M\", \"\") <> \"Item 2\"", false},
+    };
+    for (const Case& c : cases) {
+        const Scenario scenario = parse(
+            "on start\n    \"Create Popup Menu\" \"M\"\n    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+            "    \"Add Item\" 2, \"Two\", \"M\", \"\", -1, 1, \"\"\n    \"Delete Menu\" \"Nope\", 0\n"
+            "on \"On Error\" -1\nand " +
+            std::string(c.check) + "\n    expect 1 = 1\n");
+        play::PlayLog log;
+        play::PlayOptions options;
+        options.parkPointer = false;
+        const play::PlayResult result = play::playScenario(scenario, host, log, options);
+        EXPECT_EQ(result.expectationsMet, c.runs ? 1 : 0) << c.check << "\n" << log.text();
+        EXPECT_EQ(result.faults, 0) << c.check << "\n" << log.text();
+    }
+}
+
 TEST_F(PlayerTest, ComparisonsOfExpectations) {
     struct Case {
         const char* comparison;

@@ -145,8 +145,9 @@ class ScenarioParser {
             }
             p.take();
             Condition condition;
-            condition.negated = takeNot(p);
-            condition.call = stateCondition(p);
+            condition.check.where = word.where;
+            check(p, condition.check, {});
+            p.expectEnd();
             scenario_.events.back().conditions.push_back(std::move(condition));
             return;
         }

@@ -172,8 +172,7 @@ class Player {
 
     void runEvent(const Event& event, const std::string& header) {
         for (const Condition& condition : event.conditions) {
-            std::optional<bool> holds = test(condition.call);
-            if (!holds || *holds == condition.negated) {
+            if (!holds(condition.check).value_or(false)) {
                 return;
             }
         }
@@ -243,7 +242,8 @@ class Player {
         return fileName_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
     }
 
-    // Whether the check of a wait until holds, or nothing when it could not be worked out.
+    // Whether the check of a wait until or an and line holds, or nothing when it could not be worked
+    // out.
     std::optional<bool> holds(const Statement& s) {
         if (s.call.ace) {
             const std::optional<bool> holds = test(s.call);
