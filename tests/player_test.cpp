@@ -212,6 +212,16 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
          "F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
         {"a letter is typed in either case", "input\n    key n\n    key N\n    key ALT+f\n    key ALT+F\n",
          "(accepted)"},
+        {"a letter outside A-Z", "input\n    key \xC3\x96\n    key \xC3\xB6\n    key ALT+\xC3\x96\n    key 7\n",
+         "(accepted)"},
+        {"a letter the code page cannot type", "input\n    key \xCE\xA9\n",
+         "bad.scenario:2:9: unknown key \xCE\xA9: a mnemonic is a letter or digit that the ANSI code page (1252) "
+         "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
+         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
+        {"a sign that is no letter", "input\n    key \xC2\xA7\n",
+         "bad.scenario:2:9: unknown key \xC2\xA7: a mnemonic is a letter or digit that the ANSI code page (1252) "
+         "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
+         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
         {"a header that is none", "print 1\n",
          "bad.scenario:1:1: expected on, and or input at the start of a line (the lines of a block are indented), "
          "found the word print"},
@@ -567,6 +577,28 @@ TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {
              "what it aims at: no stored menu is named \"Elsewhere\"\n",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    }
+}
+
+// A mnemonic on a letter outside A-Z is typed as the character the item's & marks, in either case.
+TEST_F(PlayerTest, AMnemonicOutsideAToZChoosesItsItem) {
+    for (const char* key : {"\xC3\x96", "\xC3\xB6"}) {
+        const Scenario scenario =
+            parse(std::string("on start\n"
+                              "    \"Create Popup Menu\" \"M\"\n"
+                              "    \"Add Item\" 7, \"&Other\", \"M\", \"\", -1, 1, \"\"\n"
+                              "    \"Add Item\" 8, \"&\xC3\x96"
+                              "ffnen\", \"M\", \"\", -1, 1, \"\"\n"
+                              "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+                              "on \"On Popup Item Selected\" -1, \"M\"\n"
+                              "    expect LastPopupItem() = 8\n"
+                              "input\n"
+                              "    key ") +
+                  key + "\n");
+        play::PlayLog log;
+        const play::PlayResult result = play::playScenario(scenario, host, log, {});
+        EXPECT_EQ(result.expectationsMet, 1) << key << "\n" << log.text();
+        EXPECT_TRUE(result.ok()) << log.text();
     }
 }
 

@@ -380,6 +380,11 @@ class ScenarioParser {
             p.unexpected("a key: " + keyNames());
         }
         const std::optional<KeyStroke> stroke = keyNamed(name);
+        if (!stroke && isOneCharacterOutsideAscii(name)) {
+            p.fail(where, "unknown key " + std::string(name) +
+                              ": a mnemonic is a letter or digit that the ANSI code page (" +
+                              std::to_string(ansiCodePage()) + ") holds; the keys are " + keyNames());
+        }
         if (!stroke) {
             const std::optional<std::string> inItsCase = keyNameInItsCase(name);
             const std::string hint =
