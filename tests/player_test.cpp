@@ -13,6 +13,7 @@
 #include "names.h"
 #include "parser.h"
 #include "player.h"
+#include "wine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -616,6 +618,37 @@ TEST_F(PlayerTest, AMnemonicOutsideAToZChoosesItsItem) {
         EXPECT_EQ(result.expectationsMet, 1) << key << "\n" << log.text();
         EXPECT_TRUE(result.ok()) << log.text();
     }
+}
+
+// Wine never sends WM_MENURBUTTONUP, so under Wine the player sends it for a right click that left
+// the popup open; on Windows, which sends it itself, the player leaves it out.
+TEST_F(PlayerTest, TheRightClickStandInRunsUnderWineAlone) {
+    const Scenario scenario = parse(
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Add Item\" 2, \"Two\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Display Popup Menu\" \"M\", 900, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+        "on \"On Item Right-Clicked\" -1, \"M\"\n"
+        "    print \"right-clicked \" + LastPopupRightClick()\n"
+        "input\n"
+        "    rclick ItemRectLeft(\"M\", \"\", 1) + 5, ItemRectTop(\"M\", \"\", 1) + 5\n"
+        "    key ESCAPE\n"
+        "    move 5, 5\n");
+    ASSERT_TRUE(host::runsUnderWine());
+    for (const bool asOnWindows : {false, true}) {
+        SCOPED_TRACE(asOnWindows ? "as on Windows" : "under Wine");
+        std::optional<host::AsOnWindows> windows;
+        if (asOnWindows) {
+            windows.emplace();
+        }
+        EXPECT_EQ(host::runsUnderWine(), !asOnWindows);
+        play::PlayLog log;
+        const play::PlayResult result = play::playScenario(scenario, host, log, {});
+        EXPECT_TRUE(result.ok()) << log.text();
+        EXPECT_EQ(log.text().find("print right-clicked 2\n") != std::string::npos, !asOnWindows) << log.text();
+    }
+    EXPECT_TRUE(host::runsUnderWine());
 }
 
 // Logs are compared line by line; the texts of reported errors are the system's wording, their

@@ -13,6 +13,7 @@
 #include "running_lines.h"
 #include "screenshot.h"
 #include "time_limit.h"
+#include "wine.h"
 
 #include <atomic>
 #include <cstdio>
@@ -359,9 +360,12 @@ class Player {
     }
 
     // Windows sends WM_MENURBUTTONUP to the owner when the right button is released on a menu
-    // item; Wine never does. A right click that left the menu open (it did not choose the item)
-    // is delivered the way Windows would.
+    // item; Wine never does. Under Wine a right click that left the menu open (it did not choose
+    // the item) is delivered the way Windows would; on Windows it would come twice.
     void rightClickStandIn(const MenuItemAt& item, POINT point) {
+        if (!host::runsUnderWine()) {
+            return;
+        }
         std::optional<MenuItemAt> now = menuItemAt(point);
         if (inMenuLoop() && now && now->menu == item.menu) {
             SendMessageA(host_.window(), WM_MENURBUTTONUP, item.position, reinterpret_cast<LPARAM>(item.menu));
