@@ -552,6 +552,34 @@ TEST_F(PlayerTest, TheTimeLimitNamesTheLineOfACallThatBlocks) {
               "end: 1 fault\n");
 }
 
+// A box open beside the main window at the time limit (Wine's "About Wine", chosen from the window
+// menu, waits until it is closed) is named with the line.
+TEST_F(PlayerTest, TheTimeLimitNamesAnOpenBox) {
+    const Scenario scenario = parse(
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Set Check\" 1, 0, 1, \"M\", \"\"\n");
+    HWND box = CreateWindowExA(0, "#32770", "About Wine", WS_POPUP | WS_VISIBLE, 900, 700, 50, 50, host.window(),
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    spy.blockCall("SetMenuItemInfoA", 1, release);
+    play::PlayLog log;
+    play::PlayOptions options;
+    options.parkPointer = false;
+    options.timeLimitMs = 500;
+    options.atTimeLimit = [release] { SetEvent(release); };
+    play::playScenario(scenario, host, log, options);
+    CloseHandle(release);
+    DestroyWindow(box);
+    EXPECT_NE(log.text().find("FAULT: the time limit of 0.5s ran out while bad.scenario:4:5 was running: \"Set "
+                              "Check\" 1, 0, 1, \"M\", \"\" (inside on start); the window \"About Wine\" was open, "
+                              "which waits until it is closed\n"),
+              std::string::npos)
+        << log.text();
+}
+
 // A wait until ends as soon as its check holds (the submenu is open: its item has a place on the
 // screen), or after its time with a fault; a pointer step aimed by an expression that failed says so.
 TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {

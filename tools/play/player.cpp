@@ -47,6 +47,38 @@ std::string ownName(const std::string& file) {
     return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
+struct BoxSearch {
+    HWND main;
+    bool found;
+    std::string title;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM searching) {
+    BoxSearch& search = *reinterpret_cast<BoxSearch*>(searching);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (window == search.main || process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+        std::string_view(className) != "#32770") {
+        return TRUE;
+    }
+    // Not GetWindowTextW, which sends WM_GETTEXT to the blocked thread that owns the window.
+    wchar_t title[256] = {};
+    InternalGetWindowText(window, title, 256);
+    search.found = true;
+    search.title = utf8FromWide(title);
+    return FALSE;
+}
+
+// A dialog box of this process open beside the main window (Wine's "About Wine" from the window
+// menu is one), which blocks the play until it is closed: "; the window ... was open ...".
+std::string openBoxBeside(HWND main) {
+    BoxSearch search{main, false, {}};
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+    return search.found ? "; the window \"" + search.title + "\" was open, which waits until it is closed" : "";
+}
+
 class Player {
   public:
     Player(const Scenario& scenario, host::EmulatedHost& host, PlayLog& log, const PlayOptions& options)
@@ -114,8 +146,8 @@ class Player {
     // On the time limit's thread, while the play's thread may be blocked anywhere.
     void timeIsUp() {
         timedOut_ = true;
-        const std::string what =
-            "the time limit of " + seconds(options_.timeLimitMs) + " ran out " + running_.describe();
+        const std::string what = "the time limit of " + seconds(options_.timeLimitMs) + " ran out " +
+                                 running_.describe() + openBoxBeside(host_.window());
         log_.interject("FAULT: " + what);
         std::fprintf(stderr, "tarnwick-play: %s\n", what.c_str());
         if (options_.atTimeLimit) {
