@@ -13,6 +13,7 @@
 #include "names.h"
 #include "parser.h"
 #include "player.h"
+#include "wine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,6 +124,22 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
          "bad.scenario:2:5: condition \"On Error\" is triggered by the object: it starts an event on an on line"},
         {"an on line with an expression", "on \"On Error\" LastError()\n",
          "bad.scenario:1:15: the values of an on line are fixed: give a number or a text"},
+        {"an action where a condition belongs", "on start\nand \"Create Popup Menu\" \"M\"\n",
+         "bad.scenario:2:5: there is no condition \"Create Popup Menu\": \"Create Popup Menu\" is an action, which "
+         "runs as a line of its own in an event or the input block"},
+        {"a state condition where an action belongs", "on start\n    \"Menu Exists\" \"M\"\n",
+         "bad.scenario:2:5: there is no action \"Menu Exists\": \"Menu Exists\" is a condition, which is tested on "
+         "an and line or after expect"},
+        {"a triggered condition where an action belongs", "on start\n    \"On Error\"\n",
+         "bad.scenario:2:5: there is no action \"On Error\": \"On Error\" is a condition, which starts an event on an "
+         "on line"},
+        {"a byte order mark in mid-file", "on start\n    print 1\xEF\xBB\xBF\n",
+         "bad.scenario:2:12: unexpected invisible character U+FEFF (a byte order mark)"},
+        {"a no-break space", "on start\n    print\xC2\xA0\x31\n",
+         "bad.scenario:2:10: unexpected invisible character U+00A0 (a no-break space)"},
+        {"CR-only line endings", "on start\r    print 1\r",
+         "bad.scenario:1:9: a line ends in a CR alone here (a file with CR-only line endings); end the lines in LF "
+         "or CR LF"},
         {"and without on", "and \"Menu Exists\" \"File\"\n",
          "bad.scenario:1:1: an and line belongs right after an on line or another and line"},
         {"and after the body", "on start\n    print 1\nand \"Menu Exists\" \"File\"\n",
@@ -211,6 +230,16 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
          "F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
         {"a letter is typed in either case", "input\n    key n\n    key N\n    key ALT+f\n    key ALT+F\n",
          "(accepted)"},
+        {"a letter outside A-Z", "input\n    key \xC3\x96\n    key \xC3\xB6\n    key ALT+\xC3\x96\n    key 7\n",
+         "(accepted)"},
+        {"a letter the code page cannot type", "input\n    key \xCE\xA9\n",
+         "bad.scenario:2:9: unknown key \xCE\xA9: a mnemonic is a letter or digit that the ANSI code page (1252) "
+         "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
+         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
+        {"a sign that is no letter", "input\n    key \xC2\xA7\n",
+         "bad.scenario:2:9: unknown key \xC2\xA7: a mnemonic is a letter or digit that the ANSI code page (1252) "
+         "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
+         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
         {"a header that is none", "print 1\n",
          "bad.scenario:1:1: expected on, and or input at the start of a line (the lines of a block are indented), "
          "found the word print"},
@@ -405,6 +434,35 @@ TEST_F(PlayerTest, EventsAreCheckedInTheirOrderEachAfterTheEarlierRan) {
     }
 }
 
+// An and line takes what expect takes: a state condition, negated or not, or a comparison of values.
+TEST_F(PlayerTest, AndLinesTestAStateOrCompareValues) {
+    struct Case {
+        const char* check;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"\"Menu Exists\" \"M\"", true},
+        {"not \"Menu Exists\" \"M\"", false},
+        {"TotalItems(\"M\", \"\") > 3", false},
+        {"TotalItems(\"M\", \"\") >= 2", true},
+        {"ItemText$(\"M\", \"\", 1, 0) = \"One\"", true},
+        {"\"Item \" + TotalItems(\"M\", \"\") <> \"Item 2\"", false},
+    };
+    for (const Case& c : cases) {
+        const Scenario scenario = parse(
+            "on start\n    \"Create Popup Menu\" \"M\"\n    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+            "    \"Add Item\" 2, \"Two\", \"M\", \"\", -1, 1, \"\"\n    \"Delete Menu\" \"Nope\", 0\n"
+            "on \"On Error\" -1\nand " +
+            std::string(c.check) + "\n    expect 1 = 1\n");
+        play::PlayLog log;
+        play::PlayOptions options;
+        options.parkPointer = false;
+        const play::PlayResult result = play::playScenario(scenario, host, log, options);
+        EXPECT_EQ(result.expectationsMet, c.runs ? 1 : 0) << c.check << "\n" << log.text();
+        EXPECT_EQ(result.faults, 0) << c.check << "\n" << log.text();
+    }
+}
+
 TEST_F(PlayerTest, ComparisonsOfExpectations) {
     struct Case {
         const char* comparison;
@@ -494,6 +552,34 @@ TEST_F(PlayerTest, TheTimeLimitNamesTheLineOfACallThatBlocks) {
               "end: 1 fault\n");
 }
 
+// A box open beside the main window at the time limit (Wine's "About Wine", chosen from the window
+// menu, waits until it is closed) is named with the line.
+TEST_F(PlayerTest, TheTimeLimitNamesAnOpenBox) {
+    const Scenario scenario = parse(
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Set Check\" 1, 0, 1, \"M\", \"\"\n");
+    HWND box = CreateWindowExA(0, "#32770", "About Wine", WS_POPUP | WS_VISIBLE, 900, 700, 50, 50, host.window(),
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    spy.blockCall("SetMenuItemInfoA", 1, release);
+    play::PlayLog log;
+    play::PlayOptions options;
+    options.parkPointer = false;
+    options.timeLimitMs = 500;
+    options.atTimeLimit = [release] { SetEvent(release); };
+    play::playScenario(scenario, host, log, options);
+    CloseHandle(release);
+    DestroyWindow(box);
+    EXPECT_NE(log.text().find("FAULT: the time limit of 0.5s ran out while bad.scenario:4:5 was running: \"Set "
+                              "Check\" 1, 0, 1, \"M\", \"\" (inside on start); the window \"About Wine\" was open, "
+                              "which waits until it is closed\n"),
+              std::string::npos)
+        << log.text();
+}
+
 // A wait until ends as soon as its check holds (the submenu is open: its item has a place on the
 // screen), or after its time with a fault; a pointer step aimed by an expression that failed says so.
 TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {
@@ -538,6 +624,59 @@ TEST_F(PlayerTest, WaitsEndWhenTheirCheckHoldsAndMissedAimsAreWarned) {
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     }
+}
+
+// A mnemonic on a letter outside A-Z is typed as the character the item's & marks, in either case.
+TEST_F(PlayerTest, AMnemonicOutsideAToZChoosesItsItem) {
+    for (const char* key : {"\xC3\x96", "\xC3\xB6"}) {
+        const Scenario scenario =
+            parse(std::string("on start\n"
+                              "    \"Create Popup Menu\" \"M\"\n"
+                              "    \"Add Item\" 7, \"&Other\", \"M\", \"\", -1, 1, \"\"\n"
+                              "    \"Add Item\" 8, \"&\xC3\x96"
+                              "ffnen\", \"M\", \"\", -1, 1, \"\"\n"
+                              "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+                              "on \"On Popup Item Selected\" -1, \"M\"\n"
+                              "    expect LastPopupItem() = 8\n"
+                              "input\n"
+                              "    key ") +
+                  key + "\n");
+        play::PlayLog log;
+        const play::PlayResult result = play::playScenario(scenario, host, log, {});
+        EXPECT_EQ(result.expectationsMet, 1) << key << "\n" << log.text();
+        EXPECT_TRUE(result.ok()) << log.text();
+    }
+}
+
+// Wine never sends WM_MENURBUTTONUP, so under Wine the player sends it for a right click that left
+// the popup open; on Windows, which sends it itself, the player leaves it out.
+TEST_F(PlayerTest, TheRightClickStandInRunsUnderWineAlone) {
+    const Scenario scenario = parse(
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Add Item\" 2, \"Two\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Display Popup Menu\" \"M\", 900, 700, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+        "on \"On Item Right-Clicked\" -1, \"M\"\n"
+        "    print \"right-clicked \" + LastPopupRightClick()\n"
+        "input\n"
+        "    rclick ItemRectLeft(\"M\", \"\", 1) + 5, ItemRectTop(\"M\", \"\", 1) + 5\n"
+        "    key ESCAPE\n"
+        "    move 5, 5\n");
+    ASSERT_TRUE(host::runsUnderWine());
+    for (const bool asOnWindows : {false, true}) {
+        SCOPED_TRACE(asOnWindows ? "as on Windows" : "under Wine");
+        std::optional<host::AsOnWindows> windows;
+        if (asOnWindows) {
+            windows.emplace();
+        }
+        EXPECT_EQ(host::runsUnderWine(), !asOnWindows);
+        play::PlayLog log;
+        const play::PlayResult result = play::playScenario(scenario, host, log, {});
+        EXPECT_TRUE(result.ok()) << log.text();
+        EXPECT_EQ(log.text().find("print right-clicked 2\n") != std::string::npos, !asOnWindows) << log.text();
+    }
+    EXPECT_TRUE(host::runsUnderWine());
 }
 
 // Logs are compared line by line; the texts of reported errors are the system's wording, their
@@ -589,10 +728,14 @@ TEST(PlayerCrashes, NameTheExceptionAndTheLineRunning) {
         {"an integer division by zero", 0xC0000094, "",
          "tarnwick-play: crashed with an integer division by zero (exception 0xC0000094 at 0x00401000)\n"},
         {"a code without a name", 0xE0001234, "", "tarnwick-play: crashed with exception 0xE0001234 at 0x00401000\n"},
+        {"an assertion in Wine", 0x80000101, "",
+         "tarnwick-play: crashed with an assertion that failed inside Wine (exception 0x80000101 at 0x00401000)\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play::crashMessage(c.code, reinterpret_cast<const void*>(0x00401000), c.running), c.message) << c.row;
     }
+    EXPECT_EQ(play::abortMessage("while x.scenario:3:5 was running: print 1"),
+              "tarnwick-play: crashed with an abort (abort() was called) while x.scenario:3:5 was running: print 1\n");
 }
 
 // tarnwick-play as a user runs it, in a folder of its own: the exit status, the messages with their
@@ -640,8 +783,11 @@ class PlayerProgram : public ::testing::Test {
         return text.str();
     }
 
+    // Called while the program runs, with its process and the file its standard output goes to.
+    using WhileRunning = std::function<void(HANDLE process, const std::filesystem::path& out)>;
+
     // Standard output and error go to files, which a program that is ended cannot leave half read.
-    Run run(const std::string& args) {
+    Run run(const std::string& args, const WhileRunning& whileRunning = {}) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         ++runs_;
         const std::filesystem::path outFile = folder_ / ("run" + std::to_string(runs_) + ".out");
@@ -665,6 +811,9 @@ class PlayerProgram : public ::testing::Test {
         Run result;
         if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder_.string().c_str(),
                            &startup, &process)) {
+            if (whileRunning) {
+                whileRunning(process.hProcess, outFile);
+            }
             if (WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_TIMEOUT) {
                 ADD_FAILURE() << "tarnwick-play " << args << " did not end";
                 TerminateProcess(process.hProcess, 99);
@@ -780,8 +929,20 @@ TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
          {{"x.scenario", kPrintOne}},
          "x.scenario --compare none.log",
          2,
-         "tarnwick-play: cannot read none.log: File not found.",
+         "tarnwick-play: there is no none.log to compare with: make it with --record none.log\n",
          ""},
+        {"a folder given as a scenario",
+         {{"dir.scenario/x.scenario", kPrintOne}},
+         "dir.scenario",
+         2,
+         "tarnwick-play: cannot read dir.scenario: it is a folder, not a file\n",
+         ""},
+        {"tabs between words",
+         {{"tabs.scenario", "on start\n\texpect\t1 =\t1\n\tprint\t\"a\tb\"\n"}},
+         "tabs.scenario",
+         0,
+         "",
+         "on start\n  expect 1 = 1: ok\n  print a\\tb\nend: 1 of 1 expectations met\n"},
         {"a log that differs",
          {{"x.scenario", kPrintOne}, {"x.log", "on start\n  print 2\nend\n"}},
          "x.scenario --compare x.log",
@@ -882,6 +1043,62 @@ TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
             EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
         }
         EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    }
+}
+
+// A crash that is no exception of the program's own code, an abort or an assertion that fails
+// inside Wine (which unwinds Wine's own frames and ends the process with status 41 before any
+// exception filter runs), is reported as a crash with the line that was running. The test makes
+// the program crash from a thread it starts in it while a popup is shown.
+TEST_F(PlayerProgram, AnAbortOrAWineAssertionIsReportedAsACrash) {
+    const std::string shown =
+        "on start\n"
+        "    \"Create Popup Menu\" \"M\"\n"
+        "    \"Add Item\" 1, \"One\", \"M\", \"\", -1, 1, \"\"\n"
+        "    \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n"
+        "\n"
+        "input\n"
+        "    wait 30s\n"
+        "    key ESCAPE\n";
+    struct Case {
+        const char* row;
+        const char* module;
+        const char* function;  // called in the program with the argument
+        uintptr_t argument;
+        std::string crash;
+    };
+    const Case cases[] = {
+        {"the C runtime's abort", "msvcrt.dll", "abort", 0, "crashed with an abort (abort() was called)"},
+        {"Wine's assertion", "ntdll.dll", "RtlRaiseStatus", 0x80000101,
+         "crashed with an assertion that failed inside Wine (exception 0x80000101 at "},
+    };
+    write({"shown.scenario", shown});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        // Those system libraries lie at the same place in every process of the session.
+        const auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(c.module), c.function)));
+        ASSERT_NE(start, nullptr);
+        const Run run = this->run("shown.scenario", [&](HANDLE process, const std::filesystem::path& out) {
+            for (int tick = 0; tick < 200 && contentOf(out).find("\"Display Popup Menu\"") == std::string::npos;
+                 ++tick) {
+                Sleep(50);
+            }
+            Sleep(200);  // inside the display
+            HANDLE thread =
+                CreateRemoteThread(process, nullptr, 0, start, reinterpret_cast<void*>(c.argument), 0, nullptr);
+            EXPECT_NE(thread, nullptr) << "error " << GetLastError();
+            if (thread) {
+                CloseHandle(thread);
+            }
+        });
+        EXPECT_EQ(run.status, 3u) << run.err;
+        EXPECT_EQ(run.err.rfind("tarnwick-play: " + c.crash, 0), 0u) << run.err;
+        EXPECT_NE(
+            run.err.find(" while shown.scenario:4:5 was running: \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, "
+                         "0, 0, 0, 0, 0, 0 (inside on start)\n"),
+            std::string::npos)
+            << run.err;
     }
 }
 

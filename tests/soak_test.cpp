@@ -19,6 +19,7 @@
 #include "contract/run_data.h"
 #include "store/gdi_objects.h"
 #include "store/stored_menu.h"
+#include "wine.h"
 
 #include <windows.h>
 
@@ -602,7 +603,7 @@ class Soak {
         if (args[11].integer() == 1) {
             spy_.failCall("SetForegroundWindow", 1, TRUE, 0);
         }
-        if (displayDepth_ > 0 && isEmptyPopup(args[0].text())) {
+        if (host::runsUnderWine() && displayDepth_ > 0 && isEmptyPopup(args[0].text())) {
             // Wine's TrackPopupMenuEx never returns for an empty menu shown while another menu
             // is tracked (EndMenu cannot end it either): the spy answers as for a dismissal.
             spy_.failCall("TrackPopupMenuEx", 1, TRUE, 0);

@@ -1,6 +1,7 @@
 #include "crash_report.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 
@@ -14,6 +15,7 @@ struct KnownException {
 
 constexpr DWORD kHeapCorruption = 0xC0000374;      // STATUS_HEAP_CORRUPTION
 constexpr DWORD kStackBufferOverrun = 0xC0000409;  // STATUS_STACK_BUFFER_OVERRUN, also a fast fail
+constexpr DWORD kWineAssertion = 0x80000101;       // EXCEPTION_WINE_ASSERTION, an assert() in Wine's Unix side
 
 constexpr KnownException kKnownExceptions[] = {
     {EXCEPTION_ACCESS_VIOLATION, "an access violation"},
@@ -27,6 +29,7 @@ constexpr KnownException kKnownExceptions[] = {
     {EXCEPTION_BREAKPOINT, "a breakpoint"},
     {kHeapCorruption, "a corrupted heap"},
     {kStackBufferOverrun, "a stack buffer overrun"},
+    {kWineAssertion, "an assertion that failed inside Wine"},
 };
 
 constexpr DWORD kLongestReportMs = 5000;
@@ -36,9 +39,11 @@ constexpr DWORD kLongestReportMs = 5000;
 std::atomic<const RunningLines*> watchedLines = nullptr;
 UINT crashStatus = 1;
 
+// What crashed: an exception, or the C runtime's abort when `aborted`.
 struct Crash {
     DWORD code;
     const void* address;
+    bool aborted;
 };
 
 std::string hex(uintptr_t value) {
@@ -60,15 +65,15 @@ DWORD WINAPI report(void* crashed) {
     const Crash& crash = *static_cast<const Crash*>(crashed);
     const RunningLines* lines = watchedLines.load();
     const std::string running = lines ? lines->describeIfFree().value_or("") : "";
-    const std::string message = crashMessage(crash.code, crash.address, running);
+    const std::string message =
+        crash.aborted ? abortMessage(running) : crashMessage(crash.code, crash.address, running);
     // Not through the C runtime, whose lock the crashed thread may hold.
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
     return 0;
 }
 
-LONG WINAPI reportCrash(EXCEPTION_POINTERS* pointers) {
-    Crash crash{pointers->ExceptionRecord->ExceptionCode, pointers->ExceptionRecord->ExceptionAddress};
+[[noreturn]] void reportAndEnd(Crash crash) {
     // A stack overflow leaves the crashed thread too little stack to write a message: a thread of
     // its own writes it. The wait is bounded, as that thread may need a lock the crashed one holds.
     HANDLE reporter = CreateThread(nullptr, 0, report, &crash, 0, nullptr);
@@ -77,7 +82,35 @@ LONG WINAPI reportCrash(EXCEPTION_POINTERS* pointers) {
     }
     // Beside a thread stopped at an unknown place, neither exit handlers nor DLL detaching are safe.
     TerminateProcess(GetCurrentProcess(), crashStatus);
-    return EXCEPTION_EXECUTE_HANDLER;
+    ExitProcess(crashStatus);  // never reached: TerminateProcess on the own process does not return
+}
+
+LONG WINAPI reportCrash(EXCEPTION_POINTERS* pointers) {
+    reportAndEnd({pointers->ExceptionRecord->ExceptionCode, pointers->ExceptionRecord->ExceptionAddress, false});
+}
+
+// Wine raises its assertion inside the frames of its own callbacks into the program, whose
+// unwinding ends the process (status 41, STATUS_INVALID_UNWIND_TARGET) before any
+// unhandled-exception filter runs: it is reported when it is raised, before any frame sees it.
+LONG WINAPI reportWineAssertion(EXCEPTION_POINTERS* pointers) {
+    if (pointers->ExceptionRecord->ExceptionCode == kWineAssertion) {
+        reportCrash(pointers);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// abort() (std::terminate's too) raises SIGABRT, then ends the process with status 3 saying only
+// "abnormal program termination".
+void reportAbort(int /*signal*/) {
+    reportAndEnd({0, nullptr, true});
+}
+
+}  // namespace
+
+namespace {
+
+std::string crashedWith(const std::string& what, const std::string& running) {
+    return "tarnwick-play: crashed with " + what + (running.empty() ? "" : " " + running) + "\n";
 }
 
 }  // namespace
@@ -85,13 +118,18 @@ LONG WINAPI reportCrash(EXCEPTION_POINTERS* pointers) {
 std::string crashMessage(DWORD code, const void* address, const std::string& running) {
     const std::string exception = "exception " + hex(code) + " at " + hex(reinterpret_cast<uintptr_t>(address));
     const char* name = nameOf(code);
-    const std::string what = name ? std::string(name) + " (" + exception + ")" : exception;
-    return "tarnwick-play: crashed with " + what + (running.empty() ? "" : " " + running) + "\n";
+    return crashedWith(name ? std::string(name) + " (" + exception + ")" : exception, running);
+}
+
+std::string abortMessage(const std::string& running) {
+    return crashedWith("an abort (abort() was called)", running);
 }
 
 void reportCrashes(UINT exitStatus) {
     crashStatus = exitStatus;
     SetUnhandledExceptionFilter(reportCrash);
+    AddVectoredExceptionHandler(1, reportWineAssertion);
+    std::signal(SIGABRT, reportAbort);
 }
 
 CrashWatch::CrashWatch(const RunningLines& lines) {

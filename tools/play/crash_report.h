@@ -14,7 +14,11 @@ namespace tarnwick::play {
 // x.scenario:3:5 was running: ...", ending in a line break; `running` is empty when no line is known.
 std::string crashMessage(DWORD code, const void* address, const std::string& running);
 
-// Reports an unhandled exception on standard error and ends the process with the status.
+// The same for a call of abort().
+std::string abortMessage(const std::string& running);
+
+// Reports an unhandled exception, an assertion that fails inside Wine and a call of abort() on
+// standard error and ends the process with the status.
 void reportCrashes(UINT exitStatus);
 
 // While it lives, a crash names the line these hold.

@@ -52,6 +52,11 @@ std::string systemMessage(DWORD code) {
 }
 
 std::optional<std::string> readFile(const std::string& file, std::string& failure) {
+    const DWORD attributes = GetFileAttributesW(wideFromUtf8(file).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        failure = "cannot read " + file + ": it is a folder, not a file";  // opening it says "Access denied"
+        return std::nullopt;
+    }
     const FileHandle handle = openFile(file, GENERIC_READ, OPEN_EXISTING);
     LARGE_INTEGER size{};
     if (!handle || !GetFileSizeEx(handle.get(), &size)) {

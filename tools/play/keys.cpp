@@ -1,5 +1,7 @@
 #include "keys.h"
 
+#include "encoding.h"
+
 #include <cctype>
 #include <cstdint>
 
@@ -33,10 +35,31 @@ std::string upper(std::string_view text) {
     return out;
 }
 
+// One letter or digit outside ASCII (Ö), lowered, as the ANSI character the item's & marks.
+std::optional<uint32_t> ansiLetter(std::string_view name) {
+    if (!isOneCharacterOutsideAscii(name)) {
+        return std::nullopt;
+    }
+    const std::wstring wide = wideFromUtf8(name);
+    if (wide.size() != 1 || !IsCharAlphaNumericW(wide[0])) {
+        return std::nullopt;
+    }
+    const AnsiText ansi = ansiFromUtf8(name);
+    if (ansi.text.size() != 1) {
+        return std::nullopt;
+    }
+    char lowered[2] = {ansi.text[0], 0};
+    CharLowerA(lowered);
+    return static_cast<unsigned char>(lowered[0]);
+}
+
 // Named keys are written as listed; a letter stands for itself in either case, as its mnemonic.
 std::optional<KeyStroke> singleKey(std::string_view name) {
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
         return KeyStroke{false, true, static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(name[0])))};
+    }
+    if (const std::optional<uint32_t> letter = ansiLetter(name)) {
+        return KeyStroke{false, true, *letter};
     }
     for (const NamedKey& key : kNamedKeys) {
         if (name == key.name) {
@@ -71,6 +94,11 @@ std::optional<std::string> keyNameInItsCase(std::string_view name) {
         return std::nullopt;
     }
     return written;
+}
+
+bool isOneCharacterOutsideAscii(std::string_view name) {
+    return !name.empty() && static_cast<unsigned char>(name[0]) >= 0x80 && invalidUtf8At(name) == std::string::npos &&
+           firstUtf8Character(name).size() == name.size();
 }
 
 std::vector<std::string> keyNameList() {

@@ -14,11 +14,15 @@
 namespace tarnwick::play {
 
 // The stroke a name stands for; nothing for a name no key has. Names are case-sensitive (DOWN,
-// ALT+F), but a letter stands for itself in either case (n, N and ALT+n type the mnemonic n).
+// ALT+F), but a letter stands for itself in either case (n, N and ALT+n type the mnemonic n), one
+// outside A-Z (Ö) too when the ANSI code page holds it.
 std::optional<KeyStroke> keyNamed(std::string_view name);
 
 // The key's name as it is written, when `name` differs from it in case only ("down": DOWN).
 std::optional<std::string> keyNameInItsCase(std::string_view name);
+
+// Whether the name is one character outside ASCII (Ω, §): a mnemonic that no key types.
+bool isOneCharacterOutsideAscii(std::string_view name);
 
 // The names keyNamed knows, for messages: "DOWN, UP, ...", and as a list.
 std::string keyNames();

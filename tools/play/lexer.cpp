@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 namespace tarnwick::play {
 namespace {
@@ -259,6 +260,34 @@ std::string hexByte(unsigned char byte) {
     return text;
 }
 
+namespace {
+
+struct InvisibleCharacter {
+    wchar_t code;
+    const char* name;
+};
+
+// Characters an editor shows as nothing or as a blank, which a user cannot see in the line.
+constexpr InvisibleCharacter kInvisibleCharacters[] = {
+    {0x00A0, "a no-break space"},        {0x00AD, "a soft hyphen"},       {0x200B, "a zero-width space"},
+    {0x200C, "a zero-width non-joiner"}, {0x200D, "a zero-width joiner"}, {0x200E, "a left-to-right mark"},
+    {0x200F, "a right-to-left mark"},    {0x2060, "a word joiner"},       {0xFEFF, "a byte order mark"},
+};
+
+// "U+FEFF (a byte order mark)", for one that is invisible.
+std::optional<std::string> invisibleCharacter(wchar_t code) {
+    for (const InvisibleCharacter& invisible : kInvisibleCharacters) {
+        if (invisible.code == code) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%04X", static_cast<unsigned>(code));
+            return "U+" + std::string(number) + " (" + invisible.name + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::string describeCharacter(std::string_view at) {
     const char c = at.empty() ? '\0' : at[0];
     if (c == '\0') {
@@ -267,7 +296,10 @@ std::string describeCharacter(std::string_view at) {
     if (isControl(c)) {
         return "control character 0x" + hexByte(static_cast<unsigned char>(c));
     }
-    return "character '" + std::string(firstUtf8Character(at)) + "'";
+    const std::string character(firstUtf8Character(at));
+    const std::wstring wide = wideFromUtf8(character);
+    const std::optional<std::string> invisible = wide.size() == 1 ? invisibleCharacter(wide[0]) : std::nullopt;
+    return invisible ? "invisible character " + *invisible : "character '" + character + "'";
 }
 
 std::string Token::describe() const {

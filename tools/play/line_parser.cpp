@@ -101,12 +101,37 @@ void LineParser::skipSymbol(char c) {
     take();
 }
 
+bool isTriggered(const AceEntry& ace) {
+    return ace.flags == 0;
+}
+
+// Where a condition's or an action's name belongs, for one written in the other's place.
+std::string LineParser::whereItBelongs(AceKind kind, const std::string& name) const {
+    if (kind == AceKind::Expression) {
+        return {};
+    }
+    const AceKind other = kind == AceKind::Action ? AceKind::Condition : AceKind::Action;
+    const AceEntry* ace = nullptr;
+    try {
+        ace = &vocabulary_.find(other, name);
+    } catch (const host::HostError&) {
+        return {};
+    }
+    if (other == AceKind::Action) {
+        return ": \"" + name + "\" is an action, which runs as a line of its own in an event or the input block";
+    }
+    return ": \"" + name + "\" is a condition, which " +
+           (isTriggered(*ace) ? "starts an event on an on line" : "is tested on an and line or after expect");
+}
+
 const AceEntry& LineParser::resolve(AceKind kind, const Token& name) const {
     try {
         return vocabulary_.find(kind, name.text);
     } catch (const host::HostError& error) {
-        fail(name.where,
-             error.what() + didYouMean(name.text, scenarioNames(vocabulary_, kind), kind != AceKind::Expression));
+        const std::string belongs = whereItBelongs(kind, name.text);
+        fail(name.where, error.what() + (belongs.empty() ? didYouMean(name.text, scenarioNames(vocabulary_, kind),
+                                                                      kind != AceKind::Expression)
+                                                         : belongs));
     }
 }
 

@@ -21,6 +21,9 @@ namespace tarnwick::play {
 // The comparison a symbol makes (= <> < > <= >= ~=), or nothing.
 std::optional<Comparison> comparisonOf(const Token& token);
 
+// A triggered condition carries no flags in its info entry; one that tests a state does.
+bool isTriggered(const host::AceEntry& ace);
+
 inline constexpr int kMostTerms = 1000;
 inline constexpr int kDeepestNesting = 50;
 
@@ -43,6 +46,7 @@ class LineParser {
     void requireNoValueNext(const host::AceEntry& ace, size_t given) const;
 
     const host::AceEntry& resolve(host::AceKind kind, const Token& name) const;
+    std::string whereItBelongs(host::AceKind kind, const std::string& name) const;
 
     // "Title" followed by its arguments, separated by commas, up to the end of the line or, when
     // given, the word that ends the list.

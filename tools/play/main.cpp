@@ -164,6 +164,12 @@ int compareWith(const std::string& produced, const std::string& expected, const 
 
 // The file given to --compare, read before anything runs; nothing (reported) when it cannot be.
 std::optional<std::string> readExpected(const CommandLine& command) {
+    if (GetFileAttributesW(play::wideFromUtf8(command.compare).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetLastError() == ERROR_FILE_NOT_FOUND) {
+        std::fprintf(stderr, "tarnwick-play: there is no %s to compare with: make it with --record %s\n",
+                     command.compare.c_str(), command.compare.c_str());
+        return std::nullopt;
+    }
     std::string failure;
     std::optional<std::string> expected = play::readFile(command.compare, failure);
     if (!expected) {

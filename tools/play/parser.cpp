@@ -37,9 +37,20 @@ const char* statementWord(Statement::Type type) {
     return type == Statement::Type::Click ? "click" : type == Statement::Type::RightClick ? "rclick" : "move";
 }
 
-// A triggered condition carries no flags in its info entry; one that tests a state does.
-bool isTriggered(const AceEntry& ace) {
-    return ace.flags == 0;
+// The line as the log shows it: a tab between words as a blank, a tab inside a text as it is.
+std::string blanksForTabs(std::string_view content) {
+    std::string shown(content);
+    bool inText = false;
+    for (size_t at = 0; at < shown.size(); ++at) {
+        if (inText && shown[at] == '\\') {
+            ++at;
+        } else if (shown[at] == '"') {
+            inText = !inText;
+        } else if (!inText && shown[at] == '\t') {
+            shown[at] = ' ';
+        }
+    }
+    return shown;
 }
 
 // The blocks of a scenario, line by line: on, and and input at the left edge, the lines of their
@@ -64,6 +75,7 @@ class ScenarioParser {
             ++number;
             const std::string_view raw = text.substr(start, end - start);
             requireUtf8(raw, number);
+            requireLineEnds(raw, number);
             line(raw, number);
             start = end + 1;
         }
@@ -85,6 +97,16 @@ class ScenarioParser {
             throw ScenarioError(file_, {number, static_cast<int>(utf8Length(raw.substr(0, bad))) + 1},
                                 "this is not UTF-8 text (the byte 0x" + hexByte(static_cast<unsigned char>(raw[bad])) +
                                     "); save the scenario as UTF-8");
+        }
+    }
+
+    // A CR is a line's end only before its LF: a file whose lines end in CR alone reads as one line.
+    void requireLineEnds(std::string_view raw, int number) const {
+        const size_t cr = raw.find('\r');
+        if (cr != std::string_view::npos && cr + 1 < raw.size()) {
+            throw ScenarioError(file_, {number, static_cast<int>(utf8Length(raw.substr(0, cr))) + 1},
+                                "a line ends in a CR alone here (a file with CR-only line endings); end the lines "
+                                "in LF or CR LF");
         }
     }
 
@@ -127,7 +149,7 @@ class ScenarioParser {
             p.take();
             Event event;
             event.where = where;
-            event.header = std::move(content);
+            event.header = blanksForTabs(content);
             if (p.peek().isWord("start")) {
                 p.take();
                 p.expectEnd();
@@ -145,8 +167,9 @@ class ScenarioParser {
             }
             p.take();
             Condition condition;
-            condition.negated = takeNot(p);
-            condition.call = stateCondition(p);
+            condition.check.where = word.where;
+            check(p, condition.check, {});
+            p.expectEnd();
             scenario_.events.back().conditions.push_back(std::move(condition));
             return;
         }
@@ -235,7 +258,7 @@ class ScenarioParser {
     Statement statement(LineParser& p, Where where, std::string_view content, std::string_view raw) {
         Statement s;
         s.where = where;
-        s.source = std::string(content);
+        s.source = blanksForTabs(content);
         const Token& first = p.peek();
         if (first.is(Type::Text)) {
             s.type = Statement::Type::Action;
@@ -379,6 +402,11 @@ class ScenarioParser {
             p.unexpected("a key: " + keyNames());
         }
         const std::optional<KeyStroke> stroke = keyNamed(name);
+        if (!stroke && isOneCharacterOutsideAscii(name)) {
+            p.fail(where, "unknown key " + std::string(name) +
+                              ": a mnemonic is a letter or digit that the ANSI code page (" +
+                              std::to_string(ansiCodePage()) + ") holds; the keys are " + keyNames());
+        }
         if (!stroke) {
             const std::optional<std::string> inItsCase = keyNameInItsCase(name);
             const std::string hint =

@@ -13,6 +13,7 @@
 #include "running_lines.h"
 #include "screenshot.h"
 #include "time_limit.h"
+#include "wine.h"
 
 #include <atomic>
 #include <cstdio>
@@ -44,6 +45,38 @@ std::string joined(const std::vector<Value>& values) {
 std::string ownName(const std::string& file) {
     const size_t slash = file.find_last_of("/\\");
     return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+struct BoxSearch {
+    HWND main;
+    bool found;
+    std::string title;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM searching) {
+    BoxSearch& search = *reinterpret_cast<BoxSearch*>(searching);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (window == search.main || process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+        std::string_view(className) != "#32770") {
+        return TRUE;
+    }
+    // Not GetWindowTextW, which sends WM_GETTEXT to the blocked thread that owns the window.
+    wchar_t title[256] = {};
+    InternalGetWindowText(window, title, 256);
+    search.found = true;
+    search.title = utf8FromWide(title);
+    return FALSE;
+}
+
+// A dialog box of this process open beside the main window (Wine's "About Wine" from the window
+// menu is one), which blocks the play until it is closed: "; the window ... was open ...".
+std::string openBoxBeside(HWND main) {
+    BoxSearch search{main, false, {}};
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+    return search.found ? "; the window \"" + search.title + "\" was open, which waits until it is closed" : "";
 }
 
 class Player {
@@ -113,8 +146,8 @@ class Player {
     // On the time limit's thread, while the play's thread may be blocked anywhere.
     void timeIsUp() {
         timedOut_ = true;
-        const std::string what =
-            "the time limit of " + seconds(options_.timeLimitMs) + " ran out " + running_.describe();
+        const std::string what = "the time limit of " + seconds(options_.timeLimitMs) + " ran out " +
+                                 running_.describe() + openBoxBeside(host_.window());
         log_.interject("FAULT: " + what);
         std::fprintf(stderr, "tarnwick-play: %s\n", what.c_str());
         if (options_.atTimeLimit) {
@@ -172,8 +205,7 @@ class Player {
 
     void runEvent(const Event& event, const std::string& header) {
         for (const Condition& condition : event.conditions) {
-            std::optional<bool> holds = test(condition.call);
-            if (!holds || *holds == condition.negated) {
+            if (!holds(condition.check).value_or(false)) {
                 return;
             }
         }
@@ -243,7 +275,8 @@ class Player {
         return fileName_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
     }
 
-    // Whether the check of a wait until holds, or nothing when it could not be worked out.
+    // Whether the check of a wait until or an and line holds, or nothing when it could not be worked
+    // out.
     std::optional<bool> holds(const Statement& s) {
         if (s.call.ace) {
             const std::optional<bool> holds = test(s.call);
@@ -359,9 +392,12 @@ class Player {
     }
 
     // Windows sends WM_MENURBUTTONUP to the owner when the right button is released on a menu
-    // item; Wine never does. A right click that left the menu open (it did not choose the item)
-    // is delivered the way Windows would.
+    // item; Wine never does. Under Wine a right click that left the menu open (it did not choose
+    // the item) is delivered the way Windows would; on Windows it would come twice.
     void rightClickStandIn(const MenuItemAt& item, POINT point) {
+        if (!host::runsUnderWine()) {
+            return;
+        }
         std::optional<MenuItemAt> now = menuItemAt(point);
         if (inMenuLoop() && now && now->menu == item.menu) {
             SendMessageA(host_.window(), WM_MENURBUTTONUP, item.position, reinterpret_cast<LPARAM>(item.menu));

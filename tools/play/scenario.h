@@ -95,7 +95,7 @@ struct Statement {
     Type type = Type::Action;
     Where where;
     std::string source;  // the line as written, without indentation and comment
-    AceCall call;        // Action, ExpectIf, WaitUntil on a condition
+    AceCall call;        // Action, ExpectIf, WaitUntil and an and line on a condition
     bool negated = false;
     std::vector<Expr> values;  // Print: 1; Expect, WaitUntil on values: actual, wanted; Click, RightClick, Move: x, y
     Comparison comparison = Comparison::Equal;
@@ -106,9 +106,9 @@ struct Statement {
     bool isInput() const { return type >= Type::Key; }
 };
 
+// An and line: a state condition or a comparison, as expect and wait until take them.
 struct Condition {
-    AceCall call;
-    bool negated = false;
+    Statement check;
 };
 
 struct Event {
