@@ -274,8 +274,12 @@ const Site kSites[] = {
 // clang-format on
 
 // Actions that judge no Windows call: their failures are the object's own codes.
-const char* const kActionsWithoutJudgedCalls[] = {"Set Exclusion Rectangle", "Remove Exclusion Rectangle",
-                                                  "Revert Window Menu", "Remove from Bank", "Clear Bank"};
+const char* const kActionsWithoutJudgedCalls[] = {
+    "Set Exclusion Rectangle", "Remove Exclusion Rectangle", "Revert Window Menu", "Remove from Bank", "Clear Bank",
+#if TARNWICK_EXTRAS
+    "Build Menu from Outline", "Apply Menu State",
+#endif
+};
 
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> list;

@@ -7,6 +7,9 @@
 #include "store/errors.h"
 #include "store/gdi_objects.h"
 #include "store/store.h"
+#if TARNWICK_EXTRAS
+#include "store/extras_state.h"
+#endif
 
 #include <cstring>
 #include <memory>
@@ -47,6 +50,9 @@ void createObject(RunData& rd) {
     auto lastPopupMenu = std::make_unique<std::string>();
     auto lastPopupRCMenu = std::make_unique<std::string>();
     auto lastRolloverMenu = std::make_unique<std::string>();
+#if TARNWICK_EXTRAS
+    createExtras(rd);  // the last thing made: nothing after it can fail
+#endif
 
     rd.paramReader = reader.release();
     rd.storedMenus = storedMenus.release();
@@ -78,6 +84,9 @@ void destroyObject(RunData& rd) {
     delete rd.paramReader;
     rd.lastPopupMenu = rd.lastPopupRCMenu = rd.lastRolloverMenu = nullptr;
     rd.paramReader = nullptr;
+#if TARNWICK_EXTRAS
+    releaseExtras(rd);
+#endif
     if (currentEventTarget == &rd) {
         currentEventTarget = nullptr;
     }
