@@ -227,6 +227,7 @@ const std::vector<ExpectedEntry> kExtrasActionMenu = {
     {"", "Extras", kSubmenu},
     {"Extras", "Build Menu from Outline", 25038},
     {"Extras", "Apply Menu State", 25039},
+    {"Extras", "Enable Shortcuts", 25040},
 };
 const std::vector<ExpectedEntry> kExtrasExpressionMenu = {
     {"", "Extras", kSubmenu},

@@ -541,6 +541,12 @@ inline const std::vector<ExpectedAce> kExtraActions = {
      0x0,
      "Apply the States of the Outline %1 to Menu %0",
      {{45, "Menu Name"}, {45, "Outline"}}},
+    {40,
+     25040,
+     "Enable Shortcuts",
+     0x0,
+     "Set the Shortcuts of Menu %0 to %1",
+     {{45, "Menu Name"}, {22, "Enable (0=No, 1=Yes)"}}},
 };
 
 inline const std::vector<ExpectedAce> kExtraExpressions = {

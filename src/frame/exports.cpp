@@ -8,6 +8,7 @@
 #include "store/gdi_objects.h"
 #include "store/store.h"
 #if TARNWICK_EXTRAS
+#include "events/shortcut_hook.h"
 #include "store/extras_state.h"
 #endif
 
@@ -75,6 +76,9 @@ void createObject(RunData& rd) {
 }
 
 void destroyObject(RunData& rd) {
+#if TARNWICK_EXTRAS
+    endShortcuts(rd);  // first: the hook must find none of the menus about to go
+#endif
     releaseStore(rd);
     releaseGdiObjectsAtEnd(rd);  // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
@@ -104,14 +108,24 @@ using namespace tarnwick;
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, [[maybe_unused]] LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         try {
             buildHostTables();
         } catch (...) {
             return FALSE;
         }
+#if TARNWICK_EXTRAS
+        serveShortcutsFor(eventTarget);
+#endif
     }
+#if TARNWICK_EXTRAS
+    // Unloaded while the process goes on (FreeLibrary, reserved null): a hook left behind would call
+    // into the unloaded code at the thread's next message. At the process's end no message comes.
+    if (reason == DLL_PROCESS_DETACH && !reserved) {
+        removeShortcutHook();
+    }
+#endif
     return TRUE;
 }
 
@@ -160,6 +174,9 @@ int32_t TARNWICK_STDCALL HandleRunObject(RunData*) {
 }
 
 int32_t TARNWICK_STDCALL WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
+#if TARNWICK_EXTRAS
+    noteMenuLoop(message);
+#endif
     if (RunData* target = eventTarget()) {
         try {
             handleMenuMessage(*target, message, wParam, lParam);

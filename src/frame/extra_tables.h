@@ -5,6 +5,7 @@
 #pragma once
 
 #include "actions/outline_menus.h"
+#include "actions/shortcuts.h"
 #include "events/menu_opening.h"
 #include "frame/ace_entry.h"
 
@@ -23,6 +24,8 @@ constexpr std::array kActions{
         "Name of New Menu", "Kind (0=Popup Menu, 1=Menu Bar)", "Outline"),
     action<applyMenuState>("Apply Menu State", "Apply the States of the Outline %1 to Menu %0",
         "Menu Name", "Outline"),
+    action<enableShortcuts>("Enable Shortcuts", "Set the Shortcuts of Menu %0 to %1", "Menu Name",
+        "Enable (0=No, 1=Yes)"),
 };
 
 constexpr std::array kExpressions{
