@@ -20,7 +20,7 @@ struct ExpectedAce {
     std::vector<ExpectedParam> params;
 };
 
-inline const std::vector<ExpectedAce> kFixedConditions = {
+const std::vector<ExpectedAce> kFixedConditions = {
     {0, 26000, "On Error", 0x0, "%o: On Error %0", {{22, "Error Code (Use -1 for Any Error)"}}},
     {1,
      26001,
@@ -106,7 +106,7 @@ inline const std::vector<ExpectedAce> kFixedConditions = {
      {{22, "Item Identifier (Use -1 for Any ID)"}, {45, "Menu Name (Leave Blank for Any Menu)"}}},
 };
 
-inline const std::vector<ExpectedAce> kFixedActions = {
+const std::vector<ExpectedAce> kFixedActions = {
     {0, 25000, "Create Popup Menu", 0x0, "Create Popup Menu %0", {{45, "Name of New Menu"}}},
     {1, 25001, "Create Menu Bar", 0x0, "Create Menu Bar %0", {{45, "Name of New Menu"}}},
     {2, 25002, "Load Menu Bar", 0x0, "Create Menu %0 From the Application's Menu Bar", {{45, "Name of New Menu"}}},
@@ -395,7 +395,7 @@ inline const std::vector<ExpectedAce> kFixedActions = {
       {22, "Apply to Submenus? (0=No, 1=Yes)"}}},
 };
 
-inline const std::vector<ExpectedAce> kFixedExpressions = {
+const std::vector<ExpectedAce> kFixedExpressions = {
     {0, 27000, "Error Number", 0x0, "LastError(", {}},
     {1, 27001, "Error String", 0x1, "LastError$(", {}},
     {2, 27002, "Default Item", 0x0, "DefaultItem(", {{3, "Menu Name"}, {3, "Submenu of Menu"}, {1, "Position Method"}}},
@@ -519,7 +519,7 @@ inline const std::vector<ExpectedAce> kFixedExpressions = {
 };
 
 // The rows of Tarnwick with extras, after the fixed vocabulary.
-inline const std::vector<ExpectedAce> kExtraConditions = {
+const std::vector<ExpectedAce> kExtraConditions = {
     {18,
      26018,
      "On Menu Opening",
@@ -528,7 +528,7 @@ inline const std::vector<ExpectedAce> kExtraConditions = {
      {{45, "Menu Name (Leave Blank for Any Menu)"}, {45, "Submenu Name (Leave Blank for Any)"}}},
 };
 
-inline const std::vector<ExpectedAce> kExtraActions = {
+const std::vector<ExpectedAce> kExtraActions = {
     {38,
      25038,
      "Build Menu from Outline",
@@ -549,14 +549,16 @@ inline const std::vector<ExpectedAce> kExtraActions = {
      {{45, "Menu Name"}, {22, "Enable (0=No, 1=Yes)"}}},
 };
 
-inline const std::vector<ExpectedAce> kExtraExpressions = {
+const std::vector<ExpectedAce> kExtraExpressions = {
     {55, 27055, "Outline Error", 0x1, "OutlineError$(", {}},
     {56, 27056, "Menu Outline", 0x1, "MenuOutline$(", {{3, "Menu Name"}, {3, "Submenu of Menu"}}},
     {57, 27057, "Last Opened Menu", 0x1, "LastOpenedMenu$(", {}},
     {58, 27058, "Last Opened Submenu", 0x1, "LastOpenedSubmenu$(", {}},
 };
 
-// The vocabulary of the DLL the tests are built for.
+// The vocabulary of the DLL the tests are built for. The lists are each file's own (not inline):
+// Clang on Windows runs the initialisers of inline variables in no set order, and these are made
+// from the lists above.
 inline std::vector<ExpectedAce> withExtrasOfThisBuild(std::vector<ExpectedAce> fixed,
                                                       const std::vector<ExpectedAce>& extras) {
     if (TARNWICK_EXTRAS) {
@@ -565,7 +567,6 @@ inline std::vector<ExpectedAce> withExtrasOfThisBuild(std::vector<ExpectedAce> f
     return fixed;
 }
 
-inline const std::vector<ExpectedAce> kExpectedConditions = withExtrasOfThisBuild(kFixedConditions, kExtraConditions);
-inline const std::vector<ExpectedAce> kExpectedActions = withExtrasOfThisBuild(kFixedActions, kExtraActions);
-inline const std::vector<ExpectedAce> kExpectedExpressions =
-    withExtrasOfThisBuild(kFixedExpressions, kExtraExpressions);
+const std::vector<ExpectedAce> kExpectedConditions = withExtrasOfThisBuild(kFixedConditions, kExtraConditions);
+const std::vector<ExpectedAce> kExpectedActions = withExtrasOfThisBuild(kFixedActions, kExtraActions);
+const std::vector<ExpectedAce> kExpectedExpressions = withExtrasOfThisBuild(kFixedExpressions, kExtraExpressions);
