@@ -6,7 +6,9 @@
 #include "platform/win32.h"
 #include "store/shortcut_menus.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;  // the DLL's own module, which the hook's code lives in
+// The DLL's own module, which the hook's code lives in: the linker names its image base so.
+extern "C" IMAGE_DOS_HEADER
+    __ImageBase;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's
 
 namespace tarnwick {
 namespace {

@@ -79,7 +79,7 @@ std::optional<UINT> functionKey(std::string_view name) {
     if (number < 1 || number > 24) {
         return std::nullopt;
     }
-    return static_cast<UINT>(VK_F1 + number - 1);
+    return VK_F1 + static_cast<UINT>(number - 1);
 }
 
 // A key that types a character counts as a shortcut only with Ctrl or Alt.
@@ -137,15 +137,18 @@ std::optional<Shortcut> keyShortcut(std::string_view name, uint8_t modifiers) {
 
 std::optional<Shortcut> readShortcut(std::string_view acceleratorText) {
     uint8_t modifiers = kNoModifier;
-    size_t length = 0;
-    while (const KeyModifier modifier = leadingModifier(acceleratorText, length)) {
+    for (;;) {
+        size_t length = 0;
+        const KeyModifier modifier = leadingModifier(acceleratorText, length);
+        if (modifier == kNoModifier) {
+            return keyShortcut(acceleratorText, modifiers);
+        }
         if (modifiers & modifier) {
             return std::nullopt;
         }
         modifiers |= modifier;
         acceleratorText.remove_prefix(length);
     }
-    return keyShortcut(acceleratorText, modifiers);
 }
 
 bool isEditingKey(KeyChord pressed) {
