@@ -64,11 +64,7 @@ LRESULT CALLBACK onThreadMessage(int code, WPARAM removal, LPARAM lParam) {
         auto& message = *reinterpret_cast<MSG*>(lParam);
         if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
             const ThreadErrorKeeper keeper;
-            try {
-                onKeyDown(message);
-            } catch (...) {
-                // Out of memory: the key goes on to the window.
-            }
+            onKeyDown(message);  // allocates nothing, so nothing can throw
         }
     }
     return CallNextHookEx(nullptr, code, removal, lParam);

@@ -8,58 +8,43 @@
 namespace tarnwick {
 namespace {
 
-struct ObjectShortcuts {
+// One enabled stored menu: its object and its serial. A flat list of plain pairs, in the order
+// they were enabled, is small and quick for the few menus an application enables.
+struct EnabledMenu {
     RunData* object;
-    std::vector<uint32_t> enabledSerials;  // in the order they were enabled
+    uint32_t serial;
+
+    bool is(const RunData& rd, uint32_t menuSerial) const { return object == &rd && serial == menuSerial; }
 };
 
 // Reached through a function-local static, so that no static initialisation order matters.
-std::vector<ObjectShortcuts>& enabledMenus() {
-    static std::vector<ObjectShortcuts> objects;
-    return objects;
-}
-
-ObjectShortcuts* findObject(const RunData& rd) {
-    auto& objects = enabledMenus();
-    const auto found = std::find_if(objects.begin(), objects.end(),
-                                    [&rd](const ObjectShortcuts& entry) { return entry.object == &rd; });
-    return found == objects.end() ? nullptr : &*found;
+std::vector<EnabledMenu>& enabledMenus() {
+    static std::vector<EnabledMenu> menus;
+    return menus;
 }
 
 }  // namespace
 
 void setShortcutsEnabled(RunData& rd, uint32_t serial, bool enabled) {
-    ObjectShortcuts* entry = findObject(rd);
-    if (enabled && !entry) {
-        entry = &enabledMenus().emplace_back(ObjectShortcuts{&rd, {}});
-    }
-    if (!entry) {
-        return;
-    }
-    std::erase(entry->enabledSerials, serial);
+    std::erase_if(enabledMenus(), [&](const EnabledMenu& menu) { return menu.is(rd, serial); });
     if (enabled) {
-        entry->enabledSerials.push_back(serial);
+        enabledMenus().push_back(EnabledMenu{&rd, serial});
     }
 }
 
 bool shortcutsEnabled(const RunData& rd, uint32_t serial) {
-    const ObjectShortcuts* entry = findObject(rd);
-    return entry &&
-           std::find(entry->enabledSerials.begin(), entry->enabledSerials.end(), serial) != entry->enabledSerials.end();
+    const auto& menus = enabledMenus();
+    return std::any_of(menus.begin(), menus.end(), [&](const EnabledMenu& menu) { return menu.is(rd, serial); });
 }
 
 void forgetShortcuts(const RunData& rd) {
-    std::erase_if(enabledMenus(), [&rd](const ObjectShortcuts& entry) { return entry.object == &rd; });
+    std::erase_if(enabledMenus(), [&rd](const EnabledMenu& menu) { return menu.object == &rd; });
 }
 
 bool anyShortcutsEnabled() {
-    auto& objects = enabledMenus();
-    for (ObjectShortcuts& entry : objects) {
-        std::erase_if(entry.enabledSerials,
-                      [&entry](uint32_t serial) { return !findStoredMenuBySerial(*entry.object, serial); });
-    }
-    std::erase_if(objects, [](const ObjectShortcuts& entry) { return entry.enabledSerials.empty(); });
-    return !objects.empty();
+    auto& menus = enabledMenus();
+    std::erase_if(menus, [](const EnabledMenu& menu) { return !findStoredMenuBySerial(*menu.object, menu.serial); });
+    return !menus.empty();
 }
 
 }  // namespace tarnwick
