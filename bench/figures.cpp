@@ -666,4 +666,54 @@ std::vector<Row> windowProcFigure(EmulatedHost& host, const Settings& settings) 
     return {{figure, settings.messages, "message", std::move(rounds)}};
 }
 
+#if TARNWICK_EXTRAS
+namespace {
+
+// Posts the messages to the window and takes them from the queue as a message loop does.
+double postAndDrain(HWND window, UINT message, WPARAM wParam, int count) {
+    Stopwatch watch;
+    for (int i = 0; i < count; ++i) {
+        PostMessageA(window, message, wParam, 1);
+    }
+    MSG queued;
+    int drained = 0;
+    while (PeekMessageA(&queued, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&queued);
+        ++drained;
+    }
+    const double seconds = watch.seconds();
+    require(drained >= count, "shortcut hook: messages were lost");
+    return seconds;
+}
+
+}  // namespace
+
+std::vector<Row> shortcutHookFigures(EmulatedHost& host, const Settings& settings) {
+    const HWND window = host.window();
+    HostedObject object(host);
+    object.keepTriggers(false);
+    object.act("Create Popup Menu", "Keys");
+    for (int item = 1; item <= 20; ++item) {
+        const std::string accelerator = "Ctrl+" + std::string(1, static_cast<char>('A' + item));
+        object.act("Add Item", item, "Item " + std::to_string(item), "Keys", "", -1, 1, accelerator);
+    }
+    requireNoError(object, "shortcut hook");
+    const int count = std::max(1, settings.messages / 20);
+    std::vector<Row> rows;
+    const std::pair<UINT, const char*> messages[] = {{WM_APP, "WM_APP"}, {WM_KEYDOWN, "WM_KEYDOWN of no shortcut"}};
+    for (const auto& [message, name] : messages) {
+        const auto side = [&, message = message](int32_t enabled) {
+            return [&, message, enabled] {
+                object.act("Enable Shortcuts", "Keys", enabled);
+                return postAndDrain(window, message, VK_F11, count);
+            };
+        };
+        rows.push_back({"shortcut hook on, " + countText(count, name) + " (20 items)", count, "message",
+                        interleave(settings.rounds, side(1), side(0))});
+    }
+    object.act("Enable Shortcuts", "Keys", 0);
+    return rows;
+}
+#endif
+
 }  // namespace tarnwick::bench

@@ -76,6 +76,11 @@ std::vector<Row> lookupFigures(host::EmulatedHost& host, const Settings& setting
 // One row per size, against a walk that asks each menu's item count once.
 std::vector<Row> loadMenuBarFigures(host::EmulatedHost& host, const Settings& settings);
 std::vector<Row> windowProcFigure(host::EmulatedHost& host, const Settings& settings);
+#if TARNWICK_EXTRAS
+// Messages taken from the queue with the shortcut hook installed (a menu of 20 items enabled)
+// against the same without it: a message that is no key, and a key that no item names.
+std::vector<Row> shortcutHookFigures(host::EmulatedHost& host, const Settings& settings);
+#endif
 // Last: it patches the DLL's heap imports, which then cost a little on every allocation.
 std::vector<MemoryFigure> memoryFigures(host::EmulatedHost& host, const Settings& settings);
 

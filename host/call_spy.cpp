@@ -256,6 +256,8 @@ std::vector<HookSlot>& hookSlots() {
         TARNWICK_SPY("USER32.dll", GetCursorPos, capturePoint),
         TARNWICK_SPY("USER32.dll", SetForegroundWindow, nullptr),
         TARNWICK_SPY("USER32.dll", PostMessageA, nullptr),
+        TARNWICK_SPY("USER32.dll", SetWindowsHookExA, nullptr),
+        TARNWICK_SPY("USER32.dll", UnhookWindowsHookEx, nullptr),
         TARNWICK_SPY("GDI32.dll", CreateSolidBrush, nullptr),
         TARNWICK_SPY("GDI32.dll", CreatePatternBrush, nullptr),
         TARNWICK_SPY("GDI32.dll", DeleteObject, nullptr),

@@ -450,13 +450,14 @@ std::vector<int> HostedObject::triggeredConditions() const {
 }
 
 void HostedObject::trigger(int condition, const std::string& during) {
-    if (keepTriggers_) {
+    const bool seen = !keptTriggersBelow_ || condition < *keptTriggersBelow_;
+    if (keepTriggers_ && seen) {
         triggers_.push_back({condition, during, std::vector<uint8_t>(runData_.get(), runData_.get() + dataSize_)});
     }
     // A copy: a callback may register further handlers.
     const std::vector<Handler> handlers = handlers_;
     RunningCall running(runningCalls_);
-    if (observer_) {
+    if (observer_ && seen) {
         try {
             observer_(*this, condition);
         } catch (const std::exception& error) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,11 @@ class HostedObject {
     using TriggerObserver = std::function<void(HostedObject& object, int condition)>;
     void observeTriggers(TriggerObserver observer) { observer_ = std::move(observer); }
 
+    // Triggers of the conditions at or past `count` run their handlers but are neither kept nor
+    // observed, in every object: on Tarnwick with extras, the tests of the fixed vocabulary see the
+    // triggers of that vocabulary alone. Null (the start) keeps and observes every trigger.
+    static void keepOnlyTriggersBelow(std::optional<int> count) { keptTriggersBelow_ = count; }
+
     // Each trigger is kept, with a copy of the record, in triggers() unless this is turned off (a
     // benchmark that triggers a hundred thousand times).
     void keepTriggers(bool keep) { keepTriggers_ = keep; }
@@ -188,6 +194,7 @@ class HostedObject {
     TriggerObserver observer_;
     std::vector<Trigger> triggers_;
     bool keepTriggers_ = true;
+    static inline std::optional<int> keptTriggersBelow_;
     bool alive_ = false;
     bool destroyPending_ = false;
     int runningCalls_ = 0;

@@ -45,7 +45,7 @@ struct ExpectedEntry {
     UINT id;
 };
 
-const ExpectedEntry kConditionMenu[] = {
+const ExpectedEntry kFixedConditionMenu[] = {
     {"", "Stored Menus", kSubmenu},
     {"Stored Menus", "Menu Exists", 26003},
     {"Stored Menus", "Submenu Exists", 26004},
@@ -76,7 +76,7 @@ const ExpectedEntry kConditionMenu[] = {
     {"Error Handling", "On Error", 26000},
 };
 
-const ExpectedEntry kActionMenu[] = {
+const ExpectedEntry kFixedActionMenu[] = {
     {"", "Create/Delete Menus", kSubmenu},
     {"Create/Delete Menus", "Create Popup Menu", 25000},
     {"Create/Delete Menus", "Create Menu Bar", 25001},
@@ -138,7 +138,7 @@ const ExpectedEntry kActionMenu[] = {
     {"", nullptr, 0},
 };
 
-const ExpectedEntry kExpressionMenu[] = {
+const ExpectedEntry kFixedExpressionMenu[] = {
     {"", "Stored Menus", kSubmenu},
     {"Stored Menus", "Default Item", 27002},
     {"Stored Menus", "Checkmark Space", 27047},
@@ -217,6 +217,39 @@ const ExpectedEntry kExpressionMenu[] = {
     {"", nullptr, 0},
 };
 
+// Tarnwick with extras ends each tree with the submenu "Extras", which offers every extra in the
+// order of its index.
+const std::vector<ExpectedEntry> kExtrasConditionMenu = {
+    {"", "Extras", kSubmenu},
+    {"Extras", "On Menu Opening", 26018},
+};
+const std::vector<ExpectedEntry> kExtrasActionMenu = {
+    {"", "Extras", kSubmenu},
+    {"Extras", "Build Menu from Outline", 25038},
+    {"Extras", "Apply Menu State", 25039},
+    {"Extras", "Enable Shortcuts", 25040},
+};
+const std::vector<ExpectedEntry> kExtrasExpressionMenu = {
+    {"", "Extras", kSubmenu},
+    {"Extras", "Outline Error", 27055},
+    {"Extras", "Menu Outline", 27056},
+    {"Extras", "Last Opened Menu", 27057},
+    {"Extras", "Last Opened Submenu", 27058},
+};
+
+template <size_t N>
+std::vector<ExpectedEntry> menuOfThisBuild(const ExpectedEntry (&fixed)[N], const std::vector<ExpectedEntry>& extras) {
+    std::vector<ExpectedEntry> entries(std::begin(fixed), std::end(fixed));
+    if (TARNWICK_EXTRAS) {
+        entries.insert(entries.end(), extras.begin(), extras.end());
+    }
+    return entries;
+}
+
+const std::vector<ExpectedEntry> kConditionMenu = menuOfThisBuild(kFixedConditionMenu, kExtrasConditionMenu);
+const std::vector<ExpectedEntry> kActionMenu = menuOfThisBuild(kFixedActionMenu, kExtrasActionMenu);
+const std::vector<ExpectedEntry> kExpressionMenu = menuOfThisBuild(kFixedExpressionMenu, kExtrasExpressionMenu);
+
 struct MenuCase {
     AceKind kind;
     const char* menuExport;
@@ -226,9 +259,9 @@ struct MenuCase {
 };
 
 const MenuCase kMenus[] = {
-    {AceKind::Condition, "GetConditionMenu", kConditionMenu, std::size(kConditionMenu), 26000},
-    {AceKind::Action, "GetActionMenu", kActionMenu, std::size(kActionMenu), 25000},
-    {AceKind::Expression, "GetExpressionMenu", kExpressionMenu, std::size(kExpressionMenu), 27000},
+    {AceKind::Condition, "GetConditionMenu", kConditionMenu.data(), kConditionMenu.size(), 26000},
+    {AceKind::Action, "GetActionMenu", kActionMenu.data(), kActionMenu.size(), 25000},
+    {AceKind::Expression, "GetExpressionMenu", kExpressionMenu.data(), kExpressionMenu.size(), 27000},
 };
 
 HMENU menuFrom(const char* menuExport) {
@@ -391,21 +424,26 @@ struct CodeCase {
     int32_t code;
 };
 
+// The first id past the kind's last ACE.
+uint32_t idPastTheEnd(uint32_t base, const std::vector<ExpectedAce>& aces) {
+    return base + static_cast<uint32_t>(aces.size());
+}
+
 TEST_F(EditorMenus, CodeFromMenuFindsTheIndexOfTheId) {
     const CodeCase cases[] = {
         {"GetConditionCodeFromMenu", 26002, 2},  // no menu offers it, but its entry carries the id
         {"GetConditionCodeFromMenu", 26000, 0},
         {"GetConditionCodeFromMenu", 26017, 17},
-        {"GetConditionCodeFromMenu", 26018, -1},
+        {"GetConditionCodeFromMenu", idPastTheEnd(26000, kExpectedConditions), -1},
         {"GetConditionCodeFromMenu", 25000, -1},           // an action's id
         {"GetConditionCodeFromMenu", 0x10000 + 26005, 5},  // taken as 16-bit
         {"GetActionCodeFromMenu", 25000, 0},
         {"GetActionCodeFromMenu", 25037, 37},
-        {"GetActionCodeFromMenu", 25038, -1},
+        {"GetActionCodeFromMenu", idPastTheEnd(25000, kExpectedActions), -1},
         {"GetActionCodeFromMenu", 27000, -1},
         {"GetExpressionCodeFromMenu", 27000, 0},
         {"GetExpressionCodeFromMenu", 27054, 54},
-        {"GetExpressionCodeFromMenu", 27055, -1},
+        {"GetExpressionCodeFromMenu", idPastTheEnd(27000, kExpectedExpressions), -1},
         {"GetExpressionCodeFromMenu", 0, -1},
         {"GetExpressionCodeFromMenu", 0xFFFFFFFF, -1},
     };
@@ -452,23 +490,27 @@ struct TextCase {
     const char* expected;  // null: nothing written
 };
 
+uint32_t countOf(const std::vector<ExpectedAce>& aces) {
+    return static_cast<uint32_t>(aces.size());
+}
+
 TEST_F(EditorTexts, StringsTitlesAndParamsCopyWithinTheirBuffer) {
     const TextCase cases[] = {
         {"GetConditionString", {0, 2}, 256, "%o: On Popup Menu %0 Canceled"},
         {"GetConditionString", {0, 0x10002}, 256, "%o: On Popup Menu %0 Canceled"},  // a 16-bit code
         {"GetConditionString", {0, 0xFFFFFFFF}, 256, nullptr},
-        {"GetConditionString", {0, 18}, 256, nullptr},
+        {"GetConditionString", {0, countOf(kExpectedConditions)}, 256, nullptr},
         {"GetConditionString", {0, 2}, 5, "%o: "},
         {"GetConditionString", {0, 2}, 1, ""},
         {"GetConditionString", {0, 2}, 0, nullptr},
         {"GetActionString", {0, 37}, 256, "Set Background of %0 (Submenu %1) to Pattern %2"},
-        {"GetActionString", {0, 38}, 256, nullptr},
+        {"GetActionString", {0, countOf(kExpectedActions)}, 256, nullptr},
         {"GetExpressionString", {0, 25}, 256, "LastPopupItem("},
-        {"GetExpressionString", {0, 55}, 256, nullptr},
+        {"GetExpressionString", {0, countOf(kExpectedExpressions)}, 256, nullptr},
         {"GetConditionTitle", {0, 0, 0}, 256, "Error Code (Use -1 for Any Error)"},
         {"GetConditionTitle", {0, 0, 1}, 256, nullptr},
         {"GetConditionTitle", {0, 0, 0xFFFFFFFF}, 256, nullptr},
-        {"GetConditionTitle", {0, 18, 0}, 256, nullptr},
+        {"GetConditionTitle", {0, countOf(kExpectedConditions), 0}, 256, nullptr},
         {"GetActionTitle", {0, 6, 4}, 256, "Position of New Item (To Append, Put -1 Here and 1 for the Next Param)"},
         {"GetActionTitle", {0, 6, 4}, 12, "Position of"},
         {"GetActionTitle", {0, 6, 6}, 256, "Keyboard Accelerator (Leave Blank for None)"},
@@ -480,7 +522,7 @@ TEST_F(EditorTexts, StringsTitlesAndParamsCopyWithinTheirBuffer) {
         {"GetExpressionParam", {0, 50, 1}, 5, "Type"},
         {"GetExpressionParam", {0, 16, 4}, 256, ""},
         {"GetExpressionParam", {0, 0, 0}, 256, ""},
-        {"GetExpressionParam", {0, 55, 0}, 256, ""},
+        {"GetExpressionParam", {0, countOf(kExpectedExpressions), 0}, 256, ""},
         {"GetExpressionParam", {0, 0xFFFFFFFF, 0}, 256, ""},
     };
     for (size_t row = 0; row < std::size(cases); ++row) {
@@ -497,7 +539,7 @@ TEST_F(EditorTexts, StringsTitlesAndParamsCopyWithinTheirBuffer) {
 }
 
 TEST_F(EditorTexts, ExpressionTitleWritesNothingForAnyExpression) {
-    for (uint32_t code = 0; code <= 55; ++code) {
+    for (uint32_t code = 0; code <= countOf(kExpectedExpressions); ++code) {
         EXPECT_EQ(callText("GetExpressionTitle", {0, code}, 256).text, std::nullopt) << "expression " << code;
     }
 }
@@ -524,7 +566,7 @@ TEST_F(EditorTexts, InfoExportsPointAtWord2OfTheEntry) {
     }
     for (const char* infoExport : {"GetConditionInfos", "GetActionInfos", "GetExpressionInfos"}) {
         EXPECT_EQ(library().call(infoExport, {0, 0xFFFFFFFF}), 0u) << infoExport << ": no entry carries -1";
-        EXPECT_EQ(library().call(infoExport, {0, 111}), 0u) << infoExport;
+        EXPECT_EQ(library().call(infoExport, {0, 200}), 0u) << infoExport;
     }
 }
 

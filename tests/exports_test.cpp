@@ -1,5 +1,7 @@
 // The DLL as a file the host loads: its export and import tables, the information calls and the
 // stubs, checked at the boundary with nothing but LoadLibraryA and GetProcAddress.
+#include "expected_vocabulary.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,10 @@
 #include <vector>
 
 namespace {
+
+const int kConditionCount = static_cast<int>(kExpectedConditions.size());
+const int kActionCount = static_cast<int>(kExpectedActions.size());
+const int kExpressionCount = static_cast<int>(kExpectedExpressions.size());
 
 HMODULE tarnwick() {
     static HMODULE module = LoadLibraryA("Tarnwick.dll");
@@ -202,9 +208,9 @@ TEST(Exports, GetRunObjectInfosFillsTheRecordAndLeavesByte25) {
         std::memcpy(&value, record + at, 4);
         return value;
     };
-    EXPECT_EQ(word16(12), 18);
-    EXPECT_EQ(word16(14), 38);
-    EXPECT_EQ(word16(16), 55);
+    EXPECT_EQ(word16(12), kConditionCount);
+    EXPECT_EQ(word16(14), kActionCount);
+    EXPECT_EQ(word16(16), kExpressionCount);
     EXPECT_EQ(word16(18), 20);
     EXPECT_EQ(word32(20), 0x80u);
     EXPECT_EQ(record[24], 100);
@@ -219,7 +225,7 @@ TEST(Exports, GetRunObjectInfosFillsTheRecordAndLeavesByte25) {
     const struct {
         int at;
         int count;
-    } tables[] = {{0, 18}, {4, 38}, {8, 55}};
+    } tables[] = {{0, kConditionCount}, {4, kActionCount}, {8, kExpressionCount}};
     for (const auto& table : tables) {
         auto routines = reinterpret_cast<void* const*>(word32(table.at));
         for (int i = 0; i < table.count; ++i) {

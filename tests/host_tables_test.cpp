@@ -5,7 +5,11 @@
 // the code-from-menu exports for every id near the ACE ranges, and the object's description. A
 // change of the registry's shape must leave this dump as it is.
 //
-// TARNWICK_WRITE_GOLDEN=1 writes the dump to the golden file instead of comparing.
+// Tarnwick with extras has a dump of its own (host_tables_extras.txt), and its fixed part must be
+// that of the default build: the first 18 / 38 / 55 entries word for word, every item and id of the
+// editor's menus, the same object.
+//
+// TARNWICK_WRITE_GOLDEN=1 writes the dump to the build's golden file instead of comparing.
 #include "editor_side.h"
 #include "support/test_host.h"
 
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,7 +31,8 @@
 namespace tarnwick::host {
 namespace {
 
-constexpr const char* kGoldenFile = TARNWICK_GOLDEN_DIR "/host_tables.txt";
+constexpr const char* kFixedGoldenFile = TARNWICK_GOLDEN_DIR "/host_tables.txt";
+constexpr const char* kGoldenFile = TARNWICK_EXTRAS ? TARNWICK_GOLDEN_DIR "/host_tables_extras.txt" : kFixedGoldenFile;
 
 struct KindExports {
     AceKind kind;
@@ -241,7 +247,84 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+std::string fileText(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A dump's lines by section ("[action texts]").
+std::map<std::string, std::vector<std::string>> sectionsOf(const std::string& dumped) {
+    std::map<std::string, std::vector<std::string>> sections;
+    std::string section;
+    for (const std::string& line : linesOf(dumped)) {
+        if (!line.empty() && line.front() == '[') {
+            section = line;
+        } else {
+            sections[section].push_back(line);
+        }
+    }
+    return sections;
+}
+
+// A texts section's lines by code: a code's line and the indented lines below it.
+std::map<int, std::vector<std::string>> textsByCode(const std::vector<std::string>& lines) {
+    std::map<int, std::vector<std::string>> byCode;
+    int code = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("  ", 0) != 0) {
+            code = std::stoi(line);
+        }
+        byCode[code].push_back(line);
+    }
+    return byCode;
+}
+
+// Whether every line of `part` comes in `whole`, in the same order.
+bool inOrderWithin(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    auto at = whole.begin();
+    for (const std::string& line : part) {
+        at = std::find(at, whole.end(), line);
+        if (at == whole.end()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
 using HostTables = test::HostTest;
+
+TEST_F(HostTables, TheFixedVocabularyIsThatOfTheDefaultBuild) {
+    if (!TARNWICK_EXTRAS) {
+        GTEST_SKIP() << "the default build is its golden dump";
+    }
+    const auto fixed = sectionsOf(fileText(kFixedGoldenFile));
+    const auto now = sectionsOf(dump());
+    ASSERT_FALSE(fixed.empty()) << "cannot read " << kFixedGoldenFile;
+    for (const KindExports& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string name = kind.name;
+        const std::vector<std::string>& fixedInfos = fixed.at("[" + name + " info array]");
+        const std::vector<std::string>& infos = now.at("[" + name + " info array]");
+        ASSERT_GT(infos.size(), fixedInfos.size()) << "the extras come after the fixed entries";
+        EXPECT_EQ(std::vector<std::string>(infos.begin(), infos.begin() + static_cast<long>(fixedInfos.size())),
+                  fixedInfos);
+        const auto fixedTexts = textsByCode(fixed.at("[" + name + " texts]"));
+        const auto texts = textsByCode(now.at("[" + name + " texts]"));
+        for (int code = 0; code < static_cast<int>(fixedInfos.size()); ++code) {
+            EXPECT_EQ(texts.at(code), fixedTexts.at(code)) << "code " << code;
+        }
+        std::vector<std::string> fixedMenu = fixed.at("[" + name + " menu]");
+        fixedMenu.erase(fixedMenu.begin());  // the count of the root's items
+        EXPECT_TRUE(inOrderWithin(fixedMenu, now.at("[" + name + " menu]"))) << "every item of the editor's menu";
+        const std::string codes =
+            "[" + name + " codes from menu ids 24990-27070, and ids that only their low 16 bits name]";
+        EXPECT_TRUE(inOrderWithin(fixed.at(codes), now.at(codes))) << "every menu id gives its code";
+    }
+    EXPECT_EQ(now.at("[object]"), fixed.at("[object]"));
+}
 
 TEST_F(HostTables, AreThoseOfTheGoldenDump) {
     const std::string now = dump();

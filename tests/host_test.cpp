@@ -2,6 +2,7 @@
 // their info entries, triggers and their handlers, string results and buffers, object life and
 // the main window. Misbehaving routines are planted in the DLL's routine tables for the time of a
 // test, so that every check of the host is seen to fire.
+#include "expected_vocabulary.h"
 #include "support/test_host.h"
 
 #include <gmock/gmock.h>
@@ -410,7 +411,7 @@ TEST_F(HostTest, AcesAreFoundByTitleOrKeyword) {
     EXPECT_THROW(vocabulary.find(AceKind::Expression, "Left Side"), host::HostError);
     EXPECT_EQ(vocabulary.find(AceKind::Expression, "ItemRectLeft").index, 19);
     EXPECT_THROW(vocabulary.find(AceKind::Action, "On Error"), host::HostError);
-    EXPECT_THROW(vocabulary.entry(AceKind::Condition, 18), host::HostError);
+    EXPECT_THROW(vocabulary.entry(AceKind::Condition, static_cast<int>(kExpectedConditions.size())), host::HostError);
 }
 
 // ---- triggers ---------------------------------------------------------------------------------

@@ -71,7 +71,7 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"a misspelt key", "input\n    key ESCAP\n",
          "bad.scenario:2:9: unknown key ESCAP; did you mean ESCAPE? The keys are DOWN, UP, LEFT, RIGHT, RETURN, "
          "ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a "
-         "letter or digit, and ALT+ any of these"},
+         "letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
         {"a misspelt statement", "on start\n    pirnt 1\n",
          "bad.scenario:2:5: unknown statement pirnt; did you mean print?"},
         {"unknown keyword", "on start\n    print Nothing(1)\n",
@@ -153,8 +153,8 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
          "bad.scenario:2:5: key is scripted input: it belongs in the input block"},
         {"unknown key", "input\n    key ALT+CTRL\n",
          "bad.scenario:2:9: unknown key ALT+CTRL; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, "
-         "TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and ALT+ "
-         "any of these"},
+         "TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, "
+         "SHIFT+ or ALT+ before any of these"},
         {"a wait without unit", "input\n    wait 200\n",
          "bad.scenario:2:10: expected a time such as 200ms or 2s, found the number 200"},
         {"a unit outside wait", "on start\n    print 200ms\n",
@@ -219,15 +219,15 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"a wrongly-cased key", "input\n    key down\n",
          "bad.scenario:2:9: unknown key down; did you mean DOWN? Names are case-sensitive. The keys are DOWN, UP, "
          "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
-         "F10, F11, F12, a letter or digit, and ALT+ any of these"},
+         "F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
         {"a wrongly-cased ALT", "input\n    key alt+f\n",
          "bad.scenario:2:9: unknown key alt+f; did you mean ALT+F? Names are case-sensitive. The keys are DOWN, UP, "
          "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
-         "F10, F11, F12, a letter or digit, and ALT+ any of these"},
+         "F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
         {"a wrongly-cased key after ALT", "input\n    key ALT+Space\n",
          "bad.scenario:2:9: unknown key ALT+Space; did you mean ALT+SPACE? Names are case-sensitive. The keys are "
          "DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, "
-         "F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
+         "F8, F9, F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
         {"a letter is typed in either case", "input\n    key n\n    key N\n    key ALT+f\n    key ALT+F\n",
          "(accepted)"},
         {"a letter outside A-Z", "input\n    key \xC3\x96\n    key \xC3\xB6\n    key ALT+\xC3\x96\n    key 7\n",
@@ -235,11 +235,21 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"a letter the code page cannot type", "input\n    key \xCE\xA9\n",
          "bad.scenario:2:9: unknown key \xCE\xA9: a mnemonic is a letter or digit that the ANSI code page (1252) "
          "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
-         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
+         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
         {"a sign that is no letter", "input\n    key \xC2\xA7\n",
          "bad.scenario:2:9: unknown key \xC2\xA7: a mnemonic is a letter or digit that the ANSI code page (1252) "
          "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
-         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and ALT+ any of these"},
+         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+        {"chords with CTRL and SHIFT in any order",
+         "input\n    key CTRL+O\n    key SHIFT+CTRL+s\n    key CTRL+SHIFT+F5\n", "(accepted)"},
+        {"a modifier twice", "input\n    key CTRL+CTRL+O\n",
+         "bad.scenario:2:9: unknown key CTRL+CTRL+O; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, "
+         "TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, "
+         "SHIFT+ or ALT+ before any of these"},
+        {"a wrongly-cased CTRL", "input\n    key ctrl+o\n",
+         "bad.scenario:2:9: unknown key ctrl+o; did you mean CTRL+O? Names are case-sensitive. The keys are DOWN, UP, "
+         "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
+         "F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
         {"a header that is none", "print 1\n",
          "bad.scenario:1:1: expected on, and or input at the start of a line (the lines of a block are indented), "
          "found the word print"},

@@ -81,6 +81,16 @@ char* getStringBuffer(RunData& rd, uint32_t size) {
     return reinterpret_cast<char*>(static_cast<uintptr_t>(callService(rd, kGetStringBufferAt, 0, size)));
 }
 
+const char* copyToStringBuffer(RunData& rd, std::string_view text) {
+    char* buffer = getStringBuffer(rd, static_cast<uint32_t>(text.size() + 1));
+    if (!buffer) {
+        return kEmptyText;
+    }
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return buffer;
+}
+
 void markStringResult(RunData& rd) {
     rd.host.flags |= kStringResultFlag;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -53,6 +54,9 @@ inline constexpr const char* kEmptyText = "";
 std::unique_ptr<ParamReader> newParamReader(RunData& rd);
 void triggerCondition(RunData& rd, int32_t condition);
 char* getStringBuffer(RunData& rd, uint32_t size);
+// A string buffer of exactly the text's length plus one, holding the text and its zero; the empty
+// text when the host gives no buffer.
+const char* copyToStringBuffer(RunData& rd, std::string_view text);
 void markStringResult(RunData& rd);
 bool stringResultMarked(const RunData& rd);
 void unmarkStringResult(RunData& rd);

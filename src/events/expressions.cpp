@@ -44,17 +44,6 @@ std::optional<std::string_view> wholeText(MenuTarget target, ItemAt at, MenuText
     return text;
 }
 
-// A host buffer of exactly the text's length plus one, holding the text and its zero.
-const char* hostCopy(RunData& rd, std::string_view text) {
-    char* buffer = getStringBuffer(rd, static_cast<uint32_t>(text.size() + 1));
-    if (!buffer) {
-        return kEmptyText;
-    }
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
-    return buffer;
-}
-
 }  // namespace
 
 // Windows' answer unchanged: a position for Position Method 1, else an identifier; -1 for none.
@@ -133,7 +122,7 @@ const char* itemText(RunData& rd, MenuTarget target, ItemAt at) {
     if (!text) {
         return kEmptyText;
     }
-    return hostCopy(rd, text->substr(0, text->find('\t')));
+    return copyToStringBuffer(rd, text->substr(0, text->find('\t')));
 }
 
 // 2 for an item that opens a submenu, 1 for every other kind of item.
@@ -195,7 +184,7 @@ const char* itemKeyAccelText(RunData& rd, MenuTarget target, ItemAt at) {
         return kEmptyText;
     }
     const size_t tab = text->find('\t');
-    return hostCopy(rd, tab == std::string_view::npos ? std::string_view() : text->substr(tab + 1));
+    return copyToStringBuffer(rd, tab == std::string_view::npos ? std::string_view() : text->substr(tab + 1));
 }
 
 // cursor + (frame coordinate - mouse's frame coordinate), worked out in 64 bits so that no step

@@ -5,6 +5,9 @@
 #include "contract/host_services.h"
 #include "store/errors.h"
 #include "store/store.h"
+#if TARNWICK_EXTRAS
+#include "events/menu_opening.h"
+#endif
 
 #include <string>
 #include <utility>
@@ -140,6 +143,11 @@ void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_MENUCOMMAND:
             onMenuCommand(rd, wParam, lParam);
             break;
+#if TARNWICK_EXTRAS
+        case WM_INITMENUPOPUP:
+            onMenuOpening(rd, wParam);
+            break;
+#endif
         default:
             break;
     }

@@ -1,7 +1,8 @@
 // The object's vocabulary: one registration per ACE, each kind in one constant list whose order
 // gives the index (and with it the menu id), and the editor's three menu trees, which name the ACEs.
 // A registration gives the title (the text of its item in the editor's menu), the display string
-// or keyword, and one title for each host parameter that the routine's signature reads.
+// or keyword, and one title for each host parameter that the routine's signature reads. Tarnwick
+// with extras appends its own after the last of each kind (frame/extra_tables.h).
 #include "actions/app_menus.h"
 #include "actions/icons.h"
 #include "actions/item_state.h"
@@ -15,7 +16,12 @@
 #include "events/state_conditions.h"
 #include "frame/ace_entry.h"
 #include "frame/editor_menus.h"
+#if TARNWICK_EXTRAS
+#include "frame/extra_tables.h"
+#endif
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -47,7 +53,7 @@ constexpr const char* kItemPosition = "Item Position";
 constexpr const char* kPositionMethodOnly = "Position Method";
 
 // clang-format off
-constexpr AceDef kConditions[] = {
+constexpr AceDef kFixedConditions[] = {
     condition<onError>(kTriggered, "On Error", "%o: On Error %0", "Error Code (Use -1 for Any Error)"),
     condition<onPopupItemSelected>(kTriggered, "On Popup Item Selected", "%o: On Item %0 Selected from Menu %1",
         kAnyItemId, kAnyMenu),
@@ -81,7 +87,7 @@ constexpr AceDef kConditions[] = {
 // clang-format on
 
 // clang-format off
-constexpr AceDef kActions[] = {
+constexpr AceDef kFixedActions[] = {
     action<createPopupMenu>("Create Popup Menu", "Create Popup Menu %0", kNewMenuName),
     action<createMenuBar>("Create Menu Bar", "Create Menu Bar %0", kNewMenuName),
     action<loadMenuBar>("Load Menu Bar", "Create Menu %0 From the Application's Menu Bar", kNewMenuName),
@@ -170,7 +176,7 @@ constexpr AceDef kActions[] = {
 // clang-format on
 
 // clang-format off
-constexpr AceDef kExpressions[] = {
+constexpr AceDef kFixedExpressions[] = {
     field<&RunData::lastError>("Error Number", "LastError("),
     expression<errorString>("Error String", "LastError$("),
     expression<defaultItem>("Default Item", "DefaultItem(", kMenuName, kSubmenuOfMenu, kPositionMethodOnly),
@@ -238,6 +244,28 @@ constexpr AceDef kExpressions[] = {
 };
 // clang-format on
 
+#if !TARNWICK_EXTRAS
+// The default build has no extras: the fixed vocabulary alone.
+namespace extras {
+constexpr std::array<AceDef, 0> kConditions{};
+constexpr std::array<AceDef, 0> kActions{};
+constexpr std::array<AceDef, 0> kExpressions{};
+}  // namespace extras
+#endif
+
+// A kind's whole list: the fixed vocabulary at its indices, then the extras.
+template <typename T, size_t N, size_t M>
+consteval std::array<T, N + M> joined(const T (&fixed)[N], const std::array<T, M>& added) {
+    std::array<T, N + M> all{};
+    std::copy(std::begin(fixed), std::end(fixed), all.begin());
+    std::copy(added.begin(), added.end(), all.begin() + N);
+    return all;
+}
+
+constexpr auto kConditions = joined(kFixedConditions, extras::kConditions);
+constexpr auto kActions = joined(kFixedActions, extras::kActions);
+constexpr auto kExpressions = joined(kFixedExpressions, extras::kExpressions);
+
 // The editor's menu trees. An item names its ACE by title, an expression by keyword, since
 // several expressions share a title ("Left Side"); its menu id and text come from the registration.
 // A name that no ACE has, or that two have, stops the build, and so does a titled ACE left out.
@@ -281,7 +309,7 @@ consteval MenuStep expressionItem(std::string_view keyword) {
 }
 
 // clang-format off
-constexpr MenuStep kConditionTree[] = {
+constexpr MenuStep kFixedConditionTree[] = {
     sub("Stored Menus"),
         conditionItem("Menu Exists"),
         conditionItem("Submenu Exists"),
@@ -319,7 +347,7 @@ constexpr MenuStep kConditionTree[] = {
     end(),
 };
 
-constexpr MenuStep kActionTree[] = {
+constexpr MenuStep kFixedActionTree[] = {
     sub("Create/Delete Menus"),
         actionItem("Create Popup Menu"),
         actionItem("Create Menu Bar"),
@@ -392,7 +420,7 @@ constexpr MenuStep kActionTree[] = {
     separator(),
 };
 
-constexpr MenuStep kExpressionTree[] = {
+constexpr MenuStep kFixedExpressionTree[] = {
     sub("Stored Menus"),
         expressionItem("DefaultItem("),
         expressionItem("CheckSpace("),
@@ -481,6 +509,32 @@ constexpr MenuStep kExpressionTree[] = {
     separator(),
 };
 // clang-format on
+
+// A kind's whole tree: the fixed tree as it is, then, when there are extras, the submenu "Extras"
+// with every extra in the order of its index.
+template <size_t N, size_t E>
+consteval auto withExtrasSubmenu(const MenuStep (&fixed)[N],
+                                 const std::array<AceDef, E>& added,
+                                 size_t firstIndex,
+                                 uint16_t menuBase) {
+    std::array<MenuStep, N + (E == 0 ? 0 : E + 2)> tree{};
+    std::copy(std::begin(fixed), std::end(fixed), tree.begin());
+    if constexpr (E != 0) {
+        tree[N] = sub("Extras");
+        for (size_t k = 0; k < E; ++k) {
+            tree[N + 1 + k] = {StepKind::Item, static_cast<uint16_t>(menuBase + firstIndex + k), added[k].title};
+        }
+        tree[N + E + 1] = end();
+    }
+    return tree;
+}
+
+constexpr auto kConditionTree =
+    withExtrasSubmenu(kFixedConditionTree, extras::kConditions, std::size(kFixedConditions), kConditionMenuBase);
+constexpr auto kActionTree =
+    withExtrasSubmenu(kFixedActionTree, extras::kActions, std::size(kFixedActions), kActionMenuBase);
+constexpr auto kExpressionTree =
+    withExtrasSubmenu(kFixedExpressionTree, extras::kExpressions, std::size(kFixedExpressions), kExpressionMenuBase);
 
 // Every ACE with a title has one item in its kind's tree; condition 2, which has none, has no item.
 // Gives the index of the first ACE that breaks the rule, or the count of ACEs when none does.

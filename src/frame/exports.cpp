@@ -6,6 +6,10 @@
 #include "store/errors.h"
 #include "store/gdi_objects.h"
 #include "store/store.h"
+#if TARNWICK_EXTRAS
+#include "events/shortcut_hook.h"
+#include "store/extras_state.h"
+#endif
 
 #include <cstring>
 #include <memory>
@@ -44,6 +48,9 @@ void createObject(RunData& rd) {
     auto lastPopupMenu = std::make_unique<std::string>();
     auto lastPopupRCMenu = std::make_unique<std::string>();
     auto lastRolloverMenu = std::make_unique<std::string>();
+#if TARNWICK_EXTRAS
+    createExtras(rd);  // the last thing made: nothing after it can fail
+#endif
 
     rd.paramReader = reader.release();
     rd.storedMenus = storedMenus.release();
@@ -66,6 +73,9 @@ void createObject(RunData& rd) {
 }
 
 void destroyObject(RunData& rd) {
+#if TARNWICK_EXTRAS
+    endShortcuts(rd);  // first: the hook must find none of the menus about to go
+#endif
     releaseStore(rd);
     releaseGdiObjectsAtEnd(rd);  // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
@@ -75,6 +85,9 @@ void destroyObject(RunData& rd) {
     delete rd.paramReader;
     rd.lastPopupMenu = rd.lastPopupRCMenu = rd.lastRolloverMenu = nullptr;
     rd.paramReader = nullptr;
+#if TARNWICK_EXTRAS
+    releaseExtras(rd);
+#endif
     if (eventTarget() == &rd) {
         setEventTarget(nullptr);
     }
@@ -88,14 +101,24 @@ using namespace tarnwick;
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, [[maybe_unused]] LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         try {
             buildHostTables();
         } catch (...) {
             return FALSE;
         }
+#if TARNWICK_EXTRAS
+        serveShortcutsFor(eventTarget);
+#endif
     }
+#if TARNWICK_EXTRAS
+    // Unloaded while the process goes on (FreeLibrary, reserved null): a hook left behind would call
+    // into the unloaded code at the thread's next message. At the process's end no message comes.
+    if (reason == DLL_PROCESS_DETACH && !reserved) {
+        removeShortcutHook();
+    }
+#endif
     return TRUE;
 }
 
@@ -144,6 +167,9 @@ int32_t TARNWICK_STDCALL HandleRunObject(RunData*) {
 }
 
 int32_t TARNWICK_STDCALL WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
+#if TARNWICK_EXTRAS
+    noteMenuLoop(message);
+#endif
     routeMenuMessage(message, wParam, lParam);
     return 0;
 }

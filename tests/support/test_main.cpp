@@ -1,6 +1,9 @@
 // The main of every test program. A crash must not start Wine's debugger, which waits forever:
 // the unhandled-exception filter prints the fault and ends the program with exit code 3. The
 // program ends only once every thread it started is set up (see waitUntilEveryThreadHasStarted).
+#include "expected_vocabulary.h"
+#include "hosted_object.h"
+
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -76,6 +79,11 @@ void waitUntilEveryThreadHasStarted() {
 int main(int argc, char** argv) {
     SetUnhandledExceptionFilter(reportFault);
     ::testing::InitGoogleTest(&argc, argv);
+    // On Tarnwick with extras, the tests of the fixed vocabulary see its triggers alone; the extras'
+    // own tests see every trigger.
+    if (TARNWICK_EXTRAS) {
+        tarnwick::host::HostedObject::keepOnlyTriggersBelow(static_cast<int>(kFixedConditions.size()));
+    }
     const int result = RUN_ALL_TESTS();
     waitUntilEveryThreadHasStarted();
     return result;

@@ -21,6 +21,34 @@ constexpr NamedKey kNamedKeys[] = {
     {"F8", VK_F8},        {"F9", VK_F9},         {"F10", VK_F10},    {"F11", VK_F11},     {"F12", VK_F12},
 };
 
+// The keys that Windows marks as extended (the block between the letters and the keypad).
+bool isExtendedKey(UINT code) {
+    switch (code) {
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_INSERT:
+        case VK_DELETE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+INPUT keyInput(UINT code, bool release) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(code);
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(code, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (release ? KEYEVENTF_KEYUP : 0) | (isExtendedKey(code) ? KEYEVENTF_EXTENDEDKEY : 0);
+    return input;
+}
+
 // Bits of a key message's lParam: the repeat count, the context code (ALT held), the previous
 // state and the transition (both set on a release).
 constexpr LPARAM kOnce = 1;
@@ -73,19 +101,42 @@ std::optional<KeyStroke> singleKey(std::string_view name) {
 
 std::optional<KeyStroke> keyNamed(std::string_view name) {
     constexpr std::string_view kAlt = "ALT+";
-    if (name.starts_with(kAlt)) {
-        std::optional<KeyStroke> key = singleKey(name.substr(kAlt.size()));
-        if (!key || key->code == VK_MENU) {
+    constexpr std::string_view kCtrl = "CTRL+";
+    constexpr std::string_view kShift = "SHIFT+";
+    bool alt = false;
+    bool ctrl = false;
+    bool shift = false;
+    for (;;) {
+        bool* held = name.starts_with(kAlt)     ? &alt
+                     : name.starts_with(kCtrl)  ? &ctrl
+                     : name.starts_with(kShift) ? &shift
+                                                : nullptr;
+        if (!held) {
+            break;
+        }
+        if (*held) {
             return std::nullopt;
         }
-        key->alt = true;
-        if (!key->character && key->code == VK_SPACE) {
-            key->character = true;  // ALT+SPACE types a blank with ALT held
-            key->code = ' ';
-        }
-        return key;
+        *held = true;
+        name.remove_prefix(name.find('+') + 1);
     }
-    return singleKey(name);
+    std::optional<KeyStroke> key = singleKey(name);
+    if (!key || ((alt || ctrl || shift) && key->code == VK_MENU)) {
+        return std::nullopt;
+    }
+    key->alt = alt;
+    key->ctrl = ctrl;
+    key->shift = shift;
+    if (ctrl || shift) {
+        if (key->character) {  // a chord presses the letter's key rather than typing the letter
+            key->character = false;
+            key->code = static_cast<uint32_t>(std::toupper(static_cast<int>(key->code)));
+        }
+    } else if (alt && !key->character && key->code == VK_SPACE) {
+        key->character = true;  // ALT+SPACE types a blank with ALT held
+        key->code = ' ';
+    }
+    return key;
 }
 
 std::optional<std::string> keyNameInItsCase(std::string_view name) {
@@ -114,7 +165,7 @@ std::string keyNames() {
     for (const NamedKey& key : kNamedKeys) {
         names += std::string(names.empty() ? "" : ", ") + key.name;
     }
-    return names + ", a letter or digit, and ALT+ any of these";
+    return names + ", a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these";
 }
 
 void postKey(HWND window, const KeyStroke& key) {
@@ -127,6 +178,41 @@ void postKey(HWND window, const KeyStroke& key) {
     const LPARAM alt = (key.alt || key.code == VK_MENU) ? kAltHeld : 0;
     PostMessageA(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key.code, kOnce | alt);
     PostMessageA(window, system ? WM_SYSKEYUP : WM_KEYUP, key.code, kOnce | kRelease | (key.code == VK_MENU ? 0 : alt));
+}
+
+}  // namespace tarnwick::play
+
+namespace tarnwick::play {
+
+bool typedAsInput(const KeyStroke& key, bool inMenu) {
+    if (key.ctrl || key.shift) {
+        return true;
+    }
+    const bool functionKey = !key.character && key.code >= VK_F1 && key.code <= VK_F12 && key.code != VK_F10;
+    return functionKey && !key.alt && !inMenu;
+}
+
+void typeKey(const KeyStroke& key) {
+    std::vector<UINT> held;
+    if (key.ctrl) {
+        held.push_back(VK_CONTROL);
+    }
+    if (key.shift) {
+        held.push_back(VK_SHIFT);
+    }
+    if (key.alt) {
+        held.push_back(VK_MENU);
+    }
+    std::vector<INPUT> inputs;
+    for (UINT modifier : held) {
+        inputs.push_back(keyInput(modifier, false));
+    }
+    inputs.push_back(keyInput(key.code, false));
+    inputs.push_back(keyInput(key.code, true));
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) {
+        inputs.push_back(keyInput(*modifier, true));
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 }  // namespace tarnwick::play

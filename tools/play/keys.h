@@ -1,5 +1,6 @@
-// Keys of the scripted input: their names (DOWN, RETURN, ESCAPE, F10, a letter or digit, ALT+F)
-// and the messages that press them, posted to the main window as the keyboard would deliver them.
+// Keys of the scripted input: their names (DOWN, RETURN, ESCAPE, F10, a letter or digit, ALT+F,
+// CTRL+O, CTRL+SHIFT+S) and how they are pressed: posted to the main window as the keyboard would
+// deliver them, or typed through SendInput where the window must see the modifiers held.
 #pragma once
 
 #include "scenario.h"
@@ -15,7 +16,8 @@ namespace tarnwick::play {
 
 // The stroke a name stands for; nothing for a name no key has. Names are case-sensitive (DOWN,
 // ALT+F), but a letter stands for itself in either case (n, N and ALT+n type the mnemonic n), one
-// outside A-Z (Ö) too when the ANSI code page holds it.
+// outside A-Z (Ö) too when the ANSI code page holds it. CTRL+, SHIFT+ and ALT+ come before the key,
+// in any order, each once.
 std::optional<KeyStroke> keyNamed(std::string_view name);
 
 // The key's name as it is written, when `name` differs from it in case only ("down": DOWN).
@@ -32,5 +34,13 @@ std::vector<std::string> keyNameList();
 // the WM_CHAR it types; with ALT the system forms (WM_SYSCHAR for ALT+F and ALT+SPACE, which open
 // a menu of the bar or the window menu, WM_SYSKEYDOWN and WM_SYSKEYUP for ALT alone and F10).
 void postKey(HWND window, const KeyStroke& key);
+
+// Whether the stroke is typed through SendInput: a chord with CTRL or SHIFT anywhere (GetKeyState
+// must see them held, which posted keys never change), and a function key but F10 outside a menu.
+bool typedAsInput(const KeyStroke& key, bool inMenu);
+
+// Types the stroke through SendInput as a user does: the modifiers down, the key down and up, the
+// modifiers up. The keys go to the window with the keyboard focus.
+void typeKey(const KeyStroke& key);
 
 }  // namespace tarnwick::play

@@ -207,8 +207,27 @@ std::string lastFolderName(std::string folder) {
     return folder.substr(folder.find_last_of("/\\") + 1);
 }
 
+// Tarnwick with extras offers its ACEs in the editor's submenu "Extras".
+bool hasExtras(const host::Library& library) {
+    for (const host::AceEntry& entry : library.vocabulary().entries(host::AceKind::Action)) {
+        if (!entry.menuPath.empty() && entry.menuPath.front() == "Extras") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The chapters of the folder, then, for Tarnwick with extras, those of its extras/ folder, whose
+// paths are written from the manual's folder as the others' are.
 std::optional<std::string> manualMarkdown(const CommandLine& command, const host::Library& library) {
-    const std::optional<std::vector<play::ManualChapter>> chapters = readChapters(command.manual);
+    std::optional<std::vector<play::ManualChapter>> chapters = readChapters(command.manual);
+    if (chapters && hasExtras(library)) {
+        std::optional<std::vector<play::ManualChapter>> extras = readChapters(command.manual + "/extras");
+        if (!extras) {
+            return std::nullopt;
+        }
+        chapters->insert(chapters->end(), extras->begin(), extras->end());
+    }
     if (!chapters) {
         return std::nullopt;
     }

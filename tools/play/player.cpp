@@ -255,7 +255,11 @@ class Player {
                     return screenshot(s);
                 case Statement::Type::Key:
                     log_.line(s.source);
-                    postKey(host_.window(), s.key);
+                    if (typedAsInput(s.key, inMenuLoop())) {
+                        typeKey(s.key);
+                    } else {
+                        postKey(host_.window(), s.key);
+                    }
                     return;
                 case Statement::Type::Click:
                 case Statement::Type::RightClick:

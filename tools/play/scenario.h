@@ -75,6 +75,8 @@ struct KeyStroke {
     bool alt = false;
     bool character = false;  // a letter or digit, sent as the character it types
     uint32_t code = 0;       // the virtual key, or the character
+    bool ctrl = false;       // CTRL+ and SHIFT+ chords are typed as a user types them (SendInput)
+    bool shift = false;
 };
 
 struct Statement {

@@ -1,0 +1,263 @@
+// A whole menu from one outline, the outline of a stored menu, and an outline's states put back
+// into a stored menu. The whole outline is read before any Windows call, so a wrong one creates and
+// changes nothing.
+#include "actions/outline_menus.h"
+
+#include "actions/action_steps.h"
+#include "contract/host_services.h"
+#include "platform/win32.h"
+#include "store/errors.h"
+#include "store/extras_state.h"
+#include "store/outline.h"
+#include "store/store.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnwick {
+namespace {
+
+constexpr int32_t kWrongOutline = ERROR_INVALID_DATA;  // 13
+constexpr int32_t kMenuBarKind = 1;
+
+// Reads the outline; a wrong one is reported with 13 and described for OutlineError$().
+std::optional<std::vector<OutlineItem>> readOrReport(RunData& rd, const std::string& outline) {
+    OutlineReading reading = readOutline(outline);
+    ExtrasState& extras = extrasOf(rd);
+    if (reading.problem) {
+        extras.outlineError = reading.problem->text();
+        reportError(rd, kWrongOutline);
+        return std::nullopt;
+    }
+    extras.outlineError.clear();
+    return std::move(reading.items);
+}
+
+UINT typeOf(const OutlineItem& item) {
+    UINT type = item.separator ? MFT_SEPARATOR : MFT_STRING;
+    type |= item.radio ? MFT_RADIOCHECK : 0;
+    type |= item.lineBreak ? MFT_MENUBREAK : 0;
+    return type;
+}
+
+UINT stateOf(const OutlineItem& item) {
+    UINT state = item.checked ? MFS_CHECKED : 0;
+    state |= item.disabled ? MFS_GRAYED : 0;
+    state |= item.isDefault ? MFS_DEFAULT : 0;
+    return state;
+}
+
+// Appends the items to the menu, each submenu made, inserted and then filled in the order of the
+// lines, and registers the submenus in that order. The first failing call gives its code; what was
+// inserted belongs to the menu, and a submenu that no item holds yet is destroyed here.
+std::optional<int32_t> fillMenu(HMENU menu,
+                                const std::vector<OutlineItem>& items,
+                                std::vector<SubmenuEntry>& submenus) {
+    UINT position = 0;
+    for (const OutlineItem& item : items) {
+        std::string shown = withAccelerator(item.text, item.accelerator);  // the structure's text is not const
+        MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | (item.separator ? 0 : MIIM_STRING));
+        info.fType = typeOf(item);
+        info.fState = stateOf(item);
+        info.wID = item.identifier;
+        info.dwTypeData = shown.data();
+        if (item.opensSubmenu) {
+            info.hSubMenu = CreatePopupMenu();
+            if (auto failure = failureByResult(info.hSubMenu)) {
+                return failure;
+            }
+            info.fMask |= MIIM_SUBMENU;
+        }
+        if (auto failure = failureByResult(InsertMenuItemA(menu, position++, TRUE, &info))) {
+            if (info.hSubMenu) {
+                const ThreadErrorKeeper keeper;
+                DestroyMenu(info.hSubMenu);
+            }
+            return failure;
+        }
+        if (info.hSubMenu) {
+            submenus.push_back(SubmenuEntry{item.submenuName, info.hSubMenu});
+            if (auto failure = fillMenu(info.hSubMenu, item.children, submenus)) {
+                return failure;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The new menu, judged as Create Popup Menu and Create Menu Bar judge theirs; null when its
+// failure was reported.
+HMENU createRootOrReport(RunData& rd, bool isPopup) {
+    HMENU menu = nullptr;
+    // A popup notifies by position, as Create Popup Menu's: its choices and its submenus' arrive as events.
+    std::optional<int32_t> failure = failureByThreadError([&menu, isPopup] {
+        menu = isPopup ? CreatePopupMenu() : CreateMenu();
+        if (menu && isPopup) {
+            MENUINFO info = newMenuInfo(MIM_STYLE);
+            info.dwStyle = MNS_NOTIFYBYPOS;
+            SetMenuInfo(menu, &info);
+        }
+    });
+    failure = nullIsFailure(failure, menu);
+    if (!failure) {
+        return menu;
+    }
+    if (menu) {
+        const ThreadErrorKeeper keeper;
+        DestroyMenu(menu);
+    }
+    reportError(rd, *failure);
+    return nullptr;
+}
+
+// The item's whole text, its accelerator included.
+std::string wholeText(HMENU menu, UINT position) {
+    MENUITEMINFOA info = newItemInfo(MIIM_STRING);
+    if (!GetMenuItemInfoA(menu, position, TRUE, &info) || info.cch == 0) {
+        return std::string();
+    }
+    std::string text(info.cch + 1, '\0');
+    info.dwTypeData = text.data();
+    info.cch = static_cast<UINT>(text.size());
+    if (!GetMenuItemInfoA(menu, position, TRUE, &info)) {
+        return std::string();
+    }
+    text.resize(std::min<size_t>(info.cch, text.size() - 1));
+    return text;
+}
+
+// The name of the submenu in the stored menu's table, or the name a build would give it.
+std::string submenuNameOf(const StoredMenu& stored, HMENU submenu, const std::string& text) {
+    for (const SubmenuEntry& entry : stored.submenus) {
+        if (entry.menu == submenu) {
+            return entry.name;
+        }
+    }
+    return defaultSubmenuName(text);
+}
+
+std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t level) {
+    std::vector<OutlineItem> items;
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        const auto read =
+            itemInfo(menu, ItemAddress::atPosition(position), MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU);
+        if (!read) {
+            continue;
+        }
+        OutlineItem item;
+        item.separator = (read->fType & MFT_SEPARATOR) != 0;
+        if (!item.separator) {
+            const std::string text = wholeText(menu, static_cast<UINT>(position));
+            const size_t tab = text.find('\t');
+            item.text = text.substr(0, tab);
+            item.accelerator = tab == std::string::npos ? std::string() : text.substr(tab + 1);
+        }
+        // An item that AppendMenuA gave a submenu has the submenu's handle for its identifier.
+        const bool handleForId =
+            read->hSubMenu && read->wID == static_cast<UINT>(reinterpret_cast<UINT_PTR>(read->hSubMenu));
+        item.identifier = handleForId ? 0 : read->wID;
+        item.radio = (read->fType & MFT_RADIOCHECK) != 0;
+        item.lineBreak = (read->fType & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
+        item.checked = (read->fState & MFS_CHECKED) != 0;
+        item.disabled = (read->fState & MFS_GRAYED) != 0;
+        item.isDefault = (read->fState & MFS_DEFAULT) != 0;
+        if (read->hSubMenu && level + 1 < kMostOutlineLevels) {
+            item.opensSubmenu = true;
+            item.submenuName = submenuNameOf(stored, read->hSubMenu, item.text);
+            item.children = itemsOf(stored, read->hSubMenu, level + 1);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// Sets the states the outline gives to the item of that identifier, in the menu or a submenu of it;
+// its structure (separator, break, submenu) stays. Nothing when the menu has no such item.
+std::optional<int32_t> applyItemState(HMENU menu, const OutlineItem& item) {
+    const auto read = itemInfo(menu, ItemAddress{item.identifier, false}, MIIM_FTYPE | MIIM_STATE);
+    if (!read) {
+        return std::nullopt;
+    }
+    // A separator has no text, in the menu or in the outline.
+    const bool separator = (read->fType & MFT_SEPARATOR) != 0 || item.separator;
+    std::string shown = withAccelerator(item.text, item.accelerator);
+    MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | (separator ? 0 : MIIM_STRING));
+    info.fType = (read->fType & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
+    info.fState = (read->fState & MFS_HILITE) | stateOf(item);
+    info.dwTypeData = shown.data();
+    return failureByResult(SetMenuItemInfoA(menu, item.identifier, FALSE, &info));
+}
+
+std::optional<int32_t> applyStates(HMENU menu, const std::vector<OutlineItem>& items) {
+    for (const OutlineItem& item : items) {
+        if (item.identifier != 0) {
+            if (auto failure = applyItemState(menu, item)) {
+                return failure;
+            }
+        }
+        if (auto failure = applyStates(menu, item.children)) {
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, const std::string& outline) {
+    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline);
+    if (!items) {
+        return;
+    }
+    const bool isPopup = kind != kMenuBarKind;
+    const HMENU menu = createRootOrReport(rd, isPopup);
+    if (!menu) {
+        return;
+    }
+    std::vector<SubmenuEntry> submenus;
+    std::optional<int32_t> failure;
+    try {
+        failure = fillMenu(menu, *items, submenus);
+        if (!failure) {
+            storeCreatedMenu(rd, name.text, menu, isPopup);
+            rd.storedMenus->back().submenus = std::move(submenus);  // no event ran since
+        }
+    } catch (...) {
+        DestroyMenu(menu);  // out of memory: nothing is stored
+        throw;
+    }
+    if (failure) {
+        {
+            const ThreadErrorKeeper keeper;
+            DestroyMenu(menu);  // with every submenu inserted into it
+        }
+        reportError(rd, *failure);
+        return;
+    }
+    redrawMenuBar(rd);
+}
+
+void applyMenuState(RunData& rd, StoredMenu& stored, const std::string& outline) {
+    const HMENU menu = stored.menu;  // the report below may run events that change the store
+    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline);
+    if (!items) {
+        return;
+    }
+    if (reportIfFailed(rd, applyStates(menu, *items))) {
+        return;
+    }
+    redrawMenuBar(rd);
+}
+
+const char* menuOutline(RunData& rd, MenuTarget target) {
+    return copyToStringBuffer(rd, writeOutline(itemsOf(*target.stored, target.menu, 0)));
+}
+
+const char* outlineError(RunData& rd) {
+    return extrasOf(rd).outlineError.c_str();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,116 @@
+#include "events/shortcut_hook.h"
+
+#include "contract/host_services.h"
+#include "events/shortcut_choice.h"
+#include "platform/shortcut_text.h"
+#include "platform/win32.h"
+#include "store/shortcut_menus.h"
+
+// The DLL's own module, which the hook's code lives in: the linker names its image base so.
+extern "C" IMAGE_DOS_HEADER
+    __ImageBase;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's
+
+namespace tarnwick {
+namespace {
+
+HHOOK shortcutHook = nullptr;
+EventTargetLookup eventTargetLookup = nullptr;
+int menuLoops = 0;  // WM_ENTERMENULOOP seen and not yet closed by WM_EXITMENULOOP
+
+uint8_t modifiersDown() {
+    uint8_t modifiers = kNoModifier;
+    if (GetKeyState(VK_CONTROL) < 0) {
+        modifiers |= kCtrl;
+    }
+    if (GetKeyState(VK_SHIFT) < 0) {
+        modifiers |= kShift;
+    }
+    if (GetKeyState(VK_MENU) < 0) {
+        modifiers |= kAlt;
+    }
+    return modifiers;
+}
+
+// Edit controls (and rich edits, and the edit of a combo box) answer WM_GETDLGCODE with
+// DLGC_HASSETSEL, as the dialog manager asks them.
+bool focusIsEditControl(MSG& message) {
+    HWND focus = GetFocus();
+    return focus &&
+           (SendMessageA(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) & DLGC_HASSETSEL);
+}
+
+// A key of the host's main window or a window inside it; its dialogs and message boxes are their
+// own windows and keep their keys.
+bool takesShortcut(const RunData& rd, MSG& message, KeyChord pressed) {
+    return message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainWindow(rd) && menuLoops == 0 &&
+           !(isEditingKey(pressed) && focusIsEditControl(message));
+}
+
+void onKeyDown(MSG& message) {
+    RunData* rd = eventTargetLookup ? eventTargetLookup() : nullptr;
+    if (!rd) {
+        return;
+    }
+    const KeyChord pressed{static_cast<UINT>(message.wParam), modifiersDown()};
+    if (takesShortcut(*rd, message, pressed) && chooseByShortcut(*rd, pressed)) {
+        message.message = WM_NULL;  // the window never sees the key; the choice is posted
+    }
+}
+
+// Sees every message the thread retrieves; only keys taken from the queue count (PM_REMOVE), not
+// peeks. The host's thread error value is kept across the hook's own calls.
+LRESULT CALLBACK onThreadMessage(int code, WPARAM removal, LPARAM lParam) {
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        auto& message = *reinterpret_cast<MSG*>(lParam);
+        if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+            const ThreadErrorKeeper keeper;
+            onKeyDown(message);  // allocates nothing, so nothing can throw
+        }
+    }
+    return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+}  // namespace
+
+void serveShortcutsFor(EventTargetLookup lookup) {
+    eventTargetLookup = lookup;
+}
+
+std::optional<int32_t> updateShortcutHook() {
+    const bool wanted = anyShortcutsEnabled();
+    if (wanted && !shortcutHook) {
+        HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, onThreadMessage, reinterpret_cast<HINSTANCE>(&__ImageBase),
+                                       GetCurrentThreadId());
+        if (const std::optional<int32_t> failure = failureByResult(hook)) {
+            return failure;
+        }
+        shortcutHook = hook;
+    } else if (!wanted) {
+        removeShortcutHook();
+    }
+    return std::nullopt;
+}
+
+void endShortcuts(RunData& rd) {
+    forgetShortcuts(rd);
+    if (!anyShortcutsEnabled()) {
+        removeShortcutHook();
+    }
+}
+
+void removeShortcutHook() {
+    if (shortcutHook) {
+        UnhookWindowsHookEx(shortcutHook);
+        shortcutHook = nullptr;
+    }
+}
+
+void noteMenuLoop(UINT message) {
+    if (message == WM_ENTERMENULOOP) {
+        ++menuLoops;
+    } else if (message == WM_EXITMENULOOP && menuLoops > 0) {
+        --menuLoops;
+    }
+}
+
+}  // namespace tarnwick

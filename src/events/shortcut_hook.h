@@ -1,0 +1,31 @@
+// The thread's message hook that turns shortcut keys into choices: one WH_GETMESSAGE hook on the
+// host's thread while some stored menu of a living object has its shortcuts enabled.
+#pragma once
+
+#include "contract/run_data.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+// How the hook finds the object whose events run (the frame's event target).
+using EventTargetLookup = RunData* (*)();
+void serveShortcutsFor(EventTargetLookup lookup);
+
+// Installs the hook when a menu is enabled and none is installed, removes it when no menu is
+// enabled any more. Gives the code of a failing SetWindowsHookExA, for the caller to report.
+std::optional<int32_t> updateShortcutHook();
+
+// At the object's end: its menus are no longer enabled, and the hook goes when it was the last.
+void endShortcuts(RunData& rd);
+
+// At the DLL's detach: a hook left pointing into an unloaded DLL would crash the host's next message.
+void removeShortcutHook();
+
+// WindowProc's messages: no shortcut is taken while a menu loop runs, whose keys are the menu's.
+void noteMenuLoop(UINT message);
+
+}  // namespace tarnwick

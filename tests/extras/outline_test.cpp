@@ -1,0 +1,317 @@
+// Build Menu from Outline, MenuOutline$ and Apply Menu State (Tarnwick with extras): the outline's
+// forms and what they build in the real menus, every error with its line and column, the limits,
+// nothing created on a wrong outline, the round trip of random menus, and states put back.
+#include "support/menu_checks.h"
+#include "support/test_host.h"
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tarnwick::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr int kPopup = 0;
+constexpr int kMenuBar = 1;
+
+class OutlineTest : public HostTest {
+  protected:
+    void build(const std::string& name, int kind, const std::string& outline) {
+        obj.act("Build Menu from Outline", name, kind, outline);
+    }
+    std::string outlineOf(const std::string& name, const std::string& submenu = "") {
+        return obj.exprText("MenuOutline$", name, submenu);
+    }
+    size_t menusMade() const { return spy.count("CreatePopupMenu") + spy.count("CreateMenu"); }
+
+    host::HostedObject obj;
+};
+
+const char* const kIssueOutline =
+    "&File\n"
+    "    &New | 10 | Ctrl+N\n"
+    "    &Open... | 11 | Ctrl+O\n"
+    "    -\n"
+    "    Open &Recent | 12 | | name=Recent\n"
+    "        notes.txt | 40\n"
+    "    E&xit | 19\n"
+    "&View\n"
+    "    &Word Wrap | 20 | Ctrl+W | checked\n"
+    "    &Zoom | 30\n"
+    "        100% | 31 | | radio checked\n"
+    "        200% | 32 | | radio\n"
+    "        Huge | 33 | | radio disabled\n";
+
+// Each outline, and the outline that MenuOutline$ writes of what it built.
+TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
+    struct Row {
+        const char* form;
+        std::string outline;
+        std::string written;
+    };
+    const Row rows[] = {
+        {"the whole example", kIssueOutline, kIssueOutline},
+        {"CR LF, comments, blank lines and spaces around fields",
+         "; a comment\r\n  \r\nA  |  5 |  Ctrl+A  |  default \r\n\t; another\r\nB|6",
+         "A | 5 | Ctrl+A | default\nB | 6\n"},
+        {"|| is a | inside a field", "a||b | 7 | x||y\n", "a||b | 7 | x||y\n"},
+        {"trailing fields left out, an item with none", "Plain\n", "Plain\n"},
+        {"a separator with an identifier and a break", "A | 1\n- | 2 | | break\n", "A | 1\n- | 2 | | break\n"},
+        {"every flag", "A | 1 | | checked radio disabled default break\n",
+         "A | 1 | | radio checked disabled default break\n"},
+        {"an empty text", "| 4\n", "| 4\n"},
+        {"name= alone opens an empty submenu", "Empty | | | name=Nothing Here\n", "Empty | | | name=Nothing Here\n"},
+        {"a name equal to the text without & is not written", "&Go | | | name=Go\n    x | 3\n", "&Go\n    x | 3\n"},
+        {"a deeper indentation closed back two levels", "a\n  b\n    c | 1\nd | 2\n",
+         "a\n    b\n        c | 1\nd | 2\n"},
+        {"the first line sets the top level", "   a | 1\n   b | 2\n", "a | 1\nb | 2\n"},
+        {"identifiers at the ends of the range", "a | 1\nb | 65535\nc | 0065\n", "a | 1\nb | 65535\nc | 65\n"},
+        {"an empty outline", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.form);
+        build("M", kPopup, row.outline);
+        EXPECT_THAT(reportedErrors(obj), IsEmpty()) << obj.exprText("OutlineError$");
+        EXPECT_EQ(outlineOf("M"), row.written);
+        EXPECT_EQ(obj.exprText("OutlineError$"), "");
+        obj.act("Delete Menu", "M", 0);
+        obj.clearTriggers();
+    }
+}
+
+TEST_F(OutlineTest, TheExampleBuildsTheRealMenusAndNamesItsSubmenus) {
+    build("Main", kMenuBar, kIssueOutline);
+    ASSERT_THAT(reportedErrors(obj), IsEmpty());
+    EXPECT_EQ(spy.count("CreateMenu"), 1u);
+    EXPECT_EQ(spy.count("SetMenuInfo"), 0u) << "a menu bar's choices come as WM_COMMAND";
+    EXPECT_EQ(spy.count("DrawMenuBar"), 1u) << "the menu bar is redrawn once";
+    EXPECT_FALSE(obj.cond("Menu is Popup", "Main"));
+    // Submenus in the order of their lines, named by name= or by their text without '&'.
+    EXPECT_EQ(obj.exprInt("TotalSubmenus", "Main"), 4);
+    const std::vector<std::string> names = {"File", "Recent", "View", "Zoom"};
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(obj.exprText("StoredSubmenuAt$", "Main", index), names[static_cast<size_t>(index)]);
+    }
+    const HMENU bar = lastMade(spy, "CreateMenu");
+    const HMENU zoom = itemAt(itemAt(bar, 1).submenu, 1).submenu;
+    const MenuItem huge = itemAt(zoom, 2);
+    EXPECT_EQ(huge.id, 33u);
+    EXPECT_EQ(huge.text, "Huge");
+    EXPECT_EQ(huge.type, static_cast<UINT>(MFT_RADIOCHECK));
+    EXPECT_EQ(huge.state & 3, 3u) << "disabled";
+    EXPECT_EQ(itemAt(zoom, 0).state, static_cast<UINT>(MFS_CHECKED));
+    EXPECT_EQ(itemAt(itemAt(bar, 0).submenu, 1).text, "&Open...\tCtrl+O");
+    EXPECT_EQ(outlineOf("Main", "Zoom"),
+              "100% | 31 | | radio checked\n200% | 32 | | radio\nHuge | 33 | | radio disabled\n");
+}
+
+TEST_F(OutlineTest, APopupNotifiesByPositionAndAnyOtherKindIsAPopup) {
+    for (int kind : {kPopup, 7, -1}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        spy.clear();
+        build("P", kind, "a | 1\n");
+        ASSERT_THAT(reportedErrors(obj), IsEmpty());
+        EXPECT_TRUE(obj.cond("Menu is Popup", "P"));
+        MENUINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIM_STYLE;
+        ASSERT_TRUE(GetMenuInfo(lastMade(spy), &info));
+        EXPECT_EQ(info.dwStyle & MNS_NOTIFYBYPOS, static_cast<DWORD>(MNS_NOTIFYBYPOS));
+        obj.act("Delete Menu", "P", 0);
+    }
+}
+
+// A wrong outline creates nothing and reports 13, and OutlineError$ says where and what.
+TEST_F(OutlineTest, EveryErrorIsReportedWithItsLineAndColumnAndCreatesNothing) {
+    struct Row {
+        std::string outline;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"a | x12", "line 1, column 5: the identifier x12 is not a number from 1 to 65535"},
+        {"a\nb | 0", "line 2, column 5: the identifier 0 is not a number from 1 to 65535"},
+        {"a | 65536", "line 1, column 5: the identifier 65536 is not a number from 1 to 65535"},
+        {"a | -3", "line 1, column 5: the identifier -3 is not a number from 1 to 65535"},
+        {"a | 1 | | checked bold",
+         "line 1, column 19: the flag bold is not one of checked, radio, disabled, default, "
+         "break and name=NAME"},
+        {"a | 1 | | name=", "line 1, column 11: name= gives no name"},
+        {"a | 1 | b | c | d", "line 1, column 15: a fifth field (write || for a | inside a text)"},
+        {"a\n\tb", "line 2, column 1: a tab in the indentation (indent with spaces)"},
+        {"a\rb", "line 1, column 2: a CR that no LF follows"},
+        {"-\n    a", "line 2, column 5: a separator cannot open a submenu"},
+        {"- | | | name=X", "line 1, column 9: a separator cannot open a submenu"},
+        {"a\n    b\n  c", "line 3, column 3: the indentation matches no line above"},
+        {"  a\nb", "line 2, column 1: the indentation matches no line above"},
+        {"a | 1 | | default\nb | 2 | | default", "line 2, column 11: a second default item in the same menu"},
+        {"a | 1 | " + std::string(254, 'k'),
+         "line 1, column 1: the text and its accelerator are longer than 255 "
+         "characters"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.outline.substr(0, 40));
+        spy.clear();
+        obj.clearTriggers();
+        build("M", kPopup, row.outline);
+        EXPECT_THAT(reportedErrors(obj), ElementsAre(13));
+        EXPECT_EQ(obj.exprText("OutlineError$"), row.error);
+        EXPECT_EQ(menusMade(), 0u) << "the whole text is read before any Windows call";
+        EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 0);
+    }
+}
+
+std::string itemsAtOneLevel(size_t count) {
+    std::string outline;
+    for (size_t k = 0; k < count; ++k) {
+        outline += "i | " + std::to_string(k % 65535 + 1) + "\n";
+    }
+    return outline;
+}
+
+std::string nested(size_t levels) {
+    std::string outline;
+    for (size_t level = 0; level < levels; ++level) {
+        outline += std::string(level * 2, ' ') + "level\n";
+    }
+    return outline;
+}
+
+TEST_F(OutlineTest, LimitsOnLengthDepthAndCount) {
+    struct Row {
+        const char* limit;
+        std::string outline;
+        const char* error;  // null: within the limit
+    };
+    const Row rows[] = {
+        {"16 levels", nested(16), nullptr},
+        {"17 levels", nested(17), "line 17, column 33: submenus nested deeper than 16 levels"},
+        {"10000 items", itemsAtOneLevel(10'000), nullptr},
+        {"10001 items", itemsAtOneLevel(10'001), "line 10001, column 1: more than 10000 items"},
+        {"a million characters", std::string(999'999, ';') + "\n", nullptr},
+        {"one more", std::string(1'000'000, ';') + "\n",
+         "line 1, column 1000001: the outline is longer than "
+         "1000000 characters"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.limit);
+        obj.clearTriggers();
+        spy.clear();
+        build("M", kPopup, row.outline);
+        if (row.error) {
+            EXPECT_THAT(reportedErrors(obj), ElementsAre(13));
+            EXPECT_EQ(obj.exprText("OutlineError$"), row.error);
+            EXPECT_EQ(menusMade(), 0u);
+        } else {
+            EXPECT_THAT(reportedErrors(obj), IsEmpty()) << obj.exprText("OutlineError$");
+            obj.act("Delete Menu", "M", 0);
+        }
+    }
+}
+
+TEST_F(OutlineTest, ANameStoredOrEmptyIsReportedAsCreatePopupMenuReportsIt) {
+    obj.act("Create Popup Menu", "Taken");
+    spy.clear();
+    build("Taken", kPopup, "a | 1");
+    build("", kMenuBar, "a | 1");
+    EXPECT_THAT(reportedErrors(obj), ElementsAre(183, 13));
+    EXPECT_EQ(menusMade(), 0u);
+}
+
+TEST_F(OutlineTest, MenuOutlineOfAMenuNotStoredIsEmpty) {
+    build("M", kPopup, "a | 1 | | name=Sub");
+    EXPECT_EQ(outlineOf("Nope"), "");
+    EXPECT_EQ(outlineOf("M", "Nope"), "");
+    EXPECT_EQ(outlineOf("M", "Sub"), "");
+    EXPECT_EQ(outlineOf("M"), "a | 1 | | name=Sub\n");
+}
+
+// Random menus made with the fixed vocabulary's actions, written, built again and written again.
+TEST_F(OutlineTest, RandomMenusRoundTripThroughTheirOutline) {
+    std::mt19937 random(20240607);
+    const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        obj.act("Create Popup Menu", "R");
+        std::vector<std::string> submenus = {""};
+        for (int step = 0; step < 30; ++step) {
+            const std::string into = submenus[static_cast<size_t>(pick(static_cast<int>(submenus.size())))];
+            const int id = pick(400) + 1;
+            switch (pick(6)) {
+                case 0:
+                    submenus.push_back("S" + std::to_string(step));
+                    obj.act("Add Submenu", id, submenus.back(), "Sub &" + std::to_string(step), "R", into, -1, 1);
+                    break;
+                case 1:
+                    obj.act("Add Separator", 0, "R", into, -1, 1);
+                    break;
+                default:
+                    obj.act("Add Item", id, "It&em | " + std::to_string(id), "R", into, -1, 1,
+                            pick(2) ? "Ctrl+" + std::to_string(step) : "");
+                    obj.act("Set Check", id, 0, pick(2), "R", "");
+                    obj.act("Set Enabled", id, 0, pick(2), "R", "");
+                    break;
+            }
+        }
+        ASSERT_THAT(reportedErrors(obj), IsEmpty());
+        const std::string written = outlineOf("R");
+        build("Again", kPopup, written);
+        ASSERT_THAT(reportedErrors(obj), IsEmpty()) << obj.exprText("OutlineError$") << "\n" << written;
+        EXPECT_EQ(outlineOf("Again"), written);
+        obj.act("Delete All Menus", 0);
+    }
+}
+
+TEST_F(OutlineTest, ApplyMenuStateSetsTheStatesOfEveryIdentifierFoundAndKeepsTheStructure) {
+    build("Main", kPopup, kIssueOutline);
+    spy.clear();
+    obj.act("Apply Menu State", "Main",
+            "&Nouveau | 10 | Ctrl+Shift+N | disabled\n"
+            "nested anywhere | 32 | | radio checked\n"
+            "  Missing | 999 | | checked\n"
+            "Zoom | 31 | | radio\n"
+            "- | 12\n");
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+    EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
+    EXPECT_EQ(outlineOf("Main", "File"),
+              "&Nouveau | 10 | Ctrl+Shift+N | disabled\n&Open... | 11 | Ctrl+O\n-\n"
+              "Open &Recent | 12 | | name=Recent\n    notes.txt | 40\nE&xit | 19\n")
+        << "item 12 keeps its text and submenu: the structure is not changed";
+    EXPECT_EQ(outlineOf("Main", "Zoom"),
+              "Zoom | 31 | | radio\nnested anywhere | 32 | | radio checked\nHuge | 33 | | radio disabled\n");
+}
+
+TEST_F(OutlineTest, ApplyMenuStateReportsAWrongOutlineOrMenuAndChangesNothing) {
+    build("Main", kPopup, "a | 1 | | checked");
+    obj.clearTriggers();
+    spy.clear();
+    obj.act("Apply Menu State", "Main", "b | 1\nc | zz");
+    obj.act("Apply Menu State", "Nope", "b | 1");
+    EXPECT_THAT(reportedErrors(obj), ElementsAre(13, 2));
+    EXPECT_EQ(obj.exprText("OutlineError$"), "line 2, column 5: the identifier zz is not a number from 1 to 65535");
+    EXPECT_EQ(spy.count("SetMenuItemInfoA"), 0u);
+    EXPECT_EQ(outlineOf("Main"), "a | 1 | | checked\n");
+}
+
+// With MenuOutline$ an application saves the states at its end and puts them back at its start.
+TEST_F(OutlineTest, StatesSavedWithMenuOutlineComeBackWithApplyMenuState) {
+    build("Main", kPopup, kIssueOutline);
+    obj.act("Set Check", 20, 0, 0, "Main", "");
+    obj.act("Set Text", 11, 0, "&Load...", "Ctrl+L", "Main", "");
+    const std::string saved = outlineOf("Main");
+    obj.act("Delete Menu", "Main", 0);
+    build("Main", kPopup, kIssueOutline);
+    obj.act("Apply Menu State", "Main", saved);
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+    EXPECT_EQ(outlineOf("Main"), saved);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
