@@ -1,0 +1,278 @@
+// Menus on the screen: what the application may destroy while the user has a menu open (a popup
+// shown by Display Popup Menu, or the window's menu bar in its menu loop), and the shown state
+// that the window's menu messages give. Menus are shown for real and driven with keys from a
+// timer; the application's action runs from that timer, as a host's timer event would.
+#include "support/bitmap_files.h"
+#include "support/menu_checks.h"
+#include "support/menu_driver.h"
+#include "support/test_host.h"
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnwick::test {
+namespace {
+
+using ::testing::IsEmpty;
+
+constexpr LPARAM kAltHeld = 1 << 29;
+
+// A mnemonic typed with ALT held: the menu bar opens the menu that the letter marks.
+MenuDriver::Step altKey(char letter) {
+    return [letter] { PostMessageA(testHost().window(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 | kAltHeld); };
+}
+
+// Whether Windows shows the menu now: it knows where its items are only then.
+bool shown(HMENU menu) {
+    RECT item{};
+    return GetMenuItemRect(nullptr, menu, 0, &item) != FALSE;
+}
+
+enum class Shown { Popup, MenuBar };
+
+// The stored menu "M" and its two named submenus, one inside the other: "Sub1" opened by item 2
+// of M, "Sub2" opened by item 4 of Sub1. Sub2's item 5 shows a bitmap the object loaded.
+struct Menus {
+    HMENU root = nullptr;
+    HMENU sub1 = nullptr;
+    HMENU sub2 = nullptr;
+};
+
+// What the application does from its timer event while the submenu `depth` levels down is open.
+enum class Path {
+    DeleteItemOpeningIt,
+    DeleteMenu,
+    DeleteAllOwned,
+    DeleteAllStored,
+    AssignOverItDestroying,
+    AssignOverTheApplicationsBar,
+    RemoveItDestroying,
+    RemoveTheApplicationsBar,
+    ObjectEnd,
+    RevertWindowMenu,  // M is the window menu, shown as a popup or by ALT+SPACE
+};
+
+struct Row {
+    const char* name;
+    Path path;
+    Shown where;
+    int depth;
+};
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    return info.param.name;
+}
+
+class DestroyWhileShownTest : public HostTest, public ::testing::WithParamInterface<Row> {
+  protected:
+    void TearDown() override {
+        SetMenu(host.window(), nullptr);
+        HostTest::TearDown();
+    }
+
+    // Builds M as the row shows it: a stored popup, or a menu bar on the window (made by the
+    // object, or the application's own bar taken into the store by Load Menu Bar).
+    Menus build(host::HostedObject& obj, const Row& row) {
+        Menus m;
+        if (row.path == Path::RevertWindowMenu) {
+            obj.act("Load Window Menu", "M");
+            m.root = GetSystemMenu(host.window(), FALSE);
+            return m;
+        }
+        const bool applicationsBar =
+            row.path == Path::AssignOverTheApplicationsBar || row.path == Path::RemoveTheApplicationsBar;
+        if (row.where == Shown::Popup) {
+            m.root = makePopup(obj, spy, "M");
+        } else if (applicationsBar) {
+            SetMenu(host.window(), CreateMenu());
+            obj.act("Load Menu Bar", "M");
+            m.root = GetMenu(host.window());
+        } else {
+            m.root = makeMenuBar(obj, spy, "M");
+            obj.act("Assign Menu Bar", "M", 0);
+        }
+        obj.act("Add Item", 1, "One", "M", "", -1, 1, "");
+        obj.act("Add Submenu", 2, "Sub1", "&Sub1", "M", "", -1, 1);
+        m.sub1 = lastMade(spy);
+        obj.act("Add Item", 3, "Three", "M", "Sub1", -1, 1, "");
+        obj.act("Add Submenu", 4, "Sub2", "S&ub2", "M", "Sub1", -1, 1);
+        m.sub2 = lastMade(spy);
+        obj.act("Add Item", 5, "Five", "M", "Sub2", -1, 1, "");
+        obj.act("From Bitmap/Bank", files.bmp("five.bmp", 13, 13, 0x00FF00, 0x00FF00), 5, 0, "M", "Sub2", 0);
+        obj.act("Create Menu Bar", "Other");
+        return m;
+    }
+
+    // The keys that open the submenu `depth` levels down; in both, the first item of an opened
+    // submenu is highlighted.
+    static std::vector<MenuDriver::Step> opening(const Row& row) {
+        std::vector<MenuDriver::Step> steps;
+        if (row.path == Path::RevertWindowMenu) {
+            steps = {idle()};
+            if (row.where == Shown::MenuBar) {
+                steps.push_back(altKey(' '));
+            }
+            return steps;
+        }
+        if (row.where == Shown::Popup) {
+            steps = {press(VK_DOWN), press(VK_DOWN), press(VK_RIGHT), idle()};
+        } else {
+            steps = {altKey('s'), idle()};
+        }
+        if (row.depth == 2) {
+            steps.insert(steps.end(), {press(VK_DOWN), press(VK_RIGHT), idle()});
+        }
+        return steps;
+    }
+
+    void act(host::HostedObject& obj, Path path, int depth) {
+        switch (path) {
+            case Path::DeleteItemOpeningIt:
+                if (depth == 1) {
+                    obj.act("Delete Item", 2, 0, "M", "");
+                } else {
+                    obj.act("Delete Item", 4, 0, "M", "Sub1");
+                }
+                break;
+            case Path::DeleteMenu:
+                obj.act("Delete Menu", "M", 0);
+                break;
+            case Path::DeleteAllOwned:
+                obj.act("Delete All Menus", 0);
+                break;
+            case Path::DeleteAllStored:
+                obj.act("Delete All Menus", 1);
+                break;
+            case Path::AssignOverItDestroying:
+                obj.act("Assign Menu Bar", "Other", 1);
+                break;
+            case Path::AssignOverTheApplicationsBar:
+                obj.act("Assign Menu Bar", "Other", 0);
+                break;
+            case Path::RemoveItDestroying:
+                obj.act("Remove Menu Bar", 1);
+                break;
+            case Path::RemoveTheApplicationsBar:
+                obj.act("Remove Menu Bar", 0);
+                break;
+            case Path::ObjectEnd:
+                obj.destroy();
+                break;
+            case Path::RevertWindowMenu:
+                obj.act("Revert Window Menu");
+                break;
+        }
+    }
+
+    // The menus the path destroys: the submenu it deletes, or M and everything below it.
+    static std::vector<HMENU> destroyedBy(const Row& row, const Menus& m) {
+        if (row.path == Path::RevertWindowMenu) {
+            return {m.root};
+        }
+        if (row.path != Path::DeleteItemOpeningIt) {
+            return {m.root, m.sub1, m.sub2};
+        }
+        return row.depth == 1 ? std::vector<HMENU>{m.sub1, m.sub2} : std::vector<HMENU>{m.sub2};
+    }
+
+    BitmapFiles files{"menus-on-screen"};
+};
+
+TEST_P(DestroyWhileShownTest, TheMenuClosesAndIsDestroyedAfterItsLoop) {
+    const Row& row = GetParam();
+    auto obj = std::make_unique<host::HostedObject>();
+    const Menus m = build(*obj, row);
+    const bool windowMenu = row.path == Path::RevertWindowMenu;
+    const std::vector<host::CallRecord> loads = spy.calls("LoadImageA");
+    const uint32_t five = loads.empty() ? 0 : loads.back().result;
+    const std::vector<HMENU> destroyed = destroyedBy(row, m);
+    const HMENU open = windowMenu ? m.root : row.depth == 1 ? m.sub1 : m.sub2;
+    obj->clearTriggers();
+    spy.clear();
+
+    bool openBefore = false;
+    bool aliveAfterTheAction = true;
+    bool storedAfterTheAction = true;
+    std::vector<MenuDriver::Step> steps = opening(row);
+    steps.push_back([&] {
+        openBefore = shown(open);
+        act(*obj, row.path, row.depth);
+        for (HMENU menu : destroyed) {
+            aliveAfterTheAction = aliveAfterTheAction && IsMenu(menu);
+        }
+        const std::string deleted = row.depth == 1 ? "Sub1" : "Sub2";
+        storedAfterTheAction = obj->alive() && (row.path == Path::DeleteItemOpeningIt && !windowMenu
+                                                    ? obj->cond("Submenu Exists", "M", deleted)
+                                                    : obj->cond("Menu Exists", "M"));
+    });
+    steps.insert(steps.end(), {idle(), idle(), press(VK_ESCAPE), press(VK_ESCAPE), press(VK_ESCAPE)});
+    {
+        MenuDriver driver(steps);
+        if (row.where == Shown::Popup) {
+            obj->act("Display Popup Menu", "M", 300, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        }
+        while (driver.stepsRun() < steps.size() && !driver.watchdogFired()) {
+            host.pumpFor(50);
+        }
+        EXPECT_FALSE(driver.watchdogFired());
+    }
+    host.pumpFor(100);
+
+    EXPECT_TRUE(openBefore) << "the submenu was not open when the application acted";
+    EXPECT_TRUE(aliveAfterTheAction) << "destroyed while the menu loop still showed it";
+    EXPECT_FALSE(storedAfterTheAction) << "the application still sees what it deleted";
+    EXPECT_FALSE(shown(open));
+    for (HMENU menu : destroyed) {
+        EXPECT_FALSE(IsMenu(menu)) << "not destroyed once the menu loop ended";
+    }
+    if (row.path == Path::DeleteAllOwned || row.path == Path::ObjectEnd) {
+        EXPECT_EQ(GetMenu(host.window()), nullptr) << "the window keeps a destroyed bar";
+    }
+    if (!windowMenu) {
+        size_t releases = 0;
+        for (const host::CallRecord& call : spy.calls("DeleteObject")) {
+            releases += call.arg(0) == five ? 1 : 0;
+        }
+        EXPECT_EQ(releases, 1u) << "the bitmap that only the destroyed menus showed";
+    }
+    if (obj->alive()) {
+        EXPECT_THAT(reportedErrors(*obj), IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows,
+    DestroyWhileShownTest,
+    ::testing::Values(Row{"DeleteItemPopupDepth1", Path::DeleteItemOpeningIt, Shown::Popup, 1},
+                      Row{"DeleteItemPopupDepth2", Path::DeleteItemOpeningIt, Shown::Popup, 2},
+                      Row{"DeleteItemBarDepth1", Path::DeleteItemOpeningIt, Shown::MenuBar, 1},
+                      Row{"DeleteItemBarDepth2", Path::DeleteItemOpeningIt, Shown::MenuBar, 2},
+                      Row{"DeleteMenuBarDepth1", Path::DeleteMenu, Shown::MenuBar, 1},
+                      Row{"DeleteMenuBarDepth2", Path::DeleteMenu, Shown::MenuBar, 2},
+                      Row{"DeleteAllOwnedBarDepth1", Path::DeleteAllOwned, Shown::MenuBar, 1},
+                      Row{"DeleteAllOwnedBarDepth2", Path::DeleteAllOwned, Shown::MenuBar, 2},
+                      Row{"DeleteAllStoredBarDepth1", Path::DeleteAllStored, Shown::MenuBar, 1},
+                      Row{"DeleteAllStoredBarDepth2", Path::DeleteAllStored, Shown::MenuBar, 2},
+                      Row{"AssignDestroyingBarDepth1", Path::AssignOverItDestroying, Shown::MenuBar, 1},
+                      Row{"AssignDestroyingBarDepth2", Path::AssignOverItDestroying, Shown::MenuBar, 2},
+                      Row{"AssignOverAppBarDepth1", Path::AssignOverTheApplicationsBar, Shown::MenuBar, 1},
+                      Row{"AssignOverAppBarDepth2", Path::AssignOverTheApplicationsBar, Shown::MenuBar, 2},
+                      Row{"RemoveDestroyingBarDepth1", Path::RemoveItDestroying, Shown::MenuBar, 1},
+                      Row{"RemoveDestroyingBarDepth2", Path::RemoveItDestroying, Shown::MenuBar, 2},
+                      Row{"RemoveAppBarDepth1", Path::RemoveTheApplicationsBar, Shown::MenuBar, 1},
+                      Row{"RemoveAppBarDepth2", Path::RemoveTheApplicationsBar, Shown::MenuBar, 2},
+                      Row{"ObjectEndBarDepth1", Path::ObjectEnd, Shown::MenuBar, 1},
+                      Row{"ObjectEndBarDepth2", Path::ObjectEnd, Shown::MenuBar, 2},
+                      Row{"RevertWindowMenuShownAsPopup", Path::RevertWindowMenu, Shown::Popup, 1},
+                      Row{"RevertWindowMenuOpenedByAltSpace", Path::RevertWindowMenu, Shown::MenuBar, 1}),
+    rowName);
+
+}  // namespace
+}  // namespace tarnwick::test
