@@ -274,5 +274,133 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"RevertWindowMenuOpenedByAltSpace", Path::RevertWindowMenu, Shown::MenuBar, 1}),
     rowName);
 
+// A modeless menu (Set Modality on) stays on the screen after TrackPopupMenuEx has returned on
+// Windows; Wine does not implement it and blocks as usual. So its shown state is tested with the
+// messages Windows sends to the owner window as the menu opens and closes, passed to WindowProc
+// as the host forwards them, with no display running.
+class ShownByMessagesTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        build();
+    }
+
+    // Two objects: the older one stores "Older", the event target "M" with its submenu "Sub1".
+    void build() {
+        obj.reset();
+        older.reset();
+        older = std::make_unique<host::HostedObject>();
+        olderMenu = makePopup(*older, spy, "Older");
+        obj = std::make_unique<host::HostedObject>();  // the event target
+        root = makePopup(*obj, spy, "M");
+        obj->act("Add Item", 1, "One", "M", "", -1, 1, "");
+        obj->act("Add Submenu", 2, "Sub1", "Sub1", "M", "", -1, 1);
+        sub1 = lastMade(spy);
+        obj->act("Add Item", 3, "Three", "M", "Sub1", -1, 1, "");
+        obj->clearTriggers();
+        spy.clear();
+    }
+    void TearDown() override {
+        closeAll();  // nothing stays shown for later tests, whatever failed
+        host.pumpFor(20);
+        HostTest::TearDown();
+    }
+
+    void send(UINT message, WPARAM wParam, LPARAM lParam = 0) { host.forwardToWindowProc(message, wParam, lParam); }
+    static WPARAM word(HMENU menu) { return reinterpret_cast<WPARAM>(menu); }
+
+    // The messages of a popup menu opening, and of its submenu opening inside it.
+    void open(HMENU menu) {
+        send(WM_ENTERMENULOOP, TRUE);
+        send(WM_INITMENU, word(menu));
+        send(WM_INITMENUPOPUP, word(menu), 0);
+    }
+    void openSubmenu(HMENU submenu, int position) { send(WM_INITMENUPOPUP, word(submenu), position); }
+    void closeSubmenu(HMENU submenu) { send(WM_UNINITMENUPOPUP, word(submenu)); }
+    void closeAll() {
+        send(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        send(WM_EXITMENULOOP, TRUE);
+    }
+
+    std::unique_ptr<host::HostedObject> older;
+    std::unique_ptr<host::HostedObject> obj;
+    HMENU olderMenu = nullptr;
+    HMENU root = nullptr;
+    HMENU sub1 = nullptr;
+};
+
+// "Popup is Open" holds from the message that opens the menu until the one that closes it, for
+// every living object, the event target or not.
+TEST_F(ShownByMessagesTest, PopupIsOpenFollowsTheMessages) {
+    struct Case {
+        const char* row;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases = {
+        {"its own WM_UNINITMENUPOPUP", [&] { closeSubmenu(root); }},
+        {"the closing WM_MENUSELECT", [&] { send(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); }},
+        {"WM_EXITMENULOOP", [&] { send(WM_EXITMENULOOP, TRUE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_FALSE(obj->cond("Popup is Open", ""));
+        open(root);
+        EXPECT_TRUE(obj->cond("Popup is Open", "M"));
+        EXPECT_TRUE(obj->cond("Popup is Open", ""));
+        EXPECT_FALSE(older->cond("Popup is Open", ""));
+        openSubmenu(sub1, 1);
+        closeSubmenu(sub1);
+        EXPECT_TRUE(obj->cond("Popup is Open", "M")) << "a submenu closing leaves its menu open";
+        c.close();
+        EXPECT_FALSE(obj->cond("Popup is Open", "M"));
+        closeAll();
+    }
+
+    open(olderMenu);
+    EXPECT_TRUE(older->cond("Popup is Open", "Older")) << "not the event target, and shown all the same";
+    EXPECT_FALSE(obj->cond("Popup is Open", ""));
+    closeAll();
+    EXPECT_FALSE(older->cond("Popup is Open", ""));
+}
+
+// A menu deleted while the messages say it is shown leaves the store at once, is closed, and is
+// destroyed once the messages say the menu loop has ended, back in the host's message loop; for
+// the older object too.
+TEST_F(ShownByMessagesTest, ADeletionWaitsForTheClosingMessages) {
+    struct Case {
+        const char* row;
+        std::function<void()> destroy;
+        std::function<bool()> stored;
+        std::function<HMENU()> shown;
+        std::function<HMENU()> destroyed;
+    };
+    const std::vector<Case> cases = {
+        {"Delete Menu", [&] { obj->act("Delete Menu", "M", 0); }, [&] { return obj->cond("Menu Exists", "M"); },
+         [&] { return root; }, [&] { return root; }},
+        {"Delete Item of the open submenu", [&] { obj->act("Delete Item", 2, 0, "M", ""); },
+         [&] { return obj->cond("Submenu Exists", "M", "Sub1"); }, [&] { return root; }, [&] { return sub1; }},
+        {"Delete All Menus of the older object", [&] { older->act("Delete All Menus", 0); },
+         [&] { return older->cond("Menu Exists", "Older"); }, [&] { return olderMenu; }, [&] { return olderMenu; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        build();
+        open(c.shown());
+        openSubmenu(sub1, 1);
+        c.destroy();
+        EXPECT_FALSE(c.stored()) << "the application still sees what it deleted";
+        EXPECT_TRUE(IsMenu(c.destroyed())) << "destroyed while the menu is on the screen";
+        EXPECT_EQ(spy.count("EndMenu"), 1u) << "the menu is closed";
+        closeSubmenu(sub1);
+        closeSubmenu(c.shown());
+        host.pumpFor(20);
+        EXPECT_TRUE(IsMenu(c.destroyed())) << "destroyed before its menu loop ended";
+        closeAll();
+        host.pumpFor(20);
+        EXPECT_FALSE(IsMenu(c.destroyed())) << "not destroyed once its menu loop had ended";
+        EXPECT_THAT(reportedErrors(*obj), IsEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick::test

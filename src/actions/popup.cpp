@@ -3,7 +3,7 @@
 #include "actions/popup.h"
 
 #include "store/errors.h"
-#include "store/popup_display.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 #include <optional>
@@ -51,32 +51,14 @@ UINT displayFlags(const DisplayOptions& options) {
     return flags;
 }
 
-// Tracks the menu with popupOpen set on its record. Events during the display may remove that
-// record or others, so it is found again by its serial afterwards and given back the value it had
-// (a nested display of the same menu must not clear the outer one's flag). Gives the failure the
-// thread error value shows.
-std::optional<int32_t> trackShown(RunData& rd,
-                                  uint32_t serial,
-                                  HMENU menu,
-                                  UINT flags,
-                                  POINT at,
-                                  std::optional<TPMPARAMS> exclusion) {
-    bool wasOpen = false;
-    if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
-        wasOpen = shown->popupOpen;
-        shown->popupOpen = true;
-    }
-    std::optional<int32_t> failure;
-    {
-        PopupDisplay display(rd, menu);
-        const HWND owner = mainWindow(rd);
-        TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
-        failure = failureByThreadError([&] { TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
-    }
-    if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
-        shown->popupOpen = wasOpen;
-    }
-    return failure;
+// Tracks the menu. Whether it is open ("Popup is Open") follows from the messages that open and
+// close it, since a modeless menu stays on the screen after TrackPopupMenuEx returns on Windows.
+// Gives the failure the thread error value shows.
+std::optional<int32_t> trackShown(RunData& rd, HMENU menu, UINT flags, POINT at, std::optional<TPMPARAMS> exclusion) {
+    const PopupDisplay display;
+    const HWND owner = mainWindow(rd);
+    TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
+    return failureByThreadError([&] { TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
 }
 
 }  // namespace
@@ -96,7 +78,6 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
         exclusion = TPMPARAMS{sizeof(TPMPARAMS), shown->exclusionRect};
     }
     // Copied: the window procedure runs from here on, and with it the application's events.
-    const uint32_t serial = shown->serial;
     const HMENU menu = shown->menu;
     const HWND window = mainWindow(rd);
 
@@ -105,7 +86,7 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
     if (trayMode) {
         SetForegroundWindow(window);
     }
-    if (reportIfFailed(rd, trackShown(rd, serial, menu, displayFlags(options), at, exclusion))) {
+    if (reportIfFailed(rd, trackShown(rd, menu, displayFlags(options), at, exclusion))) {
         return;
     }
     if (trayMode) {

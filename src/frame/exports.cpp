@@ -6,6 +6,7 @@
 #include "frame/registry.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 #include <cstring>
@@ -64,13 +65,14 @@ void createObject(RunData& rd) {
     rd.errorText = nullptr;
     rd.nextMenuSerial = 1;
     rd.gdiObjects = gdiObjects.release();
-    rd.popupDisplay = nullptr;
+    rd.unused = 0;
     currentEventTarget = &rd;
 }
 
 void destroyObject(RunData& rd) {
     releaseStore(rd);
-    releaseGdiObjectsAtEnd(rd);  // after the object's own menus are destroyed
+    handOverPendingDestructions(rd);  // what a menu on the screen shows goes with it
+    releaseGdiObjectsAtEnd(rd);       // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
     delete rd.lastPopupRCMenu;
     delete rd.lastRolloverMenu;
@@ -95,7 +97,10 @@ using namespace tarnwick;
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH && !reserved) {  // FreeLibrary, not the process's end
+        stopWaitingForMenuLoop();
+    }
     if (reason == DLL_PROCESS_ATTACH) {
         try {
             buildHostTables();
@@ -150,7 +155,9 @@ int32_t TARNWICK_STDCALL HandleRunObject(RunData*) {
     return 1;
 }
 
+// What is on the screen is followed for every object, before the event target's events run.
 int32_t TARNWICK_STDCALL WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
+    followMenuMessage(message, wParam, lParam);
     if (RunData* target = eventTarget()) {
         try {
             handleMenuMessage(*target, message, wParam, lParam);

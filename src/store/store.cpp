@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include "store/errors.h"
+#include "store/menus_on_screen.h"
 
 #include <algorithm>
 #include <utility>
@@ -95,11 +96,13 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
 }
 
 void purgeStore(RunData& rd) {
-    std::erase_if(*rd.storedMenus, [](const StoredMenu& stored) { return !IsMenu(stored.menu); });
+    std::erase_if(*rd.storedMenus,
+                  [](const StoredMenu& stored) { return !IsMenu(stored.menu) || destructionPending(stored.menu); });
 }
 
 void purgeSubmenus(StoredMenu& stored) {
-    std::erase_if(stored.submenus, [](const SubmenuEntry& entry) { return !IsMenu(entry.menu); });
+    std::erase_if(stored.submenus,
+                  [](const SubmenuEntry& entry) { return !IsMenu(entry.menu) || destructionPending(entry.menu); });
 }
 
 void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {
@@ -136,7 +139,7 @@ void forgetOwnedMenu(RunData& rd, HMENU menu) {
 
 void releaseStore(RunData& rd) {
     for (const StoredMenu& owned : *rd.ownedMenus) {
-        DestroyMenu(owned.menu);
+        destroyOwnedMenu(rd, owned.menu);
     }
     delete rd.storedMenus;
     delete rd.ownedMenus;
