@@ -55,7 +55,7 @@ UINT displayFlags(const DisplayOptions& options) {
 // close it, since a modeless menu stays on the screen after TrackPopupMenuEx returns on Windows.
 // Gives the failure the thread error value shows.
 std::optional<int32_t> trackShown(RunData& rd, HMENU menu, UINT flags, POINT at, std::optional<TPMPARAMS> exclusion) {
-    const PopupDisplay display;
+    const PopupDisplay display(menu);
     const HWND owner = mainWindow(rd);
     TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
     return failureByThreadError([&] { TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });

@@ -4,7 +4,7 @@
 #include "store/gdi_objects.h"
 
 #include <algorithm>
-#include <set>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,7 +26,7 @@ struct Screen {
     std::vector<HMENU> shown;      // popups opened (WM_INITMENUPOPUP) and not closed since
     std::vector<HMENU> activated;  // menus a menu loop started with (WM_INITMENU): the bar in its loop
     int loops = 0;                 // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
-    int displays = 0;              // Display Popup Menu calls inside TrackPopupMenuEx
+    std::vector<HMENU> displayed;  // the menus of the Display Popup Menu calls inside TrackPopupMenuEx
     std::vector<PendingDestruction> pending;
     UINT_PTR timer = 0;
 };
@@ -56,7 +56,7 @@ bool contains(const std::vector<HMENU>& menus, HMENU menu) {
 
 bool anythingOnScreen() {
     const Screen& s = screen();
-    return !s.shown.empty() || !s.activated.empty();
+    return !s.shown.empty() || !s.activated.empty() || !s.displayed.empty();
 }
 
 // The menu and every menu below it, each once.
@@ -81,13 +81,14 @@ bool holdsMenuOnScreen(HMENU menu) {
     }
     const Screen& s = screen();
     const std::vector<HMENU> tree = menuTree(menu);
-    return std::any_of(tree.begin(), tree.end(),
-                       [&s](HMENU m) { return contains(s.shown, m) || contains(s.activated, m); });
+    return std::any_of(tree.begin(), tree.end(), [&s](HMENU m) {
+        return contains(s.shown, m) || contains(s.activated, m) || contains(s.displayed, m);
+    });
 }
 
 bool menuLoopOver() {
     const Screen& s = screen();
-    return s.loops == 0 && s.displays == 0 && !anythingOnScreen();
+    return s.loops == 0 && !anythingOnScreen();
 }
 
 void destroyNow(PendingDestruction& destruction) {
@@ -193,12 +194,15 @@ bool destructionPending(HMENU menu) {
                        [menu](const PendingDestruction& p) { return contains(p.doomed, menu); });
 }
 
-PopupDisplay::PopupDisplay() {
-    ++screen().displays;
+PopupDisplay::PopupDisplay(HMENU menu) : menu_(menu) {
+    screen().displayed.push_back(menu);
 }
 
 PopupDisplay::~PopupDisplay() {
-    --screen().displays;
+    std::vector<HMENU>& displayed = screen().displayed;
+    if (const auto it = std::find(displayed.rbegin(), displayed.rend(), menu_); it != displayed.rend()) {
+        displayed.erase(std::next(it).base());
+    }
     destroyWhenLoopOver();
 }
 

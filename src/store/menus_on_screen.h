@@ -28,14 +28,18 @@ bool menuIsShown(HMENU menu);
 // Whether the menu will be destroyed once the menu loop ends: the store takes it as gone already.
 bool destructionPending(HMENU menu);
 
-// Marks Display Popup Menu inside TrackPopupMenuEx. When the last display returns and no menu is
-// shown, the destructions that waited for it are made at once.
+// Marks Display Popup Menu inside TrackPopupMenuEx. Its menu counts as shown for the destructions
+// whatever messages come meanwhile (the host may forward made-up ones); when the last display
+// returns and no menu is shown, the destructions that waited for it are made at once.
 class PopupDisplay {
   public:
-    PopupDisplay();
+    explicit PopupDisplay(HMENU menu);
     ~PopupDisplay();
     PopupDisplay(const PopupDisplay&) = delete;
     PopupDisplay& operator=(const PopupDisplay&) = delete;
+
+  private:
+    HMENU menu_;
 };
 
 // DestroyMenu for the actions that delete stored menus, with its result. While the menu, or a
