@@ -157,13 +157,13 @@ int32_t TARNWICK_STDCALL HandleRunObject(RunData*) {
 
 // What is on the screen is followed for every object, before the event target's events run.
 int32_t TARNWICK_STDCALL WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
-    followMenuMessage(message, wParam, lParam);
-    if (RunData* target = eventTarget()) {
-        try {
+    try {
+        followMenuMessage(message, wParam, lParam);
+        if (RunData* target = eventTarget()) {
             handleMenuMessage(*target, message, wParam, lParam);
-        } catch (...) {
-            // Out of memory while copying a name: the event is dropped.
         }
+    } catch (...) {
+        // Out of memory while noting a shown menu or copying a name: the message is dropped.
     }
     return 0;
 }

@@ -139,7 +139,11 @@ void forgetOwnedMenu(RunData& rd, HMENU menu) {
 
 void releaseStore(RunData& rd) {
     for (const StoredMenu& owned : *rd.ownedMenus) {
-        destroyOwnedMenu(rd, owned.menu);
+        try {
+            destroyOwnedMenu(rd, owned.menu);
+        } catch (...) {
+            // Out of memory while noting a shown menu: it stays alive rather than destroyed under the user.
+        }
     }
     delete rd.storedMenus;
     delete rd.ownedMenus;
