@@ -383,6 +383,7 @@ TEST_F(ShownByMessagesTest, ADeletionWaitsForTheClosingMessages) {
          [&] { return root; }, [&] { return root; }},
         {"Delete Item of the open submenu", [&] { obj->act("Delete Item", 2, 0, "M", ""); },
          [&] { return obj->cond("Submenu Exists", "M", "Sub1"); }, [&] { return root; }, [&] { return sub1; }},
+        {"the object's end", [&] { obj->destroy(); }, [] { return false; }, [&] { return root; }, [&] { return root; }},
         {"Delete All Menus of the older object", [&] { older->act("Delete All Menus", 0); },
          [&] { return older->cond("Menu Exists", "Older"); }, [&] { return olderMenu; }, [&] { return olderMenu; }},
     };
