@@ -2,6 +2,7 @@
 // Window Menu, Assign Menu Bar and Remove Menu Bar with the old bar's disposal, Revert Window
 // Menu, and the store purge that follows them. The window's menu bar is built here with the real
 // menu functions, as the application would come with it.
+#include "support/menu_checks.h"
 #include "support/test_host.h"
 
 #include <windows.h>
@@ -503,6 +504,101 @@ TEST_F(AppMenusTest, DeleteAllMenusDestroysEveryOwnedMenuThatIsStillThere) {
         obj.destroy();
         EXPECT_EQ(spy.count("DestroyMenu"), 0u);
     }
+}
+
+// Mode 1 passes over a record whose menu is gone already, as mode 0 does: the menus stored after
+// it are destroyed all the same and nothing is reported.
+TEST_F(AppMenusTest, DeleteAllStoredMenusPassesOverAMenuStoredTwice) {
+    struct Case {
+        const char* row;
+        std::function<void(HostedObject&)> storeTwice;
+        std::function<HMENU()> menu;
+    };
+    const std::vector<Case> cases = {
+        {"the window's bar loaded twice",
+         [](HostedObject& obj) {
+             obj.act("Load Menu Bar", "App");
+             obj.act("Load Menu Bar", "App again");
+         },
+         [this] { return GetMenu(window); }},
+        {"the window menu loaded twice",
+         [](HostedObject& obj) {
+             obj.act("Load Window Menu", "Sys");
+             obj.act("Load Window Menu", "Sys again");
+         },
+         [this] { return GetSystemMenu(window, FALSE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        attachAppBar();
+        HostedObject obj;
+        c.storeTwice(obj);
+        const HMENU twice = c.menu();
+        obj.act("Create Popup Menu", "Later");
+        const HMENU later = lastMade("CreatePopupMenu");
+        obj.act("Delete All Menus", 1);
+        EXPECT_TRUE(obj.triggers().empty());
+        EXPECT_FALSE(IsMenu(twice));
+        EXPECT_FALSE(IsMenu(later)) << "the menus after it are destroyed too";
+        EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 0);
+        SetMenu(window, nullptr);
+        GetSystemMenu(window, TRUE);
+    }
+}
+
+// An owned bar that the window shows is taken off the window before it is destroyed, by the
+// object's end and by Delete All Menus in mode 0, so the window keeps no destroyed bar; a refused
+// SetMenu keeps the bar alive on the window. Loading a window's menu that is no menu reports it as
+// a window without one (error 1) and stores nothing.
+TEST_F(AppMenusTest, NoDestroyedBarStaysOnTheWindow) {
+    struct Case {
+        const char* row;
+        std::function<void(HostedObject&)> destroy;
+        bool refused;
+        std::vector<int32_t> reports;
+    };
+    const std::vector<Case> cases = {
+        {"the object's end", [](HostedObject& obj) { obj.destroy(); }, false, {}},
+        {"Delete All Menus, 0", [](HostedObject& obj) { obj.act("Delete All Menus", 0); }, false, {}},
+        {"the object's end, SetMenu refused", [](HostedObject& obj) { obj.destroy(); }, true, {}},
+        {"Delete All Menus, 0, SetMenu refused",
+         [](HostedObject& obj) { obj.act("Delete All Menus", 0); },
+         true,
+         {ERROR_ACCESS_DENIED}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        HostedObject obj;
+        obj.act("Create Menu Bar", "Bar");
+        const HMENU bar = lastMade("CreateMenu");
+        obj.act("Assign Menu Bar", "Bar", 0);
+        obj.clearTriggers();
+        if (c.refused) {
+            spy.failCall("SetMenu", 1, FALSE, ERROR_ACCESS_DENIED);
+        }
+        c.destroy(obj);
+        if (obj.alive()) {
+            EXPECT_EQ(reportedErrors(obj), c.reports);
+        }
+        EXPECT_EQ(GetMenu(window), c.refused ? bar : nullptr);
+        EXPECT_EQ(IsMenu(bar) != FALSE, c.refused);
+        SetMenu(window, nullptr);
+        made.push_back(bar);
+    }
+
+    HostedObject obj;
+    const HMENU dead = CreateMenu();
+    ASSERT_TRUE(SetMenu(window, dead));
+    DestroyMenu(dead);
+    if (GetMenu(window) == dead) {  // Windows keeps a destroyed bar on the window
+        obj.act("Load Menu Bar", "Dead");
+        EXPECT_EQ(reportedErrors(obj), std::vector<int32_t>{ERROR_INVALID_FUNCTION});
+    }
+    spy.failCall("GetSystemMenu", 1, reinterpret_cast<uintptr_t>(dead), 0);
+    obj.act("Load Window Menu", "Dead menu");
+    EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 0);
+    EXPECT_EQ(reportedErrors(obj).back(), ERROR_INVALID_FUNCTION);
+    SetMenu(window, nullptr);
 }
 
 TEST_F(AppMenusTest, RevertWithNothingStoredReportsNothing) {

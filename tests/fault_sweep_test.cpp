@@ -259,6 +259,9 @@ const Site kSites[] = {
      .gives = Gives::Real},
     {.action = "Assign Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
      .gives = Gives::One},
+    // A refused SetMenu that leaves no error is no success either.
+    {.action = "Assign Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
+     .gives = Gives::Null},
     // The window takes the bar all the same, but the old one is not disposed of and nothing is purged.
     {.action = "Assign Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kChange,
      .gives = Gives::Real},
@@ -266,6 +269,8 @@ const Site kSites[] = {
      .gives = Gives::Real},
     {.action = "Remove Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
      .gives = Gives::One},
+    {.action = "Remove Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
+     .gives = Gives::Null},
     {.action = "Remove Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kChange,
      .gives = Gives::Real},
     {.action = "Add to Bank", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing},
@@ -855,9 +860,10 @@ TEST_F(FaultSweepTest, ActionsOnAStoredMenuDestroyedBehindTheStoresBackReportWin
     };
     const Row rows[] = {
         {"Delete Menu", "File", 0},
-        // An owned menu that is gone is passed over: Bar is destroyed, and nothing failed.
+        // A menu that is gone is passed over in both destroying modes: Bar is destroyed, and
+        // nothing failed.
         {"Delete All Menus / mode 0", "File", 0, false},
-        {"Delete All Menus / mode 1", "File", 1},
+        {"Delete All Menus / mode 1", "File", 0, false},
         {"Add Item", "File", 0},
         {"Display Popup Menu", "File", 0},
         {"Add Submenu", "File", 0},

@@ -6,6 +6,7 @@
 
 #include "store/errors.h"
 #include "store/gdi_objects.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -48,13 +49,21 @@ std::vector<SubmenuEntry> submenusBreadthFirst(HMENU bar) {
     return entries;
 }
 
-// Gets a menu of the window, judged by the thread error value; a null menu (the window has none)
-// is error 1. Null when something was reported.
+// Whether the window's menu is one the store can hold: a handle that is no menu (a bar destroyed
+// while the window still showed it) or one waiting for its destruction would be stored as a
+// success on which every later action fails.
+bool usableMenu(HMENU menu) {
+    const ThreadErrorKeeper keeper;
+    return menu && IsMenu(menu) && !destructionPending(menu);
+}
+
+// Gets a menu of the window, judged by the thread error value; a null menu (the window has none),
+// or one that is no menu, is error 1. Null when something was reported.
 template <typename Get>
 HMENU windowMenuOrReport(RunData& rd, Get&& get) {
     HMENU menu = nullptr;
     const std::optional<int32_t> failure = failureByThreadError([&] { menu = get(); });
-    if (!menu) {
+    if (!usableMenu(menu)) {
         reportError(rd, kWindowHasNoMenu);
         return nullptr;
     }
@@ -65,15 +74,21 @@ HMENU windowMenuOrReport(RunData& rd, Get&& get) {
 }
 
 // Attaches `newBar` (null takes the bar away) and gives the bar the window had before. Both calls
-// are judged by the thread error value; a null old bar is no failure. Nothing when something was
-// reported.
+// are judged by the thread error value; a null old bar is no failure. SetMenu is judged by its
+// result too: a refused SetMenu that leaves no error is still no success. Nothing when something
+// was reported.
 std::optional<HMENU> swapMenuBar(RunData& rd, HMENU newBar) {
     const HWND window = mainWindow(rd);
     HMENU oldBar = nullptr;
     if (reportIfFailed(rd, failureByThreadError([&] { oldBar = GetMenu(window); }))) {
         return std::nullopt;
     }
-    if (reportIfFailed(rd, failureByThreadError([&] { SetMenu(window, newBar); }))) {
+    BOOL attached = FALSE;
+    std::optional<int32_t> failure = failureByThreadError([&] { attached = SetMenu(window, newBar); });
+    if (!attached && !failure) {
+        failure = static_cast<int32_t>(GetLastError());
+    }
+    if (reportIfFailed(rd, failure)) {
         return std::nullopt;
     }
     return oldBar;
@@ -92,7 +107,7 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
     if (!oldBar || oldBar == newBar || option == 2) {
         return;
     }
-    if ((option == 1 || !isOwned(rd, oldBar)) && destroyMenuReleasingUnshown(rd, oldBar)) {
+    if ((option == 1 || !isOwned(rd, oldBar)) && destroyStoredMenu(rd, oldBar)) {
         forgetOwnedMenu(rd, oldBar);
     }
 }
@@ -142,7 +157,7 @@ void removeMenuBar(RunData& rd, int32_t option) {
 // GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,
 // so the purge drops the record that Load Window Menu made.
 void revertWindowMenu(RunData& rd) {
-    GetSystemMenu(mainWindow(rd), TRUE);
+    revertWindowMenuOffScreen(rd, mainWindow(rd));
     purgeStore(rd);
     // The window menu may have left the store already: what only it showed is found by what still shows.
     releaseUnshown(rd);

@@ -8,6 +8,7 @@
 #include "platform/win32.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 #include <string>
@@ -93,12 +94,13 @@ void addLineBreak(RunData& rd, int32_t identifier, MenuTarget target, ItemAtNonZ
 }
 
 // The item value is passed unchanged. Deleting an item that opens a submenu destroys that submenu
-// and every menu inside it, so the table then drops the entries whose menus are gone. What the
+// and every menu inside it (once the menu loop has ended, when one of them is on the screen), so
+// the table then drops the entries whose menus are gone. What the
 // item and its submenus showed is released when the object made it and no menu still shows it.
 void deleteItem(RunData& rd, ItemAtNonZeroByPosition at, MenuTarget target) {
     const std::vector<HGDIOBJ> shown = shownByItem(target.menu, at);
     if (reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND,
-                                             [&] { return DeleteMenu(target.menu, at.item, at.flag()); }))) {
+                                             [&] { return deleteItemOffScreen(rd, target.menu, at); }))) {
         return;
     }
     purgeSubmenus(*target.stored);  // no events ran since the lookup: the record is in place

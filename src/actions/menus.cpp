@@ -4,7 +4,7 @@
 
 #include "platform/win32.h"
 #include "store/errors.h"
-#include "store/popup_display.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 #include <algorithm>
@@ -35,16 +35,17 @@ void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPo
     }
 }
 
-// Destroys the menu of each record, first to last, until one fails, and gives that failure. With
-// `passOverGone`, a record whose menu is gone already is passed over: an owned menu that the
-// application destroyed behind the object's back is no failure of this deletion.
-std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, bool passOverGone) {
+// Destroys the menu of each record, first to last, until one fails, and gives that failure. A
+// record whose menu is gone already is passed over: a menu that the host destroyed, or one stored
+// twice (a bar loaded again, a window menu loaded twice), is no failure of this deletion. `destroy`
+// is destroyStoredMenu, or destroyOwnedMenu for the object's own menus, which may be on the window.
+std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, BOOL (*destroy)(RunData&, HMENU)) {
     for (const StoredMenu& record : records) {
-        if (passOverGone && !stillAMenu(record.menu)) {
+        if (!stillAMenu(record.menu)) {
             continue;
         }
         if (auto failure = failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE,
-                                             [&] { return destroyStoredMenu(rd, record.menu); })) {
+                                             [&] { return destroy(rd, record.menu); })) {
             return failure;
         }
     }
@@ -88,16 +89,17 @@ void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
     removeStoredMenu(rd, serial);
 }
 
-// Mode 1 destroys every stored menu, mode 2 nothing, any other mode the menus the object created.
-// The first failing DestroyMenu ends the destroying; both sequences are emptied all the same.
+// Mode 1 destroys every stored menu, mode 2 nothing, any other mode the menus the object created
+// (a bar the window shows is taken off it first). The first failing DestroyMenu (or SetMenu) ends
+// the destroying; both sequences are emptied all the same.
 void deleteAllMenus(RunData& rd, int32_t mode) {
     // Records that the application's events make while a failure is reported are kept.
     const uint32_t firstLaterSerial = rd.nextMenuSerial;
     std::optional<int32_t> failure;
     if (mode == 1) {
-        failure = destroyEach(rd, *rd.storedMenus, false);
+        failure = destroyEach(rd, *rd.storedMenus, destroyStoredMenu);
     } else if (mode != 2) {
-        failure = destroyEach(rd, *rd.ownedMenus, true);
+        failure = destroyEach(rd, *rd.ownedMenus, destroyOwnedMenu);
     }
     if (failure) {
         reportError(rd, *failure);

@@ -64,13 +64,14 @@ std::optional<int32_t> fillMenu(HMENU menu,
         info.wID = item.identifier;
         info.dwTypeData = shown.data();
         if (item.opensSubmenu) {
-            info.hSubMenu = CreatePopupMenu();
-            if (auto failure = failureByResult(info.hSubMenu)) {
+            if (auto failure =
+                    failureOfCall(ERROR_NOT_ENOUGH_MEMORY, [&] { return info.hSubMenu = CreatePopupMenu(); })) {
                 return failure;
             }
             info.fMask |= MIIM_SUBMENU;
         }
-        if (auto failure = failureByResult(InsertMenuItemA(menu, position++, TRUE, &info))) {
+        if (auto failure = failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
+                                             [&] { return InsertMenuItemA(menu, position++, TRUE, &info); })) {
             if (info.hSubMenu) {
                 const ThreadErrorKeeper keeper;
                 DestroyMenu(info.hSubMenu);
@@ -188,7 +189,8 @@ std::optional<int32_t> applyItemState(HMENU menu, const OutlineItem& item) {
     info.fType = (read->fType & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
     info.fState = (read->fState & MFS_HILITE) | stateOf(item);
     info.dwTypeData = shown.data();
-    return failureByResult(SetMenuItemInfoA(menu, item.identifier, FALSE, &info));
+    return failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
+                             [&] { return SetMenuItemInfoA(menu, item.identifier, FALSE, &info); });
 }
 
 std::optional<int32_t> applyStates(HMENU menu, const std::vector<OutlineItem>& items) {

@@ -5,7 +5,7 @@
 
 #include "events/menu_events.h"
 #include "store/errors.h"
-#include "store/popup_display.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 #include <optional>
@@ -54,36 +54,18 @@ UINT displayFlags(const DisplayOptions& options) {
     return flags;
 }
 
-// Tracks the menu with popupOpen set on its record. Events during the display may remove that
-// record or others, so it is found again by its serial afterwards and given back the value it had
-// (a nested display of the same menu must not clear the outer one's flag). Gives the display's
-// failure.
-std::optional<int32_t> trackShown(RunData& rd,
-                                  uint32_t serial,
-                                  HMENU menu,
-                                  UINT flags,
-                                  POINT at,
-                                  std::optional<TPMPARAMS> exclusion) {
-    bool wasOpen = false;
-    if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
-        wasOpen = shown->popupOpen;
-        shown->popupOpen = true;
-    }
-    std::optional<int32_t> failure;
-    {
-        PopupDisplay display(rd, menu);
-        const HWND owner = mainWindow(rd);
-        TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
-        // Judged by its result alone: after a display that worked the thread error value may hold
-        // anything (Windows can leave 1401 there). A menu with no items is not shown and leaves no
-        // code, so it is reported as a parameter Windows could not use.
-        failure = failureOfCall(ERROR_INVALID_PARAMETER,
-                                [&] { return TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
-    }
-    if (StoredMenu* shown = findStoredMenuBySerial(rd, serial)) {
-        shown->popupOpen = wasOpen;
-    }
-    return failure;
+// Tracks the menu. Whether it is open ("Popup is Open") follows from the messages that open and
+// close it, since a modeless menu stays on the screen after TrackPopupMenuEx returns on Windows.
+// Gives the display's failure.
+std::optional<int32_t> trackShown(RunData& rd, HMENU menu, UINT flags, POINT at, std::optional<TPMPARAMS> exclusion) {
+    const PopupDisplay display(menu);
+    const HWND owner = mainWindow(rd);
+    TPMPARAMS* params = exclusion ? &*exclusion : nullptr;
+    // Judged by its result alone: after a display that worked the thread error value may hold
+    // anything (Windows can leave 1401 there). A menu with no items is not shown and leaves no code,
+    // so it is reported as a parameter Windows could not use.
+    return failureOfCall(ERROR_INVALID_PARAMETER,
+                         [&] { return TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
 }
 
 // Whether `menu` is `tree` or a menu below it; a menu that two items open is walked once.
@@ -142,7 +124,6 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
         exclusion = TPMPARAMS{sizeof(TPMPARAMS), shown->exclusionRect};
     }
     // Copied: the window procedure runs from here on, and with it the application's events.
-    const uint32_t serial = shown->serial;
     const HMENU menu = shown->menu;
     const HWND window = mainWindow(rd);
 
@@ -151,7 +132,7 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
     if (trayMode) {
         SetForegroundWindow(window);
     }
-    if (reportIfFailed(rd, trackShown(rd, serial, menu, displayFlags(options), at, exclusion))) {
+    if (reportIfFailed(rd, trackShown(rd, menu, displayFlags(options), at, exclusion))) {
         return;  // nothing was shown, so nothing was chosen
     }
     handleChoiceOf(menu, window);

@@ -1,9 +1,11 @@
 #include "events/shortcut_hook.h"
 
 #include "contract/host_services.h"
+#include "events/menu_events.h"
 #include "events/shortcut_choice.h"
 #include "platform/shortcut_text.h"
 #include "platform/win32.h"
+#include "store/menus_on_screen.h"
 #include "store/shortcut_menus.h"
 
 // The DLL's own module, which the hook's code lives in: the linker names its image base so.
@@ -14,8 +16,6 @@ namespace tarnwick {
 namespace {
 
 HHOOK shortcutHook = nullptr;
-EventTargetLookup eventTargetLookup = nullptr;
-int menuLoops = 0;  // WM_ENTERMENULOOP seen and not yet closed by WM_EXITMENULOOP
 
 uint8_t modifiersDown() {
     uint8_t modifiers = kNoModifier;
@@ -42,12 +42,12 @@ bool focusIsEditControl(MSG& message) {
 // A key of the host's main window or a window inside it; its dialogs and message boxes are their
 // own windows and keep their keys.
 bool takesShortcut(const RunData& rd, MSG& message, KeyChord pressed) {
-    return message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainWindow(rd) && menuLoops == 0 &&
+    return message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainWindow(rd) && !menuLoopRuns() &&
            !(isEditingKey(pressed) && focusIsEditControl(message));
 }
 
 void onKeyDown(MSG& message) {
-    RunData* rd = eventTargetLookup ? eventTargetLookup() : nullptr;
+    RunData* rd = eventTarget();
     if (!rd) {
         return;
     }
@@ -72,16 +72,14 @@ LRESULT CALLBACK onThreadMessage(int code, WPARAM removal, LPARAM lParam) {
 
 }  // namespace
 
-void serveShortcutsFor(EventTargetLookup lookup) {
-    eventTargetLookup = lookup;
-}
-
 std::optional<int32_t> updateShortcutHook() {
     const bool wanted = anyShortcutsEnabled();
     if (wanted && !shortcutHook) {
-        HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, onThreadMessage, reinterpret_cast<HINSTANCE>(&__ImageBase),
-                                       GetCurrentThreadId());
-        if (const std::optional<int32_t> failure = failureByResult(hook)) {
+        HHOOK hook = nullptr;
+        if (const std::optional<int32_t> failure = failureOfCall(ERROR_NOT_ENOUGH_MEMORY, [&] {
+                return hook = SetWindowsHookExA(WH_GETMESSAGE, onThreadMessage,
+                                                reinterpret_cast<HINSTANCE>(&__ImageBase), GetCurrentThreadId());
+            })) {
             return failure;
         }
         shortcutHook = hook;
@@ -102,14 +100,6 @@ void removeShortcutHook() {
     if (shortcutHook) {
         UnhookWindowsHookEx(shortcutHook);
         shortcutHook = nullptr;
-    }
-}
-
-void noteMenuLoop(UINT message) {
-    if (message == WM_ENTERMENULOOP) {
-        ++menuLoops;
-    } else if (message == WM_EXITMENULOOP && menuLoops > 0) {
-        --menuLoops;
     }
 }
 

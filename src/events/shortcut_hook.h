@@ -11,10 +11,6 @@
 
 namespace tarnwick {
 
-// How the hook finds the object whose events run (the frame's event target).
-using EventTargetLookup = RunData* (*)();
-void serveShortcutsFor(EventTargetLookup lookup);
-
 // Installs the hook when a menu is enabled and none is installed, removes it when no menu is
 // enabled any more. Gives the code of a failing SetWindowsHookExA, for the caller to report.
 std::optional<int32_t> updateShortcutHook();
@@ -24,8 +20,5 @@ void endShortcuts(RunData& rd);
 
 // At the DLL's detach: a hook left pointing into an unloaded DLL would crash the host's next message.
 void removeShortcutHook();
-
-// WindowProc's messages: no shortcut is taken while a menu loop runs, whose keys are the menu's.
-void noteMenuLoop(UINT message);
 
 }  // namespace tarnwick

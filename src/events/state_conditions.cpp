@@ -3,6 +3,7 @@
 #include "events/state_conditions.h"
 
 #include "platform/win32.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 namespace tarnwick {
@@ -71,10 +72,11 @@ bool uncheckedIcon(RunData&, ItemAt at, MenuTarget target) {
     return info && info->hbmpUnchecked != nullptr;
 }
 
-// An empty name stands for any stored menu.
+// An empty name stands for any stored menu. Open is what the menu messages say is on the screen:
+// a modeless menu stays there after its display has returned.
 bool popupIsOpen(RunData& rd, const std::string& name) {
     for (const StoredMenu& stored : *rd.storedMenus) {
-        if ((name.empty() || namesEqual(stored.name, name)) && stored.popupOpen) {
+        if ((name.empty() || namesEqual(stored.name, name)) && menuIsShown(stored.menu)) {
             return true;
         }
     }

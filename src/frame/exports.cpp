@@ -5,6 +5,7 @@
 #include "frame/registry.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
+#include "store/menus_on_screen.h"
 #include "store/store.h"
 #if TARNWICK_EXTRAS
 #include "events/shortcut_hook.h"
@@ -68,7 +69,7 @@ void createObject(RunData& rd) {
     rd.errorText = nullptr;
     rd.nextMenuSerial = 1;
     rd.gdiObjects = gdiObjects.release();
-    rd.popupDisplay = nullptr;
+    rd.unused = 0;
     setEventTarget(&rd);
 }
 
@@ -77,7 +78,8 @@ void destroyObject(RunData& rd) {
     endShortcuts(rd);  // first: the hook must find none of the menus about to go
 #endif
     releaseStore(rd);
-    releaseGdiObjectsAtEnd(rd);  // after the object's own menus are destroyed
+    handOverPendingDestructions(rd);  // what a menu on the screen shows goes with it
+    releaseGdiObjectsAtEnd(rd);       // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
     delete rd.lastPopupRCMenu;
     delete rd.lastRolloverMenu;
@@ -101,16 +103,16 @@ using namespace tarnwick;
 
 extern "C" {
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, [[maybe_unused]] LPVOID reserved) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH && !reserved) {  // FreeLibrary, not the process's end
+        stopWaitingForMenuLoop();
+    }
     if (reason == DLL_PROCESS_ATTACH) {
         try {
             buildHostTables();
         } catch (...) {
             return FALSE;
         }
-#if TARNWICK_EXTRAS
-        serveShortcutsFor(eventTarget);
-#endif
     }
 #if TARNWICK_EXTRAS
     // Unloaded while the process goes on (FreeLibrary, reserved null): a hook left behind would call
@@ -166,10 +168,13 @@ int32_t TARNWICK_STDCALL HandleRunObject(RunData*) {
     return 1;
 }
 
+// What is on the screen is followed for every object, before the event target's events run.
 int32_t TARNWICK_STDCALL WindowProc(uint32_t, uint32_t, UINT message, WPARAM wParam, LPARAM lParam) {
-#if TARNWICK_EXTRAS
-    noteMenuLoop(message);
-#endif
+    try {
+        followMenuMessage(message, wParam, lParam);
+    } catch (...) {
+        // Out of memory while noting a shown menu: the message is not followed.
+    }
     routeMenuMessage(message, wParam, lParam);
     return 0;
 }

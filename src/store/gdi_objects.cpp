@@ -286,6 +286,25 @@ BOOL destroyMenuReleasingUnshown(RunData& rd, HMENU menu) noexcept {
     return destroyed;
 }
 
+void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept {
+    if (!from.gdiObjects || !to.gdiObjects) {
+        return;
+    }
+    const std::vector<HGDIOBJ> shown = shownByMenu(menu);
+    try {
+        for (HGDIOBJ handle : shown) {
+            const auto listed = std::find_if(from.gdiObjects->begin(), from.gdiObjects->end(),
+                                             [handle](const GdiObject& object) { return object.handle == handle; });
+            if (listed != from.gdiObjects->end()) {
+                to.gdiObjects->push_back(std::move(*listed));
+                from.gdiObjects->erase(listed);
+            }
+        }
+    } catch (...) {
+        // Out of memory: what is left stays with the ending object, which keeps what still shows.
+    }
+}
+
 void releaseGdiObjectsAtEnd(RunData& rd) {
     const ThreadErrorKeeper keeper;
     GdiObjects* objects = rd.gdiObjects;

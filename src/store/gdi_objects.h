@@ -91,6 +91,10 @@ void releaseUnshown(RunData& rd) noexcept;
 // menu and the menus below it showed (by a deletion, or by the window that let go of it).
 BOOL destroyMenuReleasingUnshown(RunData& rd, HMENU menu) noexcept;
 
+// Moves from `from`'s list to `to`'s the objects that the menu and the menus below it show: an
+// object that ends hands them to the destruction of a menu that waits for its menu loop.
+void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept;
+
 // The object's end, after its own menus were destroyed: releases every listed object that no
 // surviving menu it was given to still shows (as its background, an item's bitmap or check-mark
 // bitmap, in the menu or any menu below it), then the list. Those still shown stay allocated.

@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include "store/errors.h"
+#include "store/menus_on_screen.h"
 
 #include <algorithm>
 #include <utility>
@@ -95,11 +96,14 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
 }
 
 void purgeStore(RunData& rd) {
-    std::erase_if(*rd.storedMenus, [](const StoredMenu& stored) { return !stillAMenu(stored.menu); });
+    std::erase_if(*rd.storedMenus, [](const StoredMenu& stored) {
+        return !stillAMenu(stored.menu) || destructionPending(stored.menu);
+    });
 }
 
 void purgeSubmenus(StoredMenu& stored) {
-    std::erase_if(stored.submenus, [](const SubmenuEntry& entry) { return !stillAMenu(entry.menu); });
+    std::erase_if(stored.submenus,
+                  [](const SubmenuEntry& entry) { return !stillAMenu(entry.menu) || destructionPending(entry.menu); });
 }
 
 void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {
@@ -136,7 +140,11 @@ void forgetOwnedMenu(RunData& rd, HMENU menu) {
 
 void releaseStore(RunData& rd) {
     for (const StoredMenu& owned : *rd.ownedMenus) {
-        DestroyMenu(owned.menu);
+        try {
+            destroyOwnedMenu(rd, owned.menu);
+        } catch (...) {
+            // Out of memory while noting a shown menu: it stays alive rather than destroyed under the user.
+        }
     }
     delete rd.storedMenus;
     delete rd.ownedMenus;

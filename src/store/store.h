@@ -76,11 +76,12 @@ ItemAddress addressItem(int32_t item,
                         int32_t positionMethod,
                         PositionMethodRule rule = PositionMethodRule::OneMeansPosition);
 
-// Store purge: removes from storedMenus every record whose menu fails IsMenu; the others keep
-// their order. ownedMenus is left alone.
+// Store purge: removes from storedMenus every record whose menu fails IsMenu or waits for its
+// destruction (store/menus_on_screen.h); the others keep their order. ownedMenus is left alone.
 void purgeStore(RunData& rd);
 
-// Submenu table purge: removes from the record's submenus every entry whose menu fails IsMenu.
+// Submenu table purge: removes from the record's submenus every entry whose menu fails IsMenu or
+// waits for its destruction.
 void purgeSubmenus(StoredMenu& stored);
 
 // Appends the record of a menu the object created (Create Popup Menu, Create Menu Bar) to storedMenus, and an equal
@@ -104,7 +105,8 @@ void removeStoredMenu(RunData& rd, uint32_t serial);
 void forgetOwnedMenu(RunData& rd, HMENU menu);
 
 // The object's end: destroys the menu of every ownedMenus entry, first to last (a handle that is
-// already gone fails harmlessly and is not reported), then frees both sequences with their
+// already gone fails harmlessly and is not reported; a bar the window shows is taken off it first,
+// and a menu on the screen is destroyed when its menu loop ends), then frees both sequences with their
 // records and names, and the icon bank's sequence (its bitmaps may still show in menus that
 // outlive the object, so they are not destroyed).
 void releaseStore(RunData& rd);

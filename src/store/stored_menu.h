@@ -28,7 +28,6 @@ struct StoredMenu {
     uint32_t serial = 0;
     bool isPopup = false;
     bool hasExclusionRect = false;
-    bool popupOpen = false;
 };
 
 }  // namespace tarnwick

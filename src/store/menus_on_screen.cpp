@@ -1,0 +1,295 @@
+#include "store/menus_on_screen.h"
+
+#include "contract/host_services.h"
+#include "store/gdi_objects.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace tarnwick {
+namespace {
+
+// A destruction that waits for the menu loop to end.
+struct PendingDestruction {
+    RunData* owner;             // whose list holds what the menus show (endedObjects() once it ended)
+    HMENU menu;                 // destroyed with DestroyMenu, or the window menu that is reverted
+    HWND window;                // the main window
+    bool revert;                // GetSystemMenu(window, TRUE) rather than DestroyMenu
+    std::vector<HMENU> doomed;  // the menu and every menu below it when it was asked for
+};
+
+// What the messages say is on the screen, for the host's one thread. The host's record has no room
+// for it, and one menu loop serves every object alike.
+struct Screen {
+    std::vector<HMENU> shown;      // popups opened (WM_INITMENUPOPUP) and not closed since
+    std::vector<HMENU> activated;  // menus a menu loop started with (WM_INITMENU): the bar in its loop
+    int loops = 0;                 // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
+    std::vector<HMENU> displayed;  // the menus of the Display Popup Menu calls inside TrackPopupMenuEx
+    std::vector<PendingDestruction> pending;
+    UINT_PTR timer = 0;
+};
+
+Screen& screen() {
+    static Screen state;
+    return state;
+}
+
+// The brushes and bitmaps of ended objects that menus still waiting for their destruction show;
+// only its list and its empty icon bank are used.
+RunData& endedObjects() {
+    static GdiObjects objects;
+    static IconBank noBank;
+    static RunData record = [] {
+        RunData rd{};
+        rd.gdiObjects = &objects;
+        rd.iconBank = &noBank;
+        return rd;
+    }();
+    return record;
+}
+
+bool contains(const std::vector<HMENU>& menus, HMENU menu) {
+    return std::find(menus.begin(), menus.end(), menu) != menus.end();
+}
+
+bool anythingOnScreen() {
+    const Screen& s = screen();
+    return !s.shown.empty() || !s.activated.empty() || !s.displayed.empty();
+}
+
+// The menu and every menu below it, each once.
+std::vector<HMENU> menuTree(HMENU menu) {
+    const ThreadErrorKeeper keeper;
+    std::vector<HMENU> tree{menu};
+    for (size_t next = 0; next < tree.size(); ++next) {
+        const int count = GetMenuItemCount(tree[next]);
+        for (int position = 0; position < count; ++position) {
+            const HMENU submenu = GetSubMenu(tree[next], position);
+            if (submenu && !contains(tree, submenu)) {
+                tree.push_back(submenu);
+            }
+        }
+    }
+    return tree;
+}
+
+bool holdsMenuOnScreen(HMENU menu) {
+    if (!anythingOnScreen()) {
+        return false;
+    }
+    const Screen& s = screen();
+    const std::vector<HMENU> tree = menuTree(menu);
+    return std::any_of(tree.begin(), tree.end(), [&s](HMENU m) {
+        return contains(s.shown, m) || contains(s.activated, m) || contains(s.displayed, m);
+    });
+}
+
+bool menuLoopOver() {
+    const Screen& s = screen();
+    return s.loops == 0 && !anythingOnScreen();
+}
+
+void destroyNow(PendingDestruction& destruction) {
+    const ThreadErrorKeeper keeper;
+    RunData& owner = destruction.owner ? *destruction.owner : endedObjects();
+    if (destruction.revert) {
+        GetSystemMenu(destruction.window, TRUE);
+        releaseUnshown(owner);
+        return;
+    }
+    destroyMenuReleasingUnshown(owner, destruction.menu);
+}
+
+// Makes the destructions that waited, once nothing is shown and no menu loop runs.
+void destroyWhenLoopOver() {
+    Screen& s = screen();
+    if (!menuLoopOver() || s.pending.empty()) {
+        return;
+    }
+    std::vector<PendingDestruction> due = std::move(s.pending);
+    s.pending.clear();
+    for (PendingDestruction& destruction : due) {
+        destroyNow(destruction);
+    }
+}
+
+void CALLBACK onBackInMessageLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    screen().timer = 0;
+    destroyWhenLoopOver();  // a menu loop that started meanwhile ends with another wait
+}
+
+// The loop's last message comes from inside the menu code, which may still use the menu: the
+// destruction waits until the host's message loop dispatches again (a thread timer).
+void destroyBackInMessageLoop() {
+    Screen& s = screen();
+    if (s.pending.empty() || !menuLoopOver() || s.timer) {
+        return;
+    }
+    const ThreadErrorKeeper keeper;
+    s.timer = SetTimer(nullptr, 0, 0, onBackInMessageLoop);
+}
+
+void closeEverything() {
+    Screen& s = screen();
+    s.shown.clear();
+    s.activated.clear();
+}
+
+// Takes the menu (and what is below it) out of the store's sight and closes the shown menu.
+void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert) {
+    Screen& s = screen();
+    s.pending.push_back(PendingDestruction{&rd, menu, window, revert, menuTree(menu)});
+    const ThreadErrorKeeper keeper;
+    EndMenu();  // the menu leaves the screen as it leaves the store
+}
+
+}  // namespace
+
+void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    Screen& s = screen();
+    const auto menu = reinterpret_cast<HMENU>(wParam);
+    switch (message) {
+        case WM_INITMENU:
+            s.activated.push_back(menu);
+            break;
+        case WM_INITMENUPOPUP:
+            s.shown.push_back(menu);
+            break;
+        case WM_UNINITMENUPOPUP:
+            if (const auto it = std::find(s.shown.begin(), s.shown.end(), menu); it != s.shown.end()) {
+                s.shown.erase(it);
+            }
+            break;
+        case WM_MENUSELECT:
+            // A menu loop inside another one (TPM_RECURSE) closes only its own menus.
+            if (HIWORD(wParam) == 0xFFFF && lParam == 0 && s.loops <= 1) {
+                closeEverything();
+            }
+            break;
+        case WM_ENTERMENULOOP:
+            ++s.loops;
+            break;
+        case WM_EXITMENULOOP:
+            s.loops = std::max(0, s.loops - 1);
+            if (s.loops == 0) {
+                closeEverything();
+            }
+            break;
+        default:
+            return;
+    }
+    destroyBackInMessageLoop();
+}
+
+bool menuLoopRuns() {
+    return !menuLoopOver();
+}
+
+bool menuIsShown(HMENU menu) {
+    return menu && contains(screen().shown, menu);
+}
+
+bool destructionPending(HMENU menu) {
+    const Screen& s = screen();
+    return std::any_of(s.pending.begin(), s.pending.end(),
+                       [menu](const PendingDestruction& p) { return contains(p.doomed, menu); });
+}
+
+PopupDisplay::PopupDisplay(HMENU menu) : menu_(menu) {
+    screen().displayed.push_back(menu);
+}
+
+PopupDisplay::~PopupDisplay() {
+    std::vector<HMENU>& displayed = screen().displayed;
+    if (const auto it = std::find(displayed.rbegin(), displayed.rend(), menu_); it != displayed.rend()) {
+        displayed.erase(std::next(it).base());
+    }
+    destroyWhenLoopOver();
+}
+
+BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
+    if (destructionPending(menu)) {
+        return TRUE;
+    }
+    if (holdsMenuOnScreen(menu)) {
+        destroyAfterLoop(rd, menu, mainWindow(rd), false);
+        return TRUE;
+    }
+    return destroyMenuReleasingUnshown(rd, menu);
+}
+
+BOOL destroyOwnedMenu(RunData& rd, HMENU menu) {
+    const HWND window = mainWindow(rd);
+    bool onWindow = false;
+    {
+        const ThreadErrorKeeper keeper;
+        onWindow = menu && GetMenu(window) == menu;
+    }
+    if (onWindow && !destructionPending(menu) && !SetMenu(window, nullptr)) {
+        return FALSE;
+    }
+    return destroyStoredMenu(rd, menu);
+}
+
+BOOL deleteItemOffScreen(RunData& rd, HMENU menu, ItemAddress at) {
+    if (!anythingOnScreen()) {
+        return DeleteMenu(menu, at.item, at.flag());
+    }
+    HMENU submenu = nullptr;
+    {
+        const ThreadErrorKeeper keeper;
+        if (const auto item = itemInfo(menu, at, MIIM_SUBMENU)) {
+            submenu = item->hSubMenu;
+        }
+    }
+    if (!submenu || !holdsMenuOnScreen(submenu)) {
+        return DeleteMenu(menu, at.item, at.flag());
+    }
+    if (!RemoveMenu(menu, at.item, at.flag())) {
+        return FALSE;
+    }
+    destroyAfterLoop(rd, submenu, mainWindow(rd), false);
+    return TRUE;
+}
+
+void revertWindowMenuOffScreen(RunData& rd, HWND window) {
+    if (anythingOnScreen()) {
+        HMENU current = nullptr;
+        {
+            const ThreadErrorKeeper keeper;
+            current = GetSystemMenu(window, FALSE);  // the copy that reverting destroys
+        }
+        if (current && destructionPending(current)) {
+            return;
+        }
+        if (current && holdsMenuOnScreen(current)) {
+            destroyAfterLoop(rd, current, window, true);
+            return;
+        }
+    }
+    GetSystemMenu(window, TRUE);
+}
+
+void handOverPendingDestructions(RunData& rd) {
+    for (PendingDestruction& destruction : screen().pending) {
+        if (destruction.owner == &rd) {
+            destruction.owner = &endedObjects();
+            if (!destruction.revert) {
+                handOverShown(rd, endedObjects(), destruction.menu);
+            }
+        }
+    }
+}
+
+void stopWaitingForMenuLoop() {
+    Screen& s = screen();
+    if (s.timer) {
+        KillTimer(nullptr, s.timer);
+        s.timer = 0;
+    }
+}
+
+}  // namespace tarnwick

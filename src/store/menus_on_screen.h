@@ -1,0 +1,74 @@
+// The menus on the screen, as the main window's menu messages tell them, and the destruction of
+// menus that waits while one is shown.
+//
+// Windows keeps drawing and tracking a shown menu until its menu loop ends: destroying it, or a
+// menu above it, meanwhile pulls the handle from under a menu window that still draws it (under
+// Wine an assertion ends the process). A menu is shown by Display Popup Menu (on Windows a
+// modeless one stays on the screen after TrackPopupMenuEx has returned) or by the window's own
+// menu loop (its menu bar, its window menu), so what is shown is followed from the messages that
+// open and close menus, for every object of the process alike: they all share the host's one
+// thread and its one menu loop. A destruction asked for while the menu is shown takes the menu
+// out of the store (and the item that opens it out of its menu) at once, closes the menu with
+// EndMenu and destroys the handle once the menu loop has ended, back in the host's message loop.
+#pragma once
+
+#include "contract/run_data.h"
+#include "platform/win32.h"
+
+namespace tarnwick {
+
+// Follows the messages that open and close menus (WM_INITMENU, WM_INITMENUPOPUP,
+// WM_UNINITMENUPOPUP, the closing WM_MENUSELECT, WM_ENTERMENULOOP, WM_EXITMENULOOP), whatever
+// object they concern; the others pass. Called for every message before any event it triggers.
+void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+// Whether the menu is shown now, as a popup (a popup menu, a submenu, a bar's drop-down menu).
+bool menuIsShown(HMENU menu);
+
+// Whether a menu loop runs: a menu is shown, or the window's menu loop has not ended.
+bool menuLoopRuns();
+
+// Whether the menu will be destroyed once the menu loop ends: the store takes it as gone already.
+bool destructionPending(HMENU menu);
+
+// Marks Display Popup Menu inside TrackPopupMenuEx. Its menu counts as shown for the destructions
+// whatever messages come meanwhile (the host may forward made-up ones); when the last display
+// returns and no menu is shown, the destructions that waited for it are made at once.
+class PopupDisplay {
+  public:
+    explicit PopupDisplay(HMENU menu);
+    ~PopupDisplay();
+    PopupDisplay(const PopupDisplay&) = delete;
+    PopupDisplay& operator=(const PopupDisplay&) = delete;
+
+  private:
+    HMENU menu_;
+};
+
+// DestroyMenu for the actions that delete stored menus, with its result. While the menu, or a
+// menu below it, is shown, the menu is closed and destroyed once the menu loop has ended; the
+// answer is then TRUE. Either way the brushes and bitmaps that only the destroyed menus showed are
+// released with it.
+BOOL destroyStoredMenu(RunData& rd, HMENU menu);
+
+// The same for a menu the object created, which the window may show as its menu bar: the bar is
+// taken off the window first (SetMenu with no menu, judged by its result), so that the window
+// never keeps a destroyed bar.
+BOOL destroyOwnedMenu(RunData& rd, HMENU menu);
+
+// DeleteMenu for Delete Item, with its result. When the item opens a submenu that is shown (or
+// holds one that is), the item is removed (RemoveMenu) and its submenu destroyed as above.
+BOOL deleteItemOffScreen(RunData& rd, HMENU menu, ItemAddress at);
+
+// GetSystemMenu(window, TRUE) for Revert Window Menu: while the window menu is shown it is closed
+// and reverted once the menu loop has ended.
+void revertWindowMenuOffScreen(RunData& rd, HWND window);
+
+// The object's end, after its own menus were destroyed or left waiting: the destructions that wait
+// for the menu loop keep what their menus show, and release it when they are made.
+void handOverPendingDestructions(RunData& rd);
+
+// The library's unloading: no timer of its own may fire afterwards.
+void stopWaitingForMenuLoop();
+
+}  // namespace tarnwick
