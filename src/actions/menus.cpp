@@ -44,8 +44,8 @@ std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, BOOL
         if (!stillAMenu(record.menu)) {
             continue;
         }
-        if (auto failure = failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE,
-                                             [&] { return destroy(rd, record.menu); })) {
+        if (auto failure =
+                failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroy(rd, record.menu); })) {
             return failure;
         }
     }

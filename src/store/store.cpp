@@ -96,9 +96,8 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
 }
 
 void purgeStore(RunData& rd) {
-    std::erase_if(*rd.storedMenus, [](const StoredMenu& stored) {
-        return !stillAMenu(stored.menu) || destructionPending(stored.menu);
-    });
+    std::erase_if(*rd.storedMenus,
+                  [](const StoredMenu& stored) { return !stillAMenu(stored.menu) || destructionPending(stored.menu); });
 }
 
 void purgeSubmenus(StoredMenu& stored) {
