@@ -153,6 +153,12 @@ int run(int argc, char** argv) {
     const std::vector<Row> lookups = times.measure("lookups", [&] { return lookupFigures(host, settings); });
     const std::vector<Row> bars = times.measure("Load Menu Bar", [&] { return loadMenuBarFigures(host, settings); });
     const std::vector<Row> messages = times.measure("WindowProc", [&] { return windowProcFigure(host, settings); });
+#if TARNWICK_EXTRAS
+    const std::vector<Row> outlines =
+        times.measure("Build Menu from Outline", [&] { return outlineFigures(host, settings); });
+#else
+    const std::vector<Row> outlines;
+#endif
     const std::vector<MemoryFigure> memory = times.measure("memory", [&] { return memoryFigures(host, settings); });
 
     std::printf(
@@ -161,7 +167,7 @@ int run(int argc, char** argv) {
     std::printf(
         "| figure | rounds | through the object | baseline in the same process | ratio | the object on a plain host "
         "| ratio |\n|---|---|---|---|---|---|---|\n");
-    for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &messages}) {
+    for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &messages, &outlines}) {
         for (const Row& row : *group) {
             printRow(row);
         }

@@ -20,7 +20,7 @@ struct ExpectedAce {
     std::vector<ExpectedParam> params;
 };
 
-inline const std::vector<ExpectedAce> kFixedConditions = {
+inline const std::vector<ExpectedAce> kExpectedConditions = {
     {0, 26000, "On Error", 0x0, "%o: On Error %0", {{22, "Error Code (Use -1 for Any Error)"}}},
     {1,
      26001,
@@ -104,9 +104,18 @@ inline const std::vector<ExpectedAce> kFixedConditions = {
      0x0,
      "%o: On Item %0 Rolled Over in Menu %1",
      {{22, "Item Identifier (Use -1 for Any ID)"}, {45, "Menu Name (Leave Blank for Any Menu)"}}},
+#if TARNWICK_EXTRAS
+    // Tarnwick with extras: its rows follow the fixed vocabulary.
+    {18,
+     26018,
+     "On Menu Opening",
+     0x0,
+     "%o: On Menu %0 (Submenu %1) Opening",
+     {{45, "Menu Name (Leave Blank for Any Menu)"}, {45, "Submenu Name (Leave Blank for Any)"}}},
+#endif
 };
 
-inline const std::vector<ExpectedAce> kFixedActions = {
+inline const std::vector<ExpectedAce> kExpectedActions = {
     {0, 25000, "Create Popup Menu", 0x0, "Create Popup Menu %0", {{45, "Name of New Menu"}}},
     {1, 25001, "Create Menu Bar", 0x0, "Create Menu Bar %0", {{45, "Name of New Menu"}}},
     {2, 25002, "Load Menu Bar", 0x0, "Create Menu %0 From the Application's Menu Bar", {{45, "Name of New Menu"}}},
@@ -393,9 +402,24 @@ inline const std::vector<ExpectedAce> kFixedActions = {
       {45, "Submenu of Menu"},
       {45, "Full Path to Bitmap File to use as Pattern"},
       {22, "Apply to Submenus? (0=No, 1=Yes)"}}},
+#if TARNWICK_EXTRAS
+    // Tarnwick with extras: its rows follow the fixed vocabulary.
+    {38,
+     25038,
+     "Build Menu from Outline",
+     0x0,
+     "Build Menu %0 (Kind %1) from the Outline %2",
+     {{45, "Name of New Menu"}, {22, "Kind (0=Popup Menu, 1=Menu Bar)"}, {45, "Outline"}}},
+    {39,
+     25039,
+     "Apply Menu State",
+     0x0,
+     "Apply the States of the Outline %1 to Menu %0",
+     {{45, "Menu Name"}, {45, "Outline"}}},
+#endif
 };
 
-inline const std::vector<ExpectedAce> kFixedExpressions = {
+inline const std::vector<ExpectedAce> kExpectedExpressions = {
     {0, 27000, "Error Number", 0x0, "LastError(", {}},
     {1, 27001, "Error String", 0x1, "LastError$(", {}},
     {2, 27002, "Default Item", 0x0, "DefaultItem(", {{3, "Menu Name"}, {3, "Submenu of Menu"}, {1, "Position Method"}}},
@@ -516,50 +540,14 @@ inline const std::vector<ExpectedAce> kFixedExpressions = {
     {52, 27052, "Last Rolled-Over Item", 0x0, "LastRolloverItem(", {}},
     {53, 27053, "Menu of Rolled-Over Item", 0x1, "LastRolloverMenu(", {}},
     {54, 27054, "Last Right-Clicked Menu", 0x1, "LastPopupRCMenu(", {}},
-};
-
-// The rows of Tarnwick with extras, after the fixed vocabulary.
-inline const std::vector<ExpectedAce> kExtraConditions = {
-    {18,
-     26018,
-     "On Menu Opening",
-     0x0,
-     "%o: On Menu %0 (Submenu %1) Opening",
-     {{45, "Menu Name (Leave Blank for Any Menu)"}, {45, "Submenu Name (Leave Blank for Any)"}}},
-};
-
-inline const std::vector<ExpectedAce> kExtraActions = {
-    {38,
-     25038,
-     "Build Menu from Outline",
-     0x0,
-     "Build Menu %0 (Kind %1) from the Outline %2",
-     {{45, "Name of New Menu"}, {22, "Kind (0=Popup Menu, 1=Menu Bar)"}, {45, "Outline"}}},
-    {39,
-     25039,
-     "Apply Menu State",
-     0x0,
-     "Apply the States of the Outline %1 to Menu %0",
-     {{45, "Menu Name"}, {45, "Outline"}}},
-};
-
-inline const std::vector<ExpectedAce> kExtraExpressions = {
+#if TARNWICK_EXTRAS
+    // Tarnwick with extras: its rows follow the fixed vocabulary.
     {55, 27055, "Outline Error", 0x1, "OutlineError$(", {}},
     {56, 27056, "Menu Outline", 0x1, "MenuOutline$(", {{3, "Menu Name"}, {3, "Submenu of Menu"}}},
     {57, 27057, "Last Opened Menu", 0x1, "LastOpenedMenu$(", {}},
     {58, 27058, "Last Opened Submenu", 0x1, "LastOpenedSubmenu$(", {}},
+#endif
 };
 
-// The vocabulary of the DLL the tests are built for.
-inline std::vector<ExpectedAce> withExtrasOfThisBuild(std::vector<ExpectedAce> fixed,
-                                                      const std::vector<ExpectedAce>& extras) {
-    if (TARNWICK_EXTRAS) {
-        fixed.insert(fixed.end(), extras.begin(), extras.end());
-    }
-    return fixed;
-}
-
-inline const std::vector<ExpectedAce> kExpectedConditions = withExtrasOfThisBuild(kFixedConditions, kExtraConditions);
-inline const std::vector<ExpectedAce> kExpectedActions = withExtrasOfThisBuild(kFixedActions, kExtraActions);
-inline const std::vector<ExpectedAce> kExpectedExpressions =
-    withExtrasOfThisBuild(kFixedExpressions, kExtraExpressions);
+// The fixed vocabulary's count of conditions, which Tarnwick with extras keeps at their indices.
+constexpr int kFixedConditionCount = 18;
