@@ -555,16 +555,17 @@ TEST_F(AppMenusTest, NoDestroyedBarStaysOnTheWindow) {
         const char* row;
         std::function<void(HostedObject&)> destroy;
         bool refused;
+        DWORD refusedWith;  // the code the refused SetMenu leaves
         std::vector<int32_t> reports;
     };
+    const auto deleteAll = [](HostedObject& obj) { obj.act("Delete All Menus", 0); };
     const std::vector<Case> cases = {
-        {"the object's end", [](HostedObject& obj) { obj.destroy(); }, false, {}},
-        {"Delete All Menus, 0", [](HostedObject& obj) { obj.act("Delete All Menus", 0); }, false, {}},
-        {"the object's end, SetMenu refused", [](HostedObject& obj) { obj.destroy(); }, true, {}},
-        {"Delete All Menus, 0, SetMenu refused",
-         [](HostedObject& obj) { obj.act("Delete All Menus", 0); },
-         true,
-         {ERROR_ACCESS_DENIED}},
+        {"the object's end", [](HostedObject& obj) { obj.destroy(); }, false, 0, {}},
+        {"Delete All Menus, 0", deleteAll, false, 0, {}},
+        {"the object's end, SetMenu refused", [](HostedObject& obj) { obj.destroy(); }, true, ERROR_ACCESS_DENIED, {}},
+        {"Delete All Menus, 0, SetMenu refused", deleteAll, true, ERROR_ACCESS_DENIED, {ERROR_ACCESS_DENIED}},
+        // As Assign Menu Bar reports it: the code Windows gives for a window it refuses.
+        {"Delete All Menus, 0, SetMenu refused leaving no code", deleteAll, true, 0, {ERROR_INVALID_WINDOW_HANDLE}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -574,7 +575,7 @@ TEST_F(AppMenusTest, NoDestroyedBarStaysOnTheWindow) {
         obj.act("Assign Menu Bar", "Bar", 0);
         obj.clearTriggers();
         if (c.refused) {
-            spy.failCall("SetMenu", 1, FALSE, ERROR_ACCESS_DENIED);
+            spy.failCall("SetMenu", 1, FALSE, c.refusedWith);
         }
         c.destroy(obj);
         if (obj.alive()) {

@@ -259,9 +259,9 @@ const Site kSites[] = {
      .gives = Gives::Real},
     {.action = "Assign Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
      .gives = Gives::One},
-    // A refused SetMenu that leaves no error is no success either.
+    // A refused SetMenu that leaves no error is no success either: it reports what Windows gives.
     {.action = "Assign Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_INVALID_WINDOW_HANDLE},
     // The window takes the bar all the same, but the old one is not disposed of and nothing is purged.
     {.action = "Assign Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kChange,
      .gives = Gives::Real},
@@ -270,7 +270,7 @@ const Site kSites[] = {
     {.action = "Remove Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
      .gives = Gives::One},
     {.action = "Remove Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_INVALID_WINDOW_HANDLE},
     {.action = "Remove Menu Bar", .call = "SetMenu", .judged = T, .made = "GetMenu SetMenu", .leaves = kChange,
      .gives = Gives::Real},
     {.action = "Add to Bank", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing},

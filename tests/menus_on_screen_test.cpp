@@ -38,7 +38,8 @@ bool shown(HMENU menu) {
 enum class Shown { Popup, MenuBar };
 
 // The stored menu "M" and its two named submenus, one inside the other: "Sub1" opened by item 2
-// of M, "Sub2" opened by item 4 of Sub1. Sub2's item 5 shows a bitmap the object loaded.
+// of M, "Sub2" opened by item 4 of Sub1. Sub2's item 5 shows a bitmap the object loaded, and Sub2
+// a background brush the object made (the window menu M, when it is that, shows the brush).
 struct Menus {
     HMENU root = nullptr;
     HMENU sub1 = nullptr;
@@ -57,7 +58,12 @@ enum class Path {
     RemoveTheApplicationsBar,
     ObjectEnd,
     RevertWindowMenu,  // M is the window menu, shown as a popup or by ALT+SPACE
+    RevertThenObjectEnd,
 };
+
+bool revertsWindowMenu(Path path) {
+    return path == Path::RevertWindowMenu || path == Path::RevertThenObjectEnd;
+}
 
 struct Row {
     const char* name;
@@ -81,9 +87,10 @@ class DestroyWhileShownTest : public HostTest, public ::testing::WithParamInterf
     // object, or the application's own bar taken into the store by Load Menu Bar).
     Menus build(host::HostedObject& obj, const Row& row) {
         Menus m;
-        if (row.path == Path::RevertWindowMenu) {
+        if (revertsWindowMenu(row.path)) {
             obj.act("Load Window Menu", "M");
             m.root = GetSystemMenu(host.window(), FALSE);
+            obj.act("Solid Color", "M", "", 0x123456, 0);
             return m;
         }
         const bool applicationsBar =
@@ -106,6 +113,7 @@ class DestroyWhileShownTest : public HostTest, public ::testing::WithParamInterf
         m.sub2 = lastMade(spy);
         obj.act("Add Item", 5, "Five", "M", "Sub2", -1, 1, "");
         obj.act("From Bitmap/Bank", files.bmp("five.bmp", 13, 13, 0x00FF00, 0x00FF00), 5, 0, "M", "Sub2", 0);
+        obj.act("Solid Color", "M", "Sub2", 0x123456, 0);
         obj.act("Create Menu Bar", "Other");
         return m;
     }
@@ -114,7 +122,7 @@ class DestroyWhileShownTest : public HostTest, public ::testing::WithParamInterf
     // submenu is highlighted.
     static std::vector<MenuDriver::Step> opening(const Row& row) {
         std::vector<MenuDriver::Step> steps;
-        if (row.path == Path::RevertWindowMenu) {
+        if (revertsWindowMenu(row.path)) {
             steps = {idle()};
             if (row.where == Shown::MenuBar) {
                 steps.push_back(altKey(' '));
@@ -168,12 +176,16 @@ class DestroyWhileShownTest : public HostTest, public ::testing::WithParamInterf
             case Path::RevertWindowMenu:
                 obj.act("Revert Window Menu");
                 break;
+            case Path::RevertThenObjectEnd:
+                obj.act("Revert Window Menu");
+                obj.destroy();
+                break;
         }
     }
 
     // The menus the path destroys: the submenu it deletes, or M and everything below it.
     static std::vector<HMENU> destroyedBy(const Row& row, const Menus& m) {
-        if (row.path == Path::RevertWindowMenu) {
+        if (revertsWindowMenu(row.path)) {
             return {m.root};
         }
         if (row.path != Path::DeleteItemOpeningIt) {
@@ -189,9 +201,10 @@ TEST_P(DestroyWhileShownTest, TheMenuClosesAndIsDestroyedAfterItsLoop) {
     const Row& row = GetParam();
     auto obj = std::make_unique<host::HostedObject>();
     const Menus m = build(*obj, row);
-    const bool windowMenu = row.path == Path::RevertWindowMenu;
+    const bool windowMenu = revertsWindowMenu(row.path);
     const std::vector<host::CallRecord> loads = spy.calls("LoadImageA");
     const uint32_t five = loads.empty() ? 0 : loads.back().result;
+    const uint32_t brush = spy.calls("CreateSolidBrush").back().result;
     const std::vector<HMENU> destroyed = destroyedBy(row, m);
     const HMENU open = windowMenu ? m.root : row.depth == 1 ? m.sub1 : m.sub2;
     obj->clearTriggers();
@@ -200,10 +213,12 @@ TEST_P(DestroyWhileShownTest, TheMenuClosesAndIsDestroyedAfterItsLoop) {
     bool openBefore = false;
     bool aliveAfterTheAction = true;
     bool storedAfterTheAction = true;
+    HMENU barInTheLoop = nullptr;
     std::vector<MenuDriver::Step> steps = opening(row);
     steps.push_back([&] {
         openBefore = shown(open);
         act(*obj, row.path, row.depth);
+        barInTheLoop = GetMenu(host.window());
         for (HMENU menu : destroyed) {
             aliveAfterTheAction = aliveAfterTheAction && IsMenu(menu);
         }
@@ -233,7 +248,17 @@ TEST_P(DestroyWhileShownTest, TheMenuClosesAndIsDestroyedAfterItsLoop) {
         EXPECT_FALSE(IsMenu(menu)) << "not destroyed once the menu loop ended";
     }
     if (row.path == Path::DeleteAllOwned || row.path == Path::ObjectEnd) {
+        if (row.where == Shown::MenuBar) {
+            EXPECT_EQ(barInTheLoop, m.root) << "the bar left the window while its menu loop ran";
+        }
         EXPECT_EQ(GetMenu(host.window()), nullptr) << "the window keeps a destroyed bar";
+    }
+    if (!obj->alive()) {
+        size_t releases = 0;
+        for (const host::CallRecord& call : spy.calls("DeleteObject")) {
+            releases += call.arg(0) == brush ? 1 : 0;
+        }
+        EXPECT_EQ(releases, 1u) << "the brush that the ended object's waiting menu showed";
     }
     if (!windowMenu) {
         size_t releases = 0;
@@ -275,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"ObjectEndBarDepth1", Path::ObjectEnd, Shown::MenuBar, 1},
                       Row{"ObjectEndBarDepth2", Path::ObjectEnd, Shown::MenuBar, 2},
                       Row{"RevertWindowMenuShownAsPopup", Path::RevertWindowMenu, Shown::Popup, 1},
-                      Row{"RevertWindowMenuOpenedByAltSpace", Path::RevertWindowMenu, Shown::MenuBar, 1}),
+                      Row{"RevertWindowMenuOpenedByAltSpace", Path::RevertWindowMenu, Shown::MenuBar, 1},
+                      Row{"RevertThenObjectEndByAltSpace", Path::RevertThenObjectEnd, Shown::MenuBar, 1}),
     rowName);
 
 // A modeless menu (Set Modality on) stays on the screen after TrackPopupMenuEx has returned on
@@ -365,6 +391,35 @@ TEST_F(ShownByMessagesTest, PopupIsOpenFollowsTheMessages) {
     EXPECT_FALSE(obj->cond("Popup is Open", ""));
     closeAll();
     EXPECT_FALSE(older->cond("Popup is Open", ""));
+}
+
+// The menu messages also come with no menu loop: TranslateAccelerator sends WM_INITMENU and
+// WM_INITMENUPOPUP when a key matches a bar item, and applications send WM_INITMENUPOPUP to refresh
+// their items. They show nothing, so a deletion is made at once.
+TEST_F(ShownByMessagesTest, MenuMessagesWithNoMenuLoopShowNothing) {
+    struct Case {
+        const char* row;
+        std::function<void()> messages;
+    };
+    const std::vector<Case> cases = {
+        {"a matched accelerator",
+         [&] {
+             send(WM_INITMENU, word(root));
+             send(WM_INITMENUPOPUP, word(root), 0);
+         }},
+        {"WM_INITMENUPOPUP the application sends", [&] { send(WM_INITMENUPOPUP, word(sub1), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        build();
+        c.messages();
+        EXPECT_FALSE(obj->cond("Popup is Open", ""));
+        obj->act("Delete Menu", "M", 0);
+        EXPECT_FALSE(IsMenu(root)) << "a deletion waits for a menu loop that never runs";
+        EXPECT_FALSE(IsMenu(sub1));
+        EXPECT_EQ(spy.count("EndMenu"), 0u);
+        EXPECT_THAT(reportedErrors(*obj), IsEmpty());
+    }
 }
 
 // A menu deleted while the messages say it is shown leaves the store at once, is closed, and is

@@ -75,20 +75,14 @@ HMENU windowMenuOrReport(RunData& rd, Get&& get) {
 
 // Attaches `newBar` (null takes the bar away) and gives the bar the window had before. Both calls
 // are judged by the thread error value; a null old bar is no failure. SetMenu is judged by its
-// result too: a refused SetMenu that leaves no error is still no success. Nothing when something
-// was reported.
+// result too (failureOfSetMenu). Nothing when something was reported.
 std::optional<HMENU> swapMenuBar(RunData& rd, HMENU newBar) {
     const HWND window = mainWindow(rd);
     HMENU oldBar = nullptr;
     if (reportIfFailed(rd, failureByThreadError([&] { oldBar = GetMenu(window); }))) {
         return std::nullopt;
     }
-    BOOL attached = FALSE;
-    std::optional<int32_t> failure = failureByThreadError([&] { attached = SetMenu(window, newBar); });
-    if (!attached && !failure) {
-        failure = static_cast<int32_t>(GetLastError());
-    }
-    if (reportIfFailed(rd, failure)) {
+    if (reportIfFailed(rd, failureOfSetMenu(window, newBar))) {
         return std::nullopt;
     }
     return oldBar;

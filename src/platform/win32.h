@@ -103,6 +103,17 @@ std::optional<int32_t> failureByThreadError(Calls&& calls) {
     return static_cast<int32_t>(error);
 }
 
+// SetMenu, judged by the thread error value and by its result: a refused SetMenu that leaves no
+// code is reported with 1400 (ERROR_INVALID_WINDOW_HANDLE), the code Windows gives for it.
+inline std::optional<int32_t> failureOfSetMenu(HWND window, HMENU menu) {
+    BOOL attached = FALSE;
+    std::optional<int32_t> failure = failureByThreadError([&] { attached = SetMenu(window, menu); });
+    if (!attached && !failure) {
+        failure = ERROR_INVALID_WINDOW_HANDLE;
+    }
+    return failure;
+}
+
 // A creation or load judged by the thread error value fails also when it gives a null handle
 // although the value stayed 0 (Wine's LoadImageA on a file that is not a bitmap): the failure is
 // then reported with the 0 that the call left, rather than a null passed on as a menu, brush or

@@ -296,6 +296,8 @@ void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept {
             const auto listed = std::find_if(from.gdiObjects->begin(), from.gdiObjects->end(),
                                              [handle](const GdiObject& object) { return object.handle == handle; });
             if (listed != from.gdiObjects->end()) {
+                // Nothing asks the waiting destruction for a colour: a solid brush is kept no longer than it shows.
+                listed->isSolidBrush = false;
                 to.gdiObjects->push_back(std::move(*listed));
                 from.gdiObjects->erase(listed);
             }

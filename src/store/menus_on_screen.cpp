@@ -17,6 +17,7 @@ struct PendingDestruction {
     HMENU menu;                 // destroyed with DestroyMenu, or the window menu that is reverted
     HWND window;                // the main window
     bool revert;                // GetSystemMenu(window, TRUE) rather than DestroyMenu
+    bool offWindow;             // the window's bar: SetMenu(window, NULL) first, if it is still there
     std::vector<HMENU> doomed;  // the menu and every menu below it when it was asked for
 };
 
@@ -94,6 +95,9 @@ bool menuLoopOver() {
 void destroyNow(PendingDestruction& destruction) {
     const ThreadErrorKeeper keeper;
     RunData& owner = destruction.owner ? *destruction.owner : endedObjects();
+    if (destruction.offWindow && GetMenu(destruction.window) == destruction.menu) {
+        SetMenu(destruction.window, nullptr);  // the window keeps no destroyed bar
+    }
     if (destruction.revert) {
         GetSystemMenu(destruction.window, TRUE);
         releaseUnshown(owner);
@@ -139,9 +143,9 @@ void closeEverything() {
 }
 
 // Takes the menu (and what is below it) out of the store's sight and closes the shown menu.
-void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert) {
+void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert, bool offWindow = false) {
     Screen& s = screen();
-    s.pending.push_back(PendingDestruction{&rd, menu, window, revert, menuTree(menu)});
+    s.pending.push_back(PendingDestruction{&rd, menu, window, revert, offWindow, menuTree(menu)});
     const ThreadErrorKeeper keeper;
     EndMenu();  // the menu leaves the screen as it leaves the store
 }
@@ -151,12 +155,18 @@ void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert) {
 void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     Screen& s = screen();
     const auto menu = reinterpret_cast<HMENU>(wParam);
+    // TranslateAccelerator and the application send these with no menu loop: nothing is shown then.
+    const bool inMenuLoop = s.loops > 0 || !s.displayed.empty();
     switch (message) {
         case WM_INITMENU:
-            s.activated.push_back(menu);
+            if (inMenuLoop) {
+                s.activated.push_back(menu);
+            }
             break;
         case WM_INITMENUPOPUP:
-            s.shown.push_back(menu);
+            if (inMenuLoop) {
+                s.shown.push_back(menu);
+            }
             break;
         case WM_UNINITMENUPOPUP:
             if (const auto it = std::find(s.shown.begin(), s.shown.end(), menu); it != s.shown.end()) {
@@ -228,7 +238,15 @@ BOOL destroyOwnedMenu(RunData& rd, HMENU menu) {
         const ThreadErrorKeeper keeper;
         onWindow = menu && GetMenu(window) == menu;
     }
-    if (onWindow && !destructionPending(menu) && !SetMenu(window, nullptr)) {
+    if (!onWindow || destructionPending(menu)) {
+        return destroyStoredMenu(rd, menu);
+    }
+    if (holdsMenuOnScreen(menu)) {
+        destroyAfterLoop(rd, menu, window, false, true);  // the bar's loop still uses it
+        return TRUE;
+    }
+    if (const std::optional<int32_t> failure = failureOfSetMenu(window, nullptr)) {
+        SetLastError(static_cast<DWORD>(*failure));  // the caller judges the result by the thread error value
         return FALSE;
     }
     return destroyStoredMenu(rd, menu);
@@ -277,9 +295,7 @@ void handOverPendingDestructions(RunData& rd) {
     for (PendingDestruction& destruction : screen().pending) {
         if (destruction.owner == &rd) {
             destruction.owner = &endedObjects();
-            if (!destruction.revert) {
-                handOverShown(rd, endedObjects(), destruction.menu);
-            }
+            handOverShown(rd, endedObjects(), destruction.menu);  // the window menu too, before its revert
         }
     }
 }
@@ -290,6 +306,7 @@ void stopWaitingForMenuLoop() {
         KillTimer(nullptr, s.timer);
         s.timer = 0;
     }
+    destroyWhenLoopOver();  // no later message loop turn would make them
 }
 
 }  // namespace tarnwick

@@ -52,8 +52,9 @@ class PopupDisplay {
 BOOL destroyStoredMenu(RunData& rd, HMENU menu);
 
 // The same for a menu the object created, which the window may show as its menu bar: the bar is
-// taken off the window first (SetMenu with no menu, judged by its result), so that the window
-// never keeps a destroyed bar.
+// taken off the window first (failureOfSetMenu, whose code is left as the thread error value), so
+// that the window never keeps a destroyed bar. While its menu loop runs, both wait: the bar leaves
+// the window (if it is still there) right before its destruction.
 BOOL destroyOwnedMenu(RunData& rd, HMENU menu);
 
 // DeleteMenu for Delete Item, with its result. When the item opens a submenu that is shown (or
@@ -68,7 +69,8 @@ void revertWindowMenuOffScreen(RunData& rd, HWND window);
 // for the menu loop keep what their menus show, and release it when they are made.
 void handOverPendingDestructions(RunData& rd);
 
-// The library's unloading: no timer of its own may fire afterwards.
+// The library's unloading: no timer of its own may fire afterwards, and the destructions that only
+// waited for it are made at once (those that wait for a running menu loop stay).
 void stopWaitingForMenuLoop();
 
 }  // namespace tarnwick
