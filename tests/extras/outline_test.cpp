@@ -269,23 +269,46 @@ TEST_F(OutlineTest, RandomMenusRoundTripThroughTheirOutline) {
     }
 }
 
+// Each row builds its menu, applies an outline to it and reads the menu back whole.
 TEST_F(OutlineTest, ApplyMenuStateSetsTheStatesOfEveryIdentifierFoundAndKeepsTheStructure) {
-    build("Main", kPopup, kIssueOutline);
-    spy.clear();
-    obj.act("Apply Menu State", "Main",
-            "&Nouveau | 10 | Ctrl+Shift+N | disabled\n"
-            "nested anywhere | 32 | | radio checked\n"
-            "  Missing | 999 | | checked\n"
-            "Zoom | 31 | | radio\n"
-            "- | 12\n");
-    EXPECT_THAT(reportedErrors(obj), IsEmpty());
-    EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
-    EXPECT_EQ(outlineOf("Main", "File"),
-              "&Nouveau | 10 | Ctrl+Shift+N | disabled\n&Open... | 11 | Ctrl+O\n-\n"
-              "Open &Recent | 12 | | name=Recent\n    notes.txt | 40\nE&xit | 19\n")
-        << "item 12 keeps its text and submenu: the structure is not changed";
-    EXPECT_EQ(outlineOf("Main", "Zoom"),
-              "Zoom | 31 | | radio\nnested anywhere | 32 | | radio checked\nHuge | 33 | | radio disabled\n");
+    struct Row {
+        const char* what;
+        std::string built;
+        std::string applied;
+        std::string written;
+    };
+    const Row rows[] = {
+        {"texts and states anywhere; missing identifiers passed over; the structure kept", kIssueOutline,
+         "&Nouveau | 10 | Ctrl+Shift+N | disabled\n"
+         "nested anywhere | 32 | | radio checked\n"
+         "  Missing | 999 | | checked\n"
+         "Zoom | 31 | | radio\n"
+         "- | 12\n",
+         "&File\n"
+         "    &Nouveau | 10 | Ctrl+Shift+N | disabled\n    &Open... | 11 | Ctrl+O\n    -\n"
+         "    Open &Recent | 12 | | name=Recent\n        notes.txt | 40\n    E&xit | 19\n"
+         "&View\n"
+         "    &Word Wrap | 20 | Ctrl+W | checked\n    &Zoom | 30\n"
+         "        Zoom | 31 | | radio\n        nested anywhere | 32 | | radio checked\n"
+         "        Huge | 33 | | radio disabled\n"},
+        {"the default moves to another item of its menu", "A | 1 | | default\nB | 2\n", "B | 2 | | default\n",
+         "A | 1\nB | 2 | | default\n"},
+        {"a default in a submenu leaves the other menus' defaults",
+         "A | 1 | | default\nS\n    B | 2 | | default\n    C | 3\n", "C | 3 | | default\n",
+         "A | 1 | | default\nS\n    B | 2\n    C | 3 | | default\n"},
+        {"a default written without default is cleared", "A | 1 | | default\nB | 2\n", "A | 1\n", "A | 1\nB | 2\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        build("Main", kPopup, row.built);
+        spy.clear();
+        obj.act("Apply Menu State", "Main", row.applied);
+        EXPECT_THAT(reportedErrors(obj), IsEmpty());
+        EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
+        EXPECT_EQ(outlineOf("Main"), row.written);
+        obj.act("Delete Menu", "Main", 0);
+        obj.clearTriggers();
+    }
 }
 
 TEST_F(OutlineTest, ApplyMenuStateReportsAWrongOutlineOrMenuAndChangesNothing) {
