@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -265,6 +266,51 @@ TEST_F(OutlineTest, RandomMenusRoundTripThroughTheirOutline) {
         build("Again", kPopup, written);
         ASSERT_THAT(reportedErrors(obj), IsEmpty()) << obj.exprText("OutlineError$") << "\n" << written;
         EXPECT_EQ(outlineOf("Again"), written);
+        obj.act("Delete All Menus", 0);
+    }
+}
+
+// Menus that MenuOutline$ cannot give back: what the reader cannot take is written all the same,
+// so that building from the text reports it with its line; a text the form cannot hold reads as
+// something else.
+TEST_F(OutlineTest, WhatAnOutlineCannotHoldIsReportedByTheReaderOrReadsOtherwise) {
+    struct Row {
+        const char* what;
+        std::function<void(HMENU)> make;
+        std::string written;
+        std::string error;    // what building from the written text reports, or empty
+        std::string rebuilt;  // what the menu built from it writes, when it builds
+    };
+    const auto twoDefaults = [this](HMENU menu) {
+        obj.act("Add Item", 1, "a", "M", "", -1, 1, "");
+        obj.act("Add Item", 2, "b", "M", "", -1, 1, "");
+        for (UINT identifier : {1u, 2u}) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_STATE;
+            info.fState = MFS_DEFAULT;
+            SetMenuItemInfoA(menu, identifier, FALSE, &info);  // Windows' own call keeps both marks
+        }
+    };
+    const Row rows[] = {
+        {"an identifier above 65535", [this](HMENU) { obj.act("Add Item", 70000, "a", "M", "", -1, 1, ""); },
+         "a | 70000\n", "line 1, column 5: the identifier 70000 is not a number from 1 to 65535", ""},
+        {"two default items in one menu", twoDefaults, "a | 1 | | default\nb | 2 | | default\n",
+         "line 2, column 11: a second default item in the same menu", ""},
+        {"a text starting with ;", [this](HMENU) { obj.act("Add Item", 3, ";x", "M", "", -1, 1, ""); }, ";x | 3\n", "",
+         ""},
+        {"a text that is -", [this](HMENU) { obj.act("Add Item", 4, "-", "M", "", -1, 1, ""); }, "- | 4\n", "",
+         "- | 4\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.make(makePopup(obj, spy, "M"));
+        const std::string written = outlineOf("M");
+        EXPECT_EQ(written, row.written);
+        obj.clearTriggers();
+        build("Again", kPopup, written);
+        EXPECT_EQ(obj.exprText("OutlineError$"), row.error);
+        EXPECT_EQ(outlineOf("Again"), row.rebuilt);
         obj.act("Delete All Menus", 0);
     }
 }
