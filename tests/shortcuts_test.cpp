@@ -203,8 +203,9 @@ TEST_F(ShortcutsTest, EachTextFormChoosesItsKeyAlone) {
 TEST_F(ShortcutsTest, AltChordChoosesWithoutOpeningTheWindowMenu) {
     KeyListener listener(host.window());
     setOpenText("Alt+X");
+    KeyListener::keys.clear();
     EXPECT_EQ(choicesOf({'X', kAlt}), kOpenChosen);
-    EXPECT_FALSE(GetMenu(host.window()) && false);
+    EXPECT_THAT(KeyListener::keys, IsEmpty()) << "the chosen Alt chord reached the window";
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetCurrentThreadId(), &info);

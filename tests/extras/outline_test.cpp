@@ -36,7 +36,7 @@ class OutlineTest : public HostTest {
     host::HostedObject obj;
 };
 
-const char* const kIssueOutline =
+const char* const kExampleOutline =
     "&File\n"
     "    &New | 10 | Ctrl+N\n"
     "    &Open... | 11 | Ctrl+O\n"
@@ -59,7 +59,7 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
         std::string written;
     };
     const Row rows[] = {
-        {"the whole example", kIssueOutline, kIssueOutline},
+        {"the whole example", kExampleOutline, kExampleOutline},
         {"CR LF, comments, blank lines and spaces around fields",
          "; a comment\r\n  \r\nA  |  5 |  Ctrl+A  |  default \r\n\t; another\r\nB|6",
          "A | 5 | Ctrl+A | default\nB | 6\n"},
@@ -89,7 +89,7 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
 }
 
 TEST_F(OutlineTest, TheExampleBuildsTheRealMenusAndNamesItsSubmenus) {
-    build("Main", kMenuBar, kIssueOutline);
+    build("Main", kMenuBar, kExampleOutline);
     ASSERT_THAT(reportedErrors(obj), IsEmpty());
     EXPECT_EQ(spy.count("CreateMenu"), 1u);
     EXPECT_EQ(spy.count("SetMenuInfo"), 0u) << "a menu bar's choices come as WM_COMMAND";
@@ -324,7 +324,7 @@ TEST_F(OutlineTest, ApplyMenuStateSetsTheStatesOfEveryIdentifierFoundAndKeepsThe
         std::string written;
     };
     const Row rows[] = {
-        {"texts and states anywhere; missing identifiers passed over; the structure kept", kIssueOutline,
+        {"texts and states anywhere; missing identifiers passed over; the structure kept", kExampleOutline,
          "&Nouveau | 10 | Ctrl+Shift+N | disabled\n"
          "nested anywhere | 32 | | radio checked\n"
          "  Missing | 999 | | checked\n"
@@ -371,12 +371,12 @@ TEST_F(OutlineTest, ApplyMenuStateReportsAWrongOutlineOrMenuAndChangesNothing) {
 
 // With MenuOutline$ an application saves the states at its end and puts them back at its start.
 TEST_F(OutlineTest, StatesSavedWithMenuOutlineComeBackWithApplyMenuState) {
-    build("Main", kPopup, kIssueOutline);
+    build("Main", kPopup, kExampleOutline);
     obj.act("Set Check", 20, 0, 0, "Main", "");
     obj.act("Set Text", 11, 0, "&Load...", "Ctrl+L", "Main", "");
     const std::string saved = outlineOf("Main");
     obj.act("Delete Menu", "Main", 0);
-    build("Main", kPopup, kIssueOutline);
+    build("Main", kPopup, kExampleOutline);
     obj.act("Apply Menu State", "Main", saved);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
     EXPECT_EQ(outlineOf("Main"), saved);
