@@ -326,10 +326,12 @@ const Site kSites[] = {
     // The states set before a failure stay; the first failure ends the action.
     {.action = "Apply Menu State", .call = "SetMenuItemInfoA", .judged = R, .made = "SetMenuItemInfoA",
      .leaves = kNothing},
+    {.action = "Apply Menu State", .call = "SetMenuDefaultItem", .judged = R,
+     .made = "SetMenuItemInfoA SetMenuDefaultItem", .leaves = kChange},
     {.action = "Apply Menu State", .call = "SetMenuItemInfoA", .nth = 2, .judged = R,
-     .made = "SetMenuItemInfoA SetMenuItemInfoA", .leaves = kChange},
+     .made = "SetMenuItemInfoA SetMenuDefaultItem SetMenuItemInfoA", .leaves = kChange},
     {.action = "Apply Menu State", .call = "DrawMenuBar", .judged = R,
-     .made = "SetMenuItemInfoA SetMenuItemInfoA DrawMenuBar", .leaves = kChange},
+     .made = "SetMenuItemInfoA SetMenuDefaultItem SetMenuItemInfoA DrawMenuBar", .leaves = kChange},
     // The menu stays disabled: no hook, no shortcut.
     {.action = "Enable Shortcuts", .call = "SetWindowsHookExA", .judged = R, .made = "SetWindowsHookExA",
      .leaves = kNothing},
@@ -432,8 +434,8 @@ class FaultSweepTest : public HostTest {
                 {"Build Menu from Outline", "menu bar", {"New", 1, "a | 1"}, "CreateMenu InsertMenuItemA DrawMenuBar"},
                 {"Apply Menu State",
                  "",
-                 {"File", "Opened | 10 | | checked\nb.txt | 20"},
-                 "SetMenuItemInfoA DrawMenuBar"},
+                 {"File", "Opened | 10 | | checked default\nb.txt | 20"},
+                 "SetMenuItemInfoA SetMenuDefaultItem SetMenuItemInfoA DrawMenuBar"},
                 {"Enable Shortcuts", "", {"File", 1}, "SetWindowsHookExA"},
 #endif
         };

@@ -543,7 +543,8 @@ TEST_F(PopupTest, TheDisplayIsJudgedByItsResult) {
         spy.failCall("TrackPopupMenuEx", 1, c.result, c.error);
         show(obj, "File", tray);
         EXPECT_EQ(reportedErrors(obj), c.reported);
-        // A failed display is reported with popupOpen already clear, and nothing is posted.
+        // A failed display is reported once it has returned: no stored menu is shown then, so
+        // Popup is Open is false in the report's event, and nothing is posted.
         EXPECT_EQ(openAtTheReport, std::vector<bool>(c.reported.size(), false));
         EXPECT_EQ(spy.count("PostMessageA"), c.reported.empty() ? 1u : 0u);
     }

@@ -203,8 +203,9 @@ TEST_F(ShortcutsTest, EachTextFormChoosesItsKeyAlone) {
 TEST_F(ShortcutsTest, AltChordChoosesWithoutOpeningTheWindowMenu) {
     KeyListener listener(host.window());
     setOpenText("Alt+X");
+    KeyListener::keys.clear();
     EXPECT_EQ(choicesOf({'X', kAlt}), kOpenChosen);
-    EXPECT_FALSE(GetMenu(host.window()) && false);
+    EXPECT_THAT(KeyListener::keys, IsEmpty()) << "the chosen Alt chord reached the window";
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetCurrentThreadId(), &info);
@@ -356,11 +357,48 @@ TEST_F(ShortcutsTest, TheHookLivesFromTheFirstEnabledMenuToTheLastObjectsEnd) {
     EXPECT_EQ(spy.calls("UnhookWindowsHookEx").front().arg(0), install.result);
 }
 
+// Each row's object stores File with its shortcuts enabled, and the row's other menus; the unhook
+// must come with the removal itself, not with a later Enable Shortcuts.
 TEST_F(ShortcutsTest, ADeletedMenuLeavesNoHook) {
-    obj.act("Delete Menu", "File", 0);
-    obj.act("Create Popup Menu", "File");
+    struct Row {
+        const char* what;
+        std::function<void(host::HostedObject&)> before;
+        std::function<void(host::HostedObject&)> removal;
+        size_t unhooks;
+    };
+    const auto nothing = [](host::HostedObject&) {};
+    const auto enabledBar = [](host::HostedObject& object) {
+        object.act("Create Menu Bar", "Bar");
+        object.act("Add Item", 50, "Go", "Bar", "", -1, 1, "F8");
+        object.act("Assign Menu Bar", "Bar", 0);
+        object.act("Enable Shortcuts", "Bar", 1);
+        object.act("Enable Shortcuts", "File", 0);
+    };
+    const Row rows[] = {
+        {"Delete Menu", nothing, [](host::HostedObject& o) { o.act("Delete Menu", "File", 0); }, 1},
+        {"Delete All Menus", nothing, [](host::HostedObject& o) { o.act("Delete All Menus", 0); }, 1},
+        {"Delete All Menus, destroying nothing", nothing, [](host::HostedObject& o) { o.act("Delete All Menus", 2); },
+         1},
+        {"an enabled bar destroyed as it comes off the window", enabledBar,
+         [](host::HostedObject& o) { o.act("Remove Menu Bar", 1); }, 1},
+        {"another menu enabled", [](host::HostedObject& o) { o.act("Enable Shortcuts", "Edit", 1); },
+         [](host::HostedObject& o) { o.act("Delete Menu", "File", 0); }, 0},
+        {"a menu that was never enabled", nothing, [](host::HostedObject& o) { o.act("Delete Menu", "Edit", 0); }, 0},
+    };
     obj.act("Enable Shortcuts", "File", 0);
-    EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 1u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        host::HostedObject object;
+        object.act("Create Popup Menu", "File");
+        object.act("Add Item", 10, "Open", "File", "", -1, 1, "Ctrl+O");
+        object.act("Create Popup Menu", "Edit");
+        object.act("Add Item", 40, "Cut", "Edit", "", -1, 1, "Ctrl+X");
+        object.act("Enable Shortcuts", "File", 1);
+        row.before(object);
+        spy.clear();
+        row.removal(object);
+        EXPECT_EQ(spy.count("UnhookWindowsHookEx"), row.unhooks);
+    }
 }
 
 TEST_F(ShortcutsTest, AFailingHookIsReportedAndTheMenuStaysDisabled) {

@@ -104,9 +104,7 @@ void deleteAllMenus(RunData& rd, int32_t mode) {
     if (failure) {
         reportError(rd, *failure);
     }
-    const auto madeBefore = [firstLaterSerial](const StoredMenu& record) { return record.serial < firstLaterSerial; };
-    std::erase_if(*rd.storedMenus, madeBefore);
-    std::erase_if(*rd.ownedMenus, madeBefore);
+    removeRecordsMadeBefore(rd, firstLaterSerial);
 }
 
 }  // namespace tarnwick

@@ -175,6 +175,42 @@ std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t le
     return items;
 }
 
+// The menu that holds the item of that identifier, found as Windows finds an item by identifier:
+// an item that opens no submenu wins, at any depth, in the order of the items; an item that opens
+// one counts only when nothing below it has the identifier.
+HMENU menuHolding(HMENU menu, UINT identifier) {
+    HMENU fallback = nullptr;
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        const auto read = itemInfo(menu, ItemAddress::atPosition(position), MIIM_ID | MIIM_SUBMENU);
+        if (!read || !read->hSubMenu) {
+            if (read && read->wID == identifier) {
+                return menu;
+            }
+            continue;
+        }
+        if (const HMENU below = menuHolding(read->hSubMenu, identifier)) {
+            return below;
+        }
+        if (read->wID == identifier && !fallback) {
+            fallback = menu;
+        }
+    }
+    return fallback;
+}
+
+// A menu has one default item: SetMenuItemInfoA leaves the others' MFS_DEFAULT as it is, so the
+// default is set, or cleared from the item that was it, in the menu that holds the item.
+std::optional<int32_t> applyDefault(HMENU menu, const OutlineItem& item, bool wasDefault) {
+    if (!item.isDefault && !wasDefault) {
+        return std::nullopt;
+    }
+    const HMENU holder = menuHolding(menu, item.identifier);
+    const UINT chosen = item.isDefault ? item.identifier : static_cast<UINT>(-1);  // -1: no default
+    return failureOfMenuCall(holder, ERROR_MENU_ITEM_NOT_FOUND,
+                             [&] { return SetMenuDefaultItem(holder, chosen, FALSE); });
+}
+
 // Sets the states the outline gives to the item of that identifier, in the menu or a submenu of it;
 // its structure (separator, break, submenu) stays. Nothing when the menu has no such item.
 std::optional<int32_t> applyItemState(HMENU menu, const OutlineItem& item) {
@@ -189,8 +225,11 @@ std::optional<int32_t> applyItemState(HMENU menu, const OutlineItem& item) {
     info.fType = (read->fType & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
     info.fState = (read->fState & MFS_HILITE) | stateOf(item);
     info.dwTypeData = shown.data();
-    return failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
-                             [&] { return SetMenuItemInfoA(menu, item.identifier, FALSE, &info); });
+    if (auto failure = failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
+                                         [&] { return SetMenuItemInfoA(menu, item.identifier, FALSE, &info); })) {
+        return failure;
+    }
+    return applyDefault(menu, item, (read->fState & MFS_DEFAULT) != 0);
 }
 
 std::optional<int32_t> applyStates(HMENU menu, const std::vector<OutlineItem>& items) {

@@ -15,8 +15,6 @@ extern "C" IMAGE_DOS_HEADER
 namespace tarnwick {
 namespace {
 
-HHOOK shortcutHook = nullptr;
-
 uint8_t modifiersDown() {
     uint8_t modifiers = kNoModifier;
     if (GetKeyState(VK_CONTROL) < 0) {
@@ -64,7 +62,8 @@ LRESULT CALLBACK onThreadMessage(int code, WPARAM removal, LPARAM lParam) {
         auto& message = *reinterpret_cast<MSG*>(lParam);
         if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
             const ThreadErrorKeeper keeper;
-            onKeyDown(message);  // allocates nothing, so nothing can throw
+            onKeyDown(message);              // allocates nothing, so nothing can throw
+            removeShortcutHookWhenUnused();  // whatever way the last enabled menu went
         }
     }
     return CallNextHookEx(nullptr, code, removal, lParam);
@@ -74,7 +73,7 @@ LRESULT CALLBACK onThreadMessage(int code, WPARAM removal, LPARAM lParam) {
 
 std::optional<int32_t> updateShortcutHook() {
     const bool wanted = anyShortcutsEnabled();
-    if (wanted && !shortcutHook) {
+    if (wanted && !shortcutHookInstalled()) {
         HHOOK hook = nullptr;
         if (const std::optional<int32_t> failure = failureOfCall(ERROR_NOT_ENOUGH_MEMORY, [&] {
                 return hook = SetWindowsHookExA(WH_GETMESSAGE, onThreadMessage,
@@ -82,7 +81,7 @@ std::optional<int32_t> updateShortcutHook() {
             })) {
             return failure;
         }
-        shortcutHook = hook;
+        keepShortcutHook(hook);
     } else if (!wanted) {
         removeShortcutHook();
     }
@@ -91,16 +90,7 @@ std::optional<int32_t> updateShortcutHook() {
 
 void endShortcuts(RunData& rd) {
     forgetShortcuts(rd);
-    if (!anyShortcutsEnabled()) {
-        removeShortcutHook();
-    }
-}
-
-void removeShortcutHook() {
-    if (shortcutHook) {
-        UnhookWindowsHookEx(shortcutHook);
-        shortcutHook = nullptr;
-    }
+    removeShortcutHookWhenUnused();
 }
 
 }  // namespace tarnwick

@@ -18,7 +18,4 @@ std::optional<int32_t> updateShortcutHook();
 // At the object's end: its menus are no longer enabled, and the hook goes when it was the last.
 void endShortcuts(RunData& rd);
 
-// At the DLL's detach: a hook left pointing into an unloaded DLL would crash the host's next message.
-void removeShortcutHook();
-
 }  // namespace tarnwick

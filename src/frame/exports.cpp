@@ -10,6 +10,7 @@
 #if TARNWICK_EXTRAS
 #include "events/shortcut_hook.h"
 #include "store/extras_state.h"
+#include "store/shortcut_menus.h"
 #endif
 
 #include <cstring>

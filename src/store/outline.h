@@ -66,8 +66,11 @@ OutlineReading readOutline(std::string_view text);
 // The name a submenu gets when its item gives none: the text with every '&' removed.
 std::string defaultSubmenuName(std::string_view text);
 
-// Writes the items in the form readOutline reads, four spaces for each level, so that reading the
-// text gives the same items (texts without spaces at their ends).
+// Writes the items in the form readOutline reads, four spaces for each level. Reading the text gives
+// the same items when the outline can hold them; what the reader refuses (an identifier above
+// 65535, a second default in a menu, the limits above) is written all the same, so that reading it
+// reports the line, and a text the form cannot hold (exactly "-", starting with ';', spaces at its
+// ends, a line break, empty with nothing after it) reads back as something else.
 std::string writeOutline(const std::vector<OutlineItem>& items);
 
 }  // namespace tarnwick

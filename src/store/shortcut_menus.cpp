@@ -17,6 +17,8 @@ struct EnabledMenu {
     bool is(const RunData& rd, uint32_t menuSerial) const { return object == &rd && serial == menuSerial; }
 };
 
+HHOOK shortcutHook = nullptr;
+
 // Reached through a function-local static, so that no static initialisation order matters.
 std::vector<EnabledMenu>& enabledMenus() {
     static std::vector<EnabledMenu> menus;
@@ -45,6 +47,27 @@ bool anyShortcutsEnabled() {
     auto& menus = enabledMenus();
     std::erase_if(menus, [](const EnabledMenu& menu) { return !findStoredMenuBySerial(*menu.object, menu.serial); });
     return !menus.empty();
+}
+
+void keepShortcutHook(HHOOK hook) {
+    shortcutHook = hook;
+}
+
+bool shortcutHookInstalled() {
+    return shortcutHook != nullptr;
+}
+
+void removeShortcutHook() {
+    if (shortcutHook) {
+        UnhookWindowsHookEx(shortcutHook);
+        shortcutHook = nullptr;
+    }
+}
+
+void removeShortcutHookWhenUnused() {
+    if (shortcutHook && !anyShortcutsEnabled()) {
+        removeShortcutHook();
+    }
 }
 
 }  // namespace tarnwick

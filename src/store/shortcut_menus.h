@@ -6,6 +6,8 @@
 
 #include "contract/run_data.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 namespace tarnwick {
@@ -19,5 +21,13 @@ void forgetShortcuts(const RunData& rd);
 // Whether some living object has an enabled menu that it still stores. Menus deleted since they
 // were enabled are dropped from the list on the way.
 bool anyShortcutsEnabled();
+
+// The thread's message hook (events/shortcut_hook.h installs it), kept here so that the store can
+// take it off when it removes the last enabled menu's record: a hook with nothing to choose would
+// still see every message of the thread.
+void keepShortcutHook(HHOOK hook);
+bool shortcutHookInstalled();
+void removeShortcutHook();  // also at the DLL's detach: a hook left in an unloaded DLL kills the host
+void removeShortcutHookWhenUnused();
 
 }  // namespace tarnwick

@@ -2,6 +2,9 @@
 
 #include "store/errors.h"
 #include "store/menus_on_screen.h"
+#if TARNWICK_EXTRAS
+#include "store/shortcut_menus.h"
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -23,6 +26,13 @@ template <typename Matches>
 StoredMenu* firstStored(RunData& rd, Matches matches) {
     const auto found = std::find_if(rd.storedMenus->begin(), rd.storedMenus->end(), matches);
     return found == rd.storedMenus->end() ? nullptr : &*found;
+}
+
+// After records leave storedMenus: the thread's shortcut hook goes with the last enabled menu.
+void afterRecordsRemoved() {
+#if TARNWICK_EXTRAS
+    removeShortcutHookWhenUnused();
+#endif
 }
 
 }  // namespace
@@ -98,6 +108,7 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
 void purgeStore(RunData& rd) {
     std::erase_if(*rd.storedMenus,
                   [](const StoredMenu& stored) { return !stillAMenu(stored.menu) || destructionPending(stored.menu); });
+    afterRecordsRemoved();
 }
 
 void purgeSubmenus(StoredMenu& stored) {
@@ -131,6 +142,14 @@ void storeTakenMenu(RunData& rd,
 
 void removeStoredMenu(RunData& rd, uint32_t serial) {
     std::erase_if(*rd.storedMenus, [serial](const StoredMenu& stored) { return stored.serial == serial; });
+    afterRecordsRemoved();
+}
+
+void removeRecordsMadeBefore(RunData& rd, uint32_t serial) {
+    const auto madeBefore = [serial](const StoredMenu& record) { return record.serial < serial; };
+    std::erase_if(*rd.storedMenus, madeBefore);
+    std::erase_if(*rd.ownedMenus, madeBefore);
+    afterRecordsRemoved();
 }
 
 void forgetOwnedMenu(RunData& rd, HMENU menu) {

@@ -100,6 +100,10 @@ void storeTakenMenu(RunData& rd,
 // their order.
 void removeStoredMenu(RunData& rd, uint32_t serial);
 
+// Removes from both sequences every record made before the one with that serial (Delete All
+// Menus): the records made later, by events run meanwhile, stay.
+void removeRecordsMadeBefore(RunData& rd, uint32_t serial);
+
 // Removes from ownedMenus every entry of `menu`, which the object has just destroyed itself: its
 // end must not destroy that handle again, nor Delete All Menus stop at it.
 void forgetOwnedMenu(RunData& rd, HMENU menu);

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ class OutlineTest : public HostTest {
     host::HostedObject obj;
 };
 
-const char* const kIssueOutline =
+const char* const kExampleOutline =
     "&File\n"
     "    &New | 10 | Ctrl+N\n"
     "    &Open... | 11 | Ctrl+O\n"
@@ -58,7 +59,7 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
         std::string written;
     };
     const Row rows[] = {
-        {"the whole example", kIssueOutline, kIssueOutline},
+        {"the whole example", kExampleOutline, kExampleOutline},
         {"CR LF, comments, blank lines and spaces around fields",
          "; a comment\r\n  \r\nA  |  5 |  Ctrl+A  |  default \r\n\t; another\r\nB|6",
          "A | 5 | Ctrl+A | default\nB | 6\n"},
@@ -88,7 +89,7 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
 }
 
 TEST_F(OutlineTest, TheExampleBuildsTheRealMenusAndNamesItsSubmenus) {
-    build("Main", kMenuBar, kIssueOutline);
+    build("Main", kMenuBar, kExampleOutline);
     ASSERT_THAT(reportedErrors(obj), IsEmpty());
     EXPECT_EQ(spy.count("CreateMenu"), 1u);
     EXPECT_EQ(spy.count("SetMenuInfo"), 0u) << "a menu bar's choices come as WM_COMMAND";
@@ -269,23 +270,91 @@ TEST_F(OutlineTest, RandomMenusRoundTripThroughTheirOutline) {
     }
 }
 
+// Menus that MenuOutline$ cannot give back: what the reader cannot take is written all the same,
+// so that building from the text reports it with its line; a text the form cannot hold reads as
+// something else.
+TEST_F(OutlineTest, WhatAnOutlineCannotHoldIsReportedByTheReaderOrReadsOtherwise) {
+    struct Row {
+        const char* what;
+        std::function<void(HMENU)> make;
+        std::string written;
+        std::string error;    // what building from the written text reports, or empty
+        std::string rebuilt;  // what the menu built from it writes, when it builds
+    };
+    const auto twoDefaults = [this](HMENU menu) {
+        obj.act("Add Item", 1, "a", "M", "", -1, 1, "");
+        obj.act("Add Item", 2, "b", "M", "", -1, 1, "");
+        for (UINT identifier : {1u, 2u}) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_STATE;
+            info.fState = MFS_DEFAULT;
+            SetMenuItemInfoA(menu, identifier, FALSE, &info);  // Windows' own call keeps both marks
+        }
+    };
+    const Row rows[] = {
+        {"an identifier above 65535", [this](HMENU) { obj.act("Add Item", 70000, "a", "M", "", -1, 1, ""); },
+         "a | 70000\n", "line 1, column 5: the identifier 70000 is not a number from 1 to 65535", ""},
+        {"two default items in one menu", twoDefaults, "a | 1 | | default\nb | 2 | | default\n",
+         "line 2, column 11: a second default item in the same menu", ""},
+        {"a text starting with ;", [this](HMENU) { obj.act("Add Item", 3, ";x", "M", "", -1, 1, ""); }, ";x | 3\n", "",
+         ""},
+        {"a text that is -", [this](HMENU) { obj.act("Add Item", 4, "-", "M", "", -1, 1, ""); }, "- | 4\n", "",
+         "- | 4\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.make(makePopup(obj, spy, "M"));
+        const std::string written = outlineOf("M");
+        EXPECT_EQ(written, row.written);
+        obj.clearTriggers();
+        build("Again", kPopup, written);
+        EXPECT_EQ(obj.exprText("OutlineError$"), row.error);
+        EXPECT_EQ(outlineOf("Again"), row.rebuilt);
+        obj.act("Delete All Menus", 0);
+    }
+}
+
+// Each row builds its menu, applies an outline to it and reads the menu back whole.
 TEST_F(OutlineTest, ApplyMenuStateSetsTheStatesOfEveryIdentifierFoundAndKeepsTheStructure) {
-    build("Main", kPopup, kIssueOutline);
-    spy.clear();
-    obj.act("Apply Menu State", "Main",
-            "&Nouveau | 10 | Ctrl+Shift+N | disabled\n"
-            "nested anywhere | 32 | | radio checked\n"
-            "  Missing | 999 | | checked\n"
-            "Zoom | 31 | | radio\n"
-            "- | 12\n");
-    EXPECT_THAT(reportedErrors(obj), IsEmpty());
-    EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
-    EXPECT_EQ(outlineOf("Main", "File"),
-              "&Nouveau | 10 | Ctrl+Shift+N | disabled\n&Open... | 11 | Ctrl+O\n-\n"
-              "Open &Recent | 12 | | name=Recent\n    notes.txt | 40\nE&xit | 19\n")
-        << "item 12 keeps its text and submenu: the structure is not changed";
-    EXPECT_EQ(outlineOf("Main", "Zoom"),
-              "Zoom | 31 | | radio\nnested anywhere | 32 | | radio checked\nHuge | 33 | | radio disabled\n");
+    struct Row {
+        const char* what;
+        std::string built;
+        std::string applied;
+        std::string written;
+    };
+    const Row rows[] = {
+        {"texts and states anywhere; missing identifiers passed over; the structure kept", kExampleOutline,
+         "&Nouveau | 10 | Ctrl+Shift+N | disabled\n"
+         "nested anywhere | 32 | | radio checked\n"
+         "  Missing | 999 | | checked\n"
+         "Zoom | 31 | | radio\n"
+         "- | 12\n",
+         "&File\n"
+         "    &Nouveau | 10 | Ctrl+Shift+N | disabled\n    &Open... | 11 | Ctrl+O\n    -\n"
+         "    Open &Recent | 12 | | name=Recent\n        notes.txt | 40\n    E&xit | 19\n"
+         "&View\n"
+         "    &Word Wrap | 20 | Ctrl+W | checked\n    &Zoom | 30\n"
+         "        Zoom | 31 | | radio\n        nested anywhere | 32 | | radio checked\n"
+         "        Huge | 33 | | radio disabled\n"},
+        {"the default moves to another item of its menu", "A | 1 | | default\nB | 2\n", "B | 2 | | default\n",
+         "A | 1\nB | 2 | | default\n"},
+        {"a default in a submenu leaves the other menus' defaults",
+         "A | 1 | | default\nS\n    B | 2 | | default\n    C | 3\n", "C | 3 | | default\n",
+         "A | 1 | | default\nS\n    B | 2\n    C | 3 | | default\n"},
+        {"a default written without default is cleared", "A | 1 | | default\nB | 2\n", "A | 1\n", "A | 1\nB | 2\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        build("Main", kPopup, row.built);
+        spy.clear();
+        obj.act("Apply Menu State", "Main", row.applied);
+        EXPECT_THAT(reportedErrors(obj), IsEmpty());
+        EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
+        EXPECT_EQ(outlineOf("Main"), row.written);
+        obj.act("Delete Menu", "Main", 0);
+        obj.clearTriggers();
+    }
 }
 
 TEST_F(OutlineTest, ApplyMenuStateReportsAWrongOutlineOrMenuAndChangesNothing) {
@@ -302,12 +371,12 @@ TEST_F(OutlineTest, ApplyMenuStateReportsAWrongOutlineOrMenuAndChangesNothing) {
 
 // With MenuOutline$ an application saves the states at its end and puts them back at its start.
 TEST_F(OutlineTest, StatesSavedWithMenuOutlineComeBackWithApplyMenuState) {
-    build("Main", kPopup, kIssueOutline);
+    build("Main", kPopup, kExampleOutline);
     obj.act("Set Check", 20, 0, 0, "Main", "");
     obj.act("Set Text", 11, 0, "&Load...", "Ctrl+L", "Main", "");
     const std::string saved = outlineOf("Main");
     obj.act("Delete Menu", "Main", 0);
-    build("Main", kPopup, kIssueOutline);
+    build("Main", kPopup, kExampleOutline);
     obj.act("Apply Menu State", "Main", saved);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
     EXPECT_EQ(outlineOf("Main"), saved);
