@@ -18,21 +18,21 @@ void reportEscapedFailure(RunData& rd, int32_t code) noexcept {
 
 }  // namespace
 
-int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call) noexcept {
+int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call, AnyRoutine routine) noexcept {
     try {
         Parameters in = Parameters::forCondition(rd);
         const ReadParams read(in, count, textPlaces);
-        return call(rd, read) ? 1 : 0;
+        return call(rd, read, routine) ? 1 : 0;
     } catch (...) {
         return 0;
     }
 }
 
-int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call) noexcept {
+int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call, AnyRoutine routine) noexcept {
     try {
         Parameters in = Parameters::forAction(rd);
         const ReadParams read(in, count, textPlaces);
-        call(rd, read);
+        call(rd, read, routine);
     } catch (const std::bad_alloc&) {
         reportEscapedFailure(rd, ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
@@ -46,7 +46,8 @@ int32_t runExpression(RunData& rd,
                       bool returnsText,
                       size_t count,
                       uint16_t textPlaces,
-                      ExpressionCall call) noexcept {
+                      ExpressionCall call,
+                      AnyRoutine routine) noexcept {
     const OuterExpressionReads outerReads(rd);
     // An expression nested in a parameter marks its own string result in the same flags word; an
     // integer result leaves the mark as the host gave it for this call.
@@ -55,7 +56,7 @@ int32_t runExpression(RunData& rd,
     try {
         Parameters in = Parameters::forExpression(rd, paramId);
         const ReadParams read(in, count, textPlaces);
-        result = call(rd, read);
+        result = call(rd, read, routine);
     } catch (...) {
         result = expressionFailureWord(returnsText);
     }

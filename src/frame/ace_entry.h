@@ -24,26 +24,31 @@
 
 namespace tarnwick {
 
+// Any routine, as the guard hands it on to the call of its signature, which casts it back: the
+// calls are shared by every routine of the same signature rather than made once per ACE.
+using AnyRoutine = void (*)();
+
 // What is left of one ACE's call once the guard has read its host parameters: give the routine its
 // values and find what they name, then run it.
-using ConditionCall = bool (*)(RunData& rd, const ReadParams& read);
-using ActionCall = void (*)(RunData& rd, const ReadParams& read);
-using ExpressionCall = int32_t (*)(RunData& rd, const ReadParams& read);  // the result word
+using ConditionCall = bool (*)(RunData& rd, const ReadParams& read, AnyRoutine routine);
+using ActionCall = void (*)(RunData& rd, const ReadParams& read, AnyRoutine routine);
+using ExpressionCall = int32_t (*)(RunData& rd, const ReadParams& read, AnyRoutine routine);  // the result word
 
 // The guards, one per kind: each reads the `count` host parameters of the call in order (bit k of
-// `textPlaces` set for a text in place k), then makes the call. An action that runs out of memory
-// reports error 8, and anything else that escapes it error 1359; a condition answers 0; an
-// expression gives its failure value. An expression keeps the outer expression's reader when it is
-// nested in its parameter, marks a string result, and leaves the mark as the host gave it for an
-// integer.
-int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call) noexcept;
-int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call) noexcept;
+// `textPlaces` set for a text in place k), then makes the call with the routine. An action that
+// runs out of memory reports error 8, and anything else that escapes it error 1359; a condition
+// answers 0; an expression gives its failure value. An expression keeps the outer expression's
+// reader when it is nested in its parameter, marks a string result, and leaves the mark as the host
+// gave it for an integer.
+int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call, AnyRoutine routine) noexcept;
+int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call, AnyRoutine routine) noexcept;
 int32_t runExpression(RunData& rd,
                       int32_t paramId,
                       bool returnsText,
                       size_t count,
                       uint16_t textPlaces,
-                      ExpressionCall call) noexcept;
+                      ExpressionCall call,
+                      AnyRoutine routine) noexcept;
 
 // What an expression gives when its parameters name nothing or its routine fails: the empty text
 // or -1.
@@ -86,14 +91,16 @@ inline int32_t resultWord(const char* text) {
 }
 
 // Only routines of the form below can be registered.
-template <auto F, typename = decltype(F)>
-struct Routine {
-    static_assert(sizeof(F) == 0, "a routine takes RunData& first, then its parameters in the order of the list");
+template <typename Fn>
+struct Signature {
+    static_assert(sizeof(Fn) == 0, "a routine takes RunData& first, then its parameters in the order of the list");
 };
 
-// A routine `R f(RunData&, Args...)`: the host parameters its arguments take, and its call.
-template <auto F, typename R, typename... Args>
-struct Routine<F, R (*)(RunData&, Args...)> {
+// A routine's signature `R (RunData&, Args...)`: the host parameters its arguments take, and the
+// call of any routine of that signature.
+template <typename R, typename... Args>
+struct Signature<R (*)(RunData&, Args...)> {
+    using Fn = R (*)(RunData&, Args...);
     using Result = R;
     static constexpr size_t paramCount = (Reading<Args>::kinds.size() + ... + size_t{0});
 
@@ -116,8 +123,8 @@ struct Routine<F, R (*)(RunData&, Args...)> {
     // Gives every parameter its values in order, finds what they name, and runs the routine: its
     // answer as the word the host gets, or `failureAnswer` when something was not found.
     template <Unresolved U, typename Answer>
-    static Answer call(RunData& rd, const ReadParams& read, Answer failureAnswer) {
-        return callWith<U>(rd, read, failureAnswer, std::index_sequence_for<Args...>{});
+    static Answer call(RunData& rd, const ReadParams& read, AnyRoutine routine, Answer failureAnswer) {
+        return callWith<U>(rd, read, reinterpret_cast<Fn>(routine), failureAnswer, std::index_sequence_for<Args...>{});
     }
 
   private:
@@ -131,7 +138,7 @@ struct Routine<F, R (*)(RunData&, Args...)> {
     }
 
     template <Unresolved U, typename Answer, size_t... I>
-    static Answer callWith(RunData& rd, const ReadParams& read, Answer failureAnswer, std::index_sequence<I...>) {
+    static Answer callWith(RunData& rd, const ReadParams& read, Fn f, Answer failureAnswer, std::index_sequence<I...>) {
         [[maybe_unused]] ParamCursor cursor(read);
         // A braced list is evaluated left to right, so the parameters are taken in their order.
         [[maybe_unused]] const std::tuple<Taken<Args>...> values{Reading<Args>::take(cursor)...};
@@ -144,46 +151,55 @@ struct Routine<F, R (*)(RunData&, Args...)> {
             return failureAnswer;
         }
         if constexpr (std::is_void_v<R>) {
-            F(rd, *std::get<I>(found)...);
+            f(rd, *std::get<I>(found)...);
             return Answer{};
         } else {
-            return answer(F(rd, *std::get<I>(found)...));
+            return answer(f(rd, *std::get<I>(found)...));
         }
     }
 };
 
 template <auto F>
-constexpr bool returnsText = std::is_same_v<typename Routine<F>::Result, const char*>;
+using Routine = Signature<decltype(F)>;
 
-template <auto F>
-bool conditionCall(RunData& rd, const ReadParams& read) {
-    return Routine<F>::template call<Unresolved::Quiet>(rd, read, false);
+template <typename Fn>
+constexpr bool returnsText = std::is_same_v<typename Signature<Fn>::Result, const char*>;
+
+template <typename Fn>
+bool conditionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
+    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routine, false);
+}
+
+template <typename Fn>
+void actionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
+    Signature<Fn>::template call<Unresolved::Report>(rd, read, routine, 0);
+}
+
+template <typename Fn>
+int32_t expressionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
+    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routine, expressionFailureWord(returnsText<Fn>));
 }
 
 template <auto F>
-void actionCall(RunData& rd, const ReadParams& read) {
-    Routine<F>::template call<Unresolved::Report>(rd, read, 0);
-}
-
-template <auto F>
-int32_t expressionCall(RunData& rd, const ReadParams& read) {
-    return Routine<F>::template call<Unresolved::Quiet>(rd, read, expressionFailureWord(returnsText<F>));
+AnyRoutine anyRoutine() {
+    return reinterpret_cast<AnyRoutine>(F);
 }
 
 template <auto F>
 int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
-    return runCondition(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &conditionCall<F>);
+    return runCondition(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &conditionCall<decltype(F)>,
+                        anyRoutine<F>());
 }
 
 template <auto F>
 int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
-    return runAction(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &actionCall<F>);
+    return runAction(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &actionCall<decltype(F)>, anyRoutine<F>());
 }
 
 template <auto F>
 int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
-    return runExpression(*rd, paramId, returnsText<F>, Routine<F>::paramCount, Routine<F>::textPlaces(),
-                         &expressionCall<F>);
+    return runExpression(*rd, paramId, returnsText<decltype(F)>, Routine<F>::paramCount, Routine<F>::textPlaces(),
+                         &expressionCall<decltype(F)>, anyRoutine<F>());
 }
 
 // The registration's texts and the parameter kinds of the routine's signature.
@@ -230,7 +246,8 @@ constexpr AceDef expression(const char* title, const char* keyword, Titles... pa
     using Result = typename detail::Routine<F>::Result;
     static_assert(std::is_same_v<Result, int32_t> || std::is_same_v<Result, const char*>,
                   "an expression gives an integer or a text");
-    AceDef ace = detail::describe<F>(title, keyword, detail::returnsText<F> ? kStringResult : 0, paramTitles...);
+    AceDef ace =
+        detail::describe<F>(title, keyword, detail::returnsText<decltype(F)> ? kStringResult : 0, paramTitles...);
     ace.expressionRoutine = &detail::expressionEntry<F>;
     return ace;
 }

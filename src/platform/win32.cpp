@@ -25,6 +25,30 @@ bool stillAMenu(HMENU menu) {
     return IsMenu(menu) != FALSE;
 }
 
+std::optional<int32_t> failureOfResult(bool succeeded, int32_t codeWhenUnset) {
+    if (succeeded) {
+        return std::nullopt;
+    }
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<int32_t>(error) : codeWhenUnset;
+}
+
+std::optional<int32_t> failureOfMenuResult(bool succeeded, HMENU menu, int32_t codeForLivingMenu) {
+    std::optional<int32_t> failure = failureOfResult(succeeded, 0);
+    if (failure == 0) {
+        failure = stillAMenu(menu) ? codeForLivingMenu : ERROR_INVALID_MENU_HANDLE;
+    }
+    return failure;
+}
+
+std::optional<int32_t> failureOfThreadError() {
+    const DWORD error = GetLastError();
+    if (error == 0) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(error);
+}
+
 std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer) {
     const int size = static_cast<int>(buffer.size());
     const int count = GetMenuStringA(menu, at.item, buffer.data(), size, at.flag());

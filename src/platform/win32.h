@@ -63,14 +63,13 @@ std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
 // host or of the object, left. A call that fails without setting a code (as Wine's menu calls do
 // on a missing item or a dead handle) is reported with `codeWhenUnset`: the code Windows gives for
 // that failure.
+// The judging itself is out of line, so that each call site adds only its call.
+std::optional<int32_t> failureOfResult(bool succeeded, int32_t codeWhenUnset);
+
 template <typename Call>
 std::optional<int32_t> failureOfCall(int32_t codeWhenUnset, Call&& call) {
     SetLastError(0);
-    if (call()) {
-        return std::nullopt;
-    }
-    const DWORD error = GetLastError();
-    return error != 0 ? static_cast<int32_t>(error) : codeWhenUnset;
+    return failureOfResult(static_cast<bool>(call()), codeWhenUnset);
 }
 
 // Whether the handle still names a menu, asked for the object's own bookkeeping: Wine's IsMenu
@@ -80,27 +79,24 @@ bool stillAMenu(HMENU menu);
 // The same for a call on `menu` or on one of its items: a failure that leaves no code is reported
 // with 1401 (ERROR_INVALID_MENU_HANDLE) when the handle no longer names a menu, and otherwise with
 // `codeForLivingMenu` (1456, ERROR_MENU_ITEM_NOT_FOUND, for an item that is not there).
+std::optional<int32_t> failureOfMenuResult(bool succeeded, HMENU menu, int32_t codeForLivingMenu);
+
 template <typename Call>
 std::optional<int32_t> failureOfMenuCall(HMENU menu, int32_t codeForLivingMenu, Call&& call) {
-    std::optional<int32_t> failure = failureOfCall(0, call);
-    if (failure == 0) {
-        failure = stillAMenu(menu) ? codeForLivingMenu : ERROR_INVALID_MENU_HANDLE;
-    }
-    return failure;
+    SetLastError(0);
+    return failureOfMenuResult(static_cast<bool>(call()), menu, codeForLivingMenu);
 }
 
 // Judged by the thread error value: clears it immediately before `calls` (a lambda holding only
 // the judged call or calls), and a non-zero value afterwards is the failure and its code. This
 // keeps an older failure, of the host or an earlier step, from passing as the call's own.
+std::optional<int32_t> failureOfThreadError();
+
 template <typename Calls>
 std::optional<int32_t> failureByThreadError(Calls&& calls) {
     SetLastError(0);
     calls();
-    const DWORD error = GetLastError();
-    if (error == 0) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(error);
+    return failureOfThreadError();
 }
 
 // A creation or load judged by the thread error value fails also when it gives a null handle
