@@ -14,6 +14,7 @@
 #include "contract/param_reading.h"
 #include "frame/registry.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -165,59 +166,74 @@ using Routine = Signature<decltype(F)>;
 template <typename Fn>
 constexpr bool returnsText = std::is_same_v<typename Signature<Fn>::Result, const char*>;
 
+// The calls and entries below are of this file's own (static): a function template of external
+// linkage gets a section of its own and, with it, an unwind-table header of its own (24 bytes),
+// where these share the one of the file that makes the tables.
 template <typename Fn>
-bool conditionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
+static bool conditionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
     return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routine, false);
 }
 
 template <typename Fn>
-void actionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
+static void actionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
     Signature<Fn>::template call<Unresolved::Report>(rd, read, routine, 0);
 }
 
 template <typename Fn>
-int32_t expressionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
+static int32_t expressionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
     return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routine, expressionFailureWord(returnsText<Fn>));
 }
 
 template <auto F>
-AnyRoutine anyRoutine() {
+static AnyRoutine anyRoutine() {
     return reinterpret_cast<AnyRoutine>(F);
 }
 
 template <auto F>
-int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
+static int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
     return runCondition(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &conditionCall<decltype(F)>,
                         anyRoutine<F>());
 }
 
 template <auto F>
-int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
+static int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
     return runAction(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &actionCall<decltype(F)>, anyRoutine<F>());
 }
 
 template <auto F>
-int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
+static int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
     return runExpression(*rd, paramId, returnsText<decltype(F)>, Routine<F>::paramCount, Routine<F>::textPlaces(),
                          &expressionCall<decltype(F)>, anyRoutine<F>());
 }
 
+}  // namespace detail
+
+// A registration as written: the ACE, and its parameter titles in place of the pointer to them
+// that the tables fill in.
+struct AceRegistration {
+    AceDef ace;
+    std::array<const char*, kMostParams> paramTitles{};
+};
+
+namespace detail {
+
 // The registration's texts and the parameter kinds of the routine's signature.
 template <auto F, typename... Titles>
-constexpr AceDef describe(const char* title, const char* display, uint16_t flags, Titles... paramTitles) {
+constexpr AceRegistration describe(const char* title, const char* display, uint16_t flags, Titles... paramTitles) {
     static_assert((std::is_convertible_v<Titles, const char*> && ...), "parameter titles are texts");
     static_assert(sizeof...(Titles) == Routine<F>::paramCount, "one title for each parameter the routine reads");
     static_assert(Routine<F>::paramCount <= kMostParams);
     static_assert(kMostParams <= 16, "textPlaces holds one bit for each parameter");
     static_assert(std::popcount(Routine<F>::textPlaces()) <= kMostTexts);
-    AceDef ace;
+    AceRegistration registration;
+    AceDef& ace = registration.ace;
     ace.title = title;
     ace.display = display;
     ace.flags = flags;
     ace.paramCount = static_cast<uint8_t>(Routine<F>::paramCount);
     ace.textParams = Routine<F>::textPlaces();
-    ace.paramTitles = {paramTitles...};
-    return ace;
+    registration.paramTitles = {paramTitles...};
+    return registration;
 }
 
 }  // namespace detail
@@ -225,43 +241,43 @@ constexpr AceDef describe(const char* title, const char* display, uint16_t flags
 // Registrations, one per ACE, in the order of its index. `title` is the text of its item in the
 // editor's menu; the parameter titles follow, one for each host parameter the routine reads.
 template <auto F, typename... Titles>
-constexpr AceDef condition(uint16_t flags, const char* title, const char* display, Titles... paramTitles) {
+constexpr AceRegistration condition(uint16_t flags, const char* title, const char* display, Titles... paramTitles) {
     static_assert(std::is_same_v<typename detail::Routine<F>::Result, bool>, "a condition answers true or false");
-    AceDef ace = detail::describe<F>(title, display, flags, paramTitles...);
-    ace.routine = &detail::conditionEntry<F>;
-    return ace;
+    AceRegistration registration = detail::describe<F>(title, display, flags, paramTitles...);
+    registration.ace.routine = &detail::conditionEntry<F>;
+    return registration;
 }
 
 template <auto F, typename... Titles>
-constexpr AceDef action(const char* title, const char* display, Titles... paramTitles) {
+constexpr AceRegistration action(const char* title, const char* display, Titles... paramTitles) {
     static_assert(std::is_void_v<typename detail::Routine<F>::Result>, "an action gives nothing back");
-    AceDef ace = detail::describe<F>(title, display, 0, paramTitles...);
-    ace.routine = &detail::actionEntry<F>;
-    return ace;
+    AceRegistration registration = detail::describe<F>(title, display, 0, paramTitles...);
+    registration.ace.routine = &detail::actionEntry<F>;
+    return registration;
 }
 
 // An expression's flags follow from its routine's result: a text or an integer.
 template <auto F, typename... Titles>
-constexpr AceDef expression(const char* title, const char* keyword, Titles... paramTitles) {
+constexpr AceRegistration expression(const char* title, const char* keyword, Titles... paramTitles) {
     using Result = typename detail::Routine<F>::Result;
     static_assert(std::is_same_v<Result, int32_t> || std::is_same_v<Result, const char*>,
                   "an expression gives an integer or a text");
-    AceDef ace =
+    AceRegistration registration =
         detail::describe<F>(title, keyword, detail::returnsText<decltype(F)> ? kStringResult : 0, paramTitles...);
-    ace.expressionRoutine = &detail::expressionEntry<F>;
-    return ace;
+    registration.ace.expressionRoutine = &detail::expressionEntry<F>;
+    return registration;
 }
 
 // The trivial routines, as registration forms: an expression that gives a constant, and one that
 // gives a field of the object's record (a number, or a name it holds, valid until the next event of
 // its kind).
 template <int32_t Value>
-int32_t constantValue(RunData&) {
+static int32_t constantValue(RunData&) {
     return Value;
 }
 
 template <auto Field>
-auto fieldValue(RunData& rd) {
+static auto fieldValue(RunData& rd) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(rd.*Field)>, std::string*>) {
         return static_cast<const char*>((rd.*Field)->c_str());
     } else {
@@ -270,12 +286,12 @@ auto fieldValue(RunData& rd) {
 }
 
 template <int32_t Value>
-constexpr AceDef constant(const char* title, const char* keyword) {
+constexpr AceRegistration constant(const char* title, const char* keyword) {
     return expression<&constantValue<Value>>(title, keyword);
 }
 
 template <auto Field>
-constexpr AceDef field(const char* title, const char* keyword) {
+constexpr AceRegistration field(const char* title, const char* keyword) {
     return expression<&fieldValue<Field>>(title, keyword);
 }
 

@@ -20,6 +20,14 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
     return info;
 }
 
+bool firstWalk(std::vector<HMENU>& walked, HMENU menu) {
+    if (std::find(walked.begin(), walked.end(), menu) != walked.end()) {
+        return false;
+    }
+    walked.push_back(menu);
+    return true;
+}
+
 bool stillAMenu(HMENU menu) {
     const ThreadErrorKeeper keeper;
     return IsMenu(menu) != FALSE;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 
@@ -53,6 +54,10 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask);
 // text under Wine (300 characters into 256 bytes gives 255 and no zero), so the count it returns
 // says where the text ends.
 std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
+
+// Notes `menu` among the menus a walk down a menu's tree has met: false when it was there already,
+// so that a menu that two items open is walked once.
+bool firstWalk(std::vector<HMENU>& walked, HMENU menu);
 
 // The two ways a Windows call is judged. Each gives the code to report when the call failed and
 // nothing when it succeeded; the caller reports with reportError and decides whether to go on.
