@@ -104,6 +104,7 @@ Settings Settings::quick() {
     quick.barSizes = {30, 60, 120};
     quick.messages = 200;
     quick.loadRounds = 2;
+    quick.outlineItems = 20;
     return quick;
 }
 
@@ -717,3 +718,65 @@ std::vector<Row> shortcutHookFigures(EmulatedHost& host, const Settings& setting
 #endif
 
 }  // namespace tarnwick::bench
+
+#if TARNWICK_EXTRAS
+namespace tarnwick::bench {
+
+std::vector<Row> outlineFigures(EmulatedHost& host, const Settings& settings) {
+    const HWND window = host.window();
+    const std::vector<std::string> texts = itemTexts(settings.outlineItems);
+    std::string outline;
+    std::vector<Arguments> addItemCalls;
+    for (int i = 0; i < settings.outlineItems; ++i) {
+        const std::string& text = texts[static_cast<size_t>(i)];
+        outline += text + " | " + std::to_string(i % 65535 + 1) + "\n";
+        addItemCalls.push_back({i % 65535 + 1, text, "Items", "", -1, 1, ""});
+    }
+    HostedObject object(host);
+    object.keepTriggers(false);
+    const std::string figure = "Build Menu from Outline, " + countText(settings.outlineItems, "items");
+    const std::string addFigure = countText(settings.outlineItems, "Add Item calls") + " (against the direct build)";
+
+    const Side built = [&] {
+        Stopwatch watch;
+        object.act("Build Menu from Outline", "Items", 0, outline);
+        const double seconds = watch.seconds();
+        requireNoError(object, figure);
+        require(object.exprInt("TotalItems(", "Items", "") == settings.outlineItems, figure + ": items missing");
+        object.act(kDeleteMenu, "Items", 0);
+        return seconds;
+    };
+    const Side added = [&] {
+        Stopwatch watch;
+        object.act(kCreatePopupMenu, "Items");
+        for (const Arguments& args : addItemCalls) {
+            object.callAction(kAddItem, args);
+        }
+        const double seconds = watch.seconds();
+        requireNoError(object, addFigure);
+        object.act(kDeleteMenu, "Items", 0);
+        return seconds;
+    };
+    const Side direct = [&] {
+        Stopwatch watch;
+        const HMENU menu = newPopupMenu();
+        for (int i = 0; i < settings.outlineItems; ++i) {
+            std::string text = texts[static_cast<size_t>(i)];
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+            info.wID = static_cast<UINT>(i % 65535 + 1);
+            info.dwTypeData = text.data();
+            require(InsertMenuItemA(menu, static_cast<UINT>(i), TRUE, &info) != FALSE, "InsertMenuItemA failed");
+        }
+        DrawMenuBar(window);
+        const double seconds = watch.seconds();
+        DestroyMenu(menu);
+        return seconds;
+    };
+    return {{figure, settings.outlineItems, "item", interleave(settings.rounds, built, direct, {})},
+            {addFigure, settings.outlineItems, "item", interleave(settings.redrawRounds, added, direct, {})}};
+}
+
+}  // namespace tarnwick::bench
+#endif

@@ -27,6 +27,7 @@ struct Settings {
     std::vector<int> barSizes{1000, 5000, 20000};
     int messages = 100000;  // WM_MENUSELECT
     int loadRounds = 40;
+    int outlineItems = 1000;  // Build Menu from Outline (Tarnwick with extras)
 
     static Settings quick();  // tiny counts: it builds and runs, the figures mean nothing
     static Settings full();   // 10,000 redrawing calls in 5 rounds: the counts of the longer runs
@@ -80,6 +81,9 @@ std::vector<Row> windowProcFigure(host::EmulatedHost& host, const Settings& sett
 // Messages taken from the queue with the shortcut hook installed (a menu of 20 items enabled)
 // against the same without it: a message that is no key, and a key that no item names.
 std::vector<Row> shortcutHookFigures(host::EmulatedHost& host, const Settings& settings);
+// Build Menu from Outline, and as many Add Item calls, against the direct build of the same menu
+// (CreatePopupMenu, InsertMenuItemA for each item, one DrawMenuBar).
+std::vector<Row> outlineFigures(host::EmulatedHost& host, const Settings& settings);
 #endif
 // Last: it patches the DLL's heap imports, which then cost a little on every allocation.
 std::vector<MemoryFigure> memoryFigures(host::EmulatedHost& host, const Settings& settings);

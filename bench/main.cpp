@@ -156,6 +156,10 @@ int run(int argc, char** argv) {
 #if TARNWICK_EXTRAS
     const std::vector<Row> hook = times.measure("shortcut hook", [&] { return shortcutHookFigures(host, settings); });
     messages.insert(messages.end(), hook.begin(), hook.end());
+    const std::vector<Row> outlines =
+        times.measure("Build Menu from Outline", [&] { return outlineFigures(host, settings); });
+#else
+    const std::vector<Row> outlines;
 #endif
     const std::vector<MemoryFigure> memory = times.measure("memory", [&] { return memoryFigures(host, settings); });
 
@@ -165,7 +169,7 @@ int run(int argc, char** argv) {
     std::printf(
         "| figure | rounds | through the object | baseline in the same process | ratio | the object on a plain host "
         "| ratio |\n|---|---|---|---|---|---|---|\n");
-    for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &std::as_const(messages)}) {
+    for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &std::as_const(messages), &outlines}) {
         for (const Row& row : *group) {
             printRow(row);
         }

@@ -556,6 +556,9 @@ const std::vector<ExpectedAce> kExtraExpressions = {
     {58, 27058, "Last Opened Submenu", 0x1, "LastOpenedSubmenu$(", {}},
 };
 
+// The conditions of the fixed vocabulary: the tests of the fixed vocabulary see only their triggers.
+const int kFixedConditionCount = static_cast<int>(kFixedConditions.size());
+
 // The vocabulary of the DLL the tests are built for. The lists are each file's own (not inline):
 // Clang on Windows runs the initialisers of inline variables in no set order, and these are made
 // from the lists above.

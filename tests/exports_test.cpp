@@ -15,9 +15,9 @@
 
 namespace {
 
-const int kConditionCount = static_cast<int>(kExpectedConditions.size());
-const int kActionCount = static_cast<int>(kExpectedActions.size());
-const int kExpressionCount = static_cast<int>(kExpectedExpressions.size());
+int countOf(const std::vector<ExpectedAce>& aces) {
+    return static_cast<int>(aces.size());
+}
 
 HMODULE tarnwick() {
     static HMODULE module = LoadLibraryA("Tarnwick.dll");
@@ -208,9 +208,9 @@ TEST(Exports, GetRunObjectInfosFillsTheRecordAndLeavesByte25) {
         std::memcpy(&value, record + at, 4);
         return value;
     };
-    EXPECT_EQ(word16(12), kConditionCount);
-    EXPECT_EQ(word16(14), kActionCount);
-    EXPECT_EQ(word16(16), kExpressionCount);
+    EXPECT_EQ(word16(12), countOf(kExpectedConditions));
+    EXPECT_EQ(word16(14), countOf(kExpectedActions));
+    EXPECT_EQ(word16(16), countOf(kExpectedExpressions));
     EXPECT_EQ(word16(18), 20);
     EXPECT_EQ(word32(20), 0x80u);
     EXPECT_EQ(record[24], 100);
@@ -225,7 +225,8 @@ TEST(Exports, GetRunObjectInfosFillsTheRecordAndLeavesByte25) {
     const struct {
         int at;
         int count;
-    } tables[] = {{0, kConditionCount}, {4, kActionCount}, {8, kExpressionCount}};
+    } tables[] = {
+        {0, countOf(kExpectedConditions)}, {4, countOf(kExpectedActions)}, {8, countOf(kExpectedExpressions)}};
     for (const auto& table : tables) {
         auto routines = reinterpret_cast<void* const*>(word32(table.at));
         for (int i = 0; i < table.count; ++i) {

@@ -1,6 +1,7 @@
 // "On Menu Opening" with LastOpenedMenu$ and LastOpenedSubmenu$ (Tarnwick with extras): real popups
 // and a real menu bar opened with keys and the pointer, an event that changes the items of the menu
 // as it opens, the window menu, and menus that no stored menu has.
+#include "expected_vocabulary.h"
 #include "support/menu_checks.h"
 #include "support/menu_driver.h"
 #include "support/test_host.h"
@@ -43,7 +44,7 @@ class MenuOpeningTest : public HostTest {
         });
     }
     void TearDown() override {
-        host::HostedObject::keepOnlyTriggersBelow(18);
+        host::HostedObject::keepOnlyTriggersBelow(kFixedConditionCount);
         HostTest::TearDown();
     }
 

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     // On Tarnwick with extras, the tests of the fixed vocabulary see its triggers alone; the extras'
     // own tests see every trigger.
     if (TARNWICK_EXTRAS) {
-        tarnwick::host::HostedObject::keepOnlyTriggersBelow(static_cast<int>(kFixedConditions.size()));
+        tarnwick::host::HostedObject::keepOnlyTriggersBelow(kFixedConditionCount);
     }
     const int result = RUN_ALL_TESTS();
     waitUntilEveryThreadHasStarted();
