@@ -25,31 +25,30 @@
 
 namespace tarnwick {
 
-// Any routine, as the guard hands it on to the call of its signature, which casts it back: the
-// calls are shared by every routine of the same signature rather than made once per ACE.
-using AnyRoutine = void (*)();
+struct CallPlan;
 
 // What is left of one ACE's call once the guard has read its host parameters: give the routine its
-// values and find what they name, then run it.
-using ConditionCall = bool (*)(RunData& rd, const ReadParams& read, AnyRoutine routine);
-using ActionCall = void (*)(RunData& rd, const ReadParams& read, AnyRoutine routine);
-using ExpressionCall = int32_t (*)(RunData& rd, const ReadParams& read, AnyRoutine routine);  // the result word
+// values and find what they name, then run it. Gives the word the host gets (a condition's 1 or 0).
+using PlannedCall = int32_t (*)(RunData& rd, const ReadParams& read, const CallPlan& plan);
 
-// The guards, one per kind: each reads the `count` host parameters of the call in order (bit k of
-// `textPlaces` set for a text in place k), then makes the call with the routine. An action that
-// runs out of memory reports error 8, and anything else that escapes it error 1359; a condition
-// answers 0; an expression gives its failure value. An expression keeps the outer expression's
-// reader when it is nested in its parameter, marks a string result, and leaves the mark as the host
-// gave it for an integer.
-int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call, AnyRoutine routine) noexcept;
-int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call, AnyRoutine routine) noexcept;
-int32_t runExpression(RunData& rd,
-                      int32_t paramId,
-                      bool returnsText,
-                      size_t count,
-                      uint16_t textPlaces,
-                      ExpressionCall call,
-                      AnyRoutine routine) noexcept;
+// What the guard of its kind needs to run one ACE: the `count` host parameters it reads (bit k of
+// `textPlaces` set for a text in place k), and the call of its routine's signature, which is shared
+// by every routine of that signature and takes the routine from the plan (RoutinePlan below).
+struct CallPlan {
+    PlannedCall call;
+    uint16_t textPlaces;
+    uint8_t count;
+    bool returnsText;  // an expression's result is a text
+};
+
+// The guards, one per kind: each reads the plan's host parameters in order, then makes its call. An
+// action that runs out of memory reports error 8, and anything else that escapes it error 1359; a
+// condition answers 0; an expression gives its failure value. An expression keeps the outer
+// expression's reader when it is nested in its parameter, marks a string result, and leaves the
+// mark as the host gave it for an integer.
+int32_t runCondition(RunData& rd, const CallPlan& plan) noexcept;
+int32_t runAction(RunData& rd, const CallPlan& plan) noexcept;
+int32_t runExpression(RunData& rd, int32_t paramId, const CallPlan& plan) noexcept;
 
 // What an expression gives when its parameters name nothing or its routine fails: the empty text
 // or -1.
@@ -124,8 +123,8 @@ struct Signature<R (*)(RunData&, Args...)> {
     // Gives every parameter its values in order, finds what they name, and runs the routine: its
     // answer as the word the host gets, or `failureAnswer` when something was not found.
     template <Unresolved U, typename Answer>
-    static Answer call(RunData& rd, const ReadParams& read, AnyRoutine routine, Answer failureAnswer) {
-        return callWith<U>(rd, read, reinterpret_cast<Fn>(routine), failureAnswer, std::index_sequence_for<Args...>{});
+    static Answer call(RunData& rd, const ReadParams& read, Fn routine, Answer failureAnswer) {
+        return callWith<U>(rd, read, routine, failureAnswer, std::index_sequence_for<Args...>{});
     }
 
   private:
@@ -169,41 +168,53 @@ constexpr bool returnsText = std::is_same_v<typename Signature<Fn>::Result, cons
 // The calls and entries below are of this file's own (static): a function template of external
 // linkage gets a section of its own and, with it, an unwind-table header of its own (24 bytes),
 // where these share the one of the file that makes the tables.
+// A plan with its routine.
 template <typename Fn>
-static bool conditionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
-    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routine, false);
+struct RoutinePlan : CallPlan {
+    Fn routine;
+};
+
+template <typename Fn>
+static Fn routineOf(const CallPlan& plan) {
+    return static_cast<const RoutinePlan<Fn>&>(plan).routine;
 }
 
 template <typename Fn>
-static void actionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
-    Signature<Fn>::template call<Unresolved::Report>(rd, read, routine, 0);
+static int32_t conditionCall(RunData& rd, const ReadParams& read, const CallPlan& plan) {
+    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routineOf<Fn>(plan), false) ? 1 : 0;
 }
 
 template <typename Fn>
-static int32_t expressionCall(RunData& rd, const ReadParams& read, AnyRoutine routine) {
-    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routine, expressionFailureWord(returnsText<Fn>));
+static int32_t actionCall(RunData& rd, const ReadParams& read, const CallPlan& plan) {
+    Signature<Fn>::template call<Unresolved::Report>(rd, read, routineOf<Fn>(plan), 0);
+    return 0;
 }
 
-template <auto F>
-static AnyRoutine anyRoutine() {
-    return reinterpret_cast<AnyRoutine>(F);
+template <typename Fn>
+static int32_t expressionCall(RunData& rd, const ReadParams& read, const CallPlan& plan) {
+    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routineOf<Fn>(plan),
+                                                           expressionFailureWord(returnsText<Fn>));
 }
+
+// One ACE's plan: its routine with the call of the routine's signature.
+template <auto F, PlannedCall Call>
+static constexpr RoutinePlan<decltype(F)> kPlan{
+    {Call, Routine<F>::textPlaces(), static_cast<uint8_t>(Routine<F>::paramCount), returnsText<decltype(F)>},
+    F};
 
 template <auto F>
 static int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
-    return runCondition(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &conditionCall<decltype(F)>,
-                        anyRoutine<F>());
+    return runCondition(*rd, kPlan<F, &conditionCall<decltype(F)>>);
 }
 
 template <auto F>
 static int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
-    return runAction(*rd, Routine<F>::paramCount, Routine<F>::textPlaces(), &actionCall<decltype(F)>, anyRoutine<F>());
+    return runAction(*rd, kPlan<F, &actionCall<decltype(F)>>);
 }
 
 template <auto F>
 static int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
-    return runExpression(*rd, paramId, returnsText<decltype(F)>, Routine<F>::paramCount, Routine<F>::textPlaces(),
-                         &expressionCall<decltype(F)>, anyRoutine<F>());
+    return runExpression(*rd, paramId, kPlan<F, &expressionCall<decltype(F)>>);
 }
 
 }  // namespace detail
