@@ -6,10 +6,16 @@
 namespace tarnwick {
 
 std::string withAccelerator(const std::string& text, const std::string& accelerator) {
-    if (accelerator.empty()) {
-        return text;
+    std::string shown;
+    assignWithAccelerator(shown, text, accelerator);
+    return shown;
+}
+
+void assignWithAccelerator(std::string& shown, const std::string& text, const std::string& accelerator) {
+    shown.assign(text);
+    if (!accelerator.empty()) {
+        shown.append(1, '\t').append(accelerator);
     }
-    return text + '\t' + accelerator;
 }
 
 void redrawMenuBar(RunData& rd) {

@@ -19,6 +19,8 @@ static_assert(magnitude(-7) == 7 && magnitude(0) == 0 && magnitude(INT32_MIN) ==
 // An item's text: the text alone, or the text, a TAB and the accelerator text that Windows shows
 // in the accelerator column.
 std::string withAccelerator(const std::string& text, const std::string& accelerator);
+// The same into `shown`, whose buffer serves item after item.
+void assignWithAccelerator(std::string& shown, const std::string& text, const std::string& accelerator);
 
 // Redraws the main window's menu bar, whatever kind of menu changed; a failure is reported (which
 // may run the application's events) and the change stays.

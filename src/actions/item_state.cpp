@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -58,8 +57,8 @@ bool lowerValue(const NamedValue& a, const NamedValue& b) {
 
 // The identifiers of the items in the menu and in every menu below it, in the order a search by
 // identifier meets them; a menu that two items open is read once.
-void collectIdentifiers(HMENU menu, std::set<HMENU>& walked, std::vector<NamedValue>& identifiers) {
-    if (!walked.insert(menu).second) {
+void collectIdentifiers(HMENU menu, std::vector<HMENU>& walked, std::vector<NamedValue>& identifiers) {
+    if (!firstWalk(walked, menu)) {
         return;
     }
     const int count = GetMenuItemCount(menu);
@@ -89,7 +88,7 @@ std::vector<NamedValue> valuesNamingItems(HMENU menu, bool byPosition) {
         }
         return values;
     }
-    std::set<HMENU> walked;
+    std::vector<HMENU> walked;
     collectIdentifiers(menu, walked, values);
     std::stable_sort(values.begin(), values.end(), lowerValue);
     const auto sameValue = [](const NamedValue& a, const NamedValue& b) { return a.value == b.value; };

@@ -56,8 +56,9 @@ std::optional<int32_t> fillMenu(HMENU menu,
                                 const std::vector<OutlineItem>& items,
                                 std::vector<SubmenuEntry>& submenus) {
     UINT position = 0;
+    std::string shown;  // the structure's text is not const
     for (const OutlineItem& item : items) {
-        std::string shown = withAccelerator(item.text, item.accelerator);  // the structure's text is not const
+        assignWithAccelerator(shown, item.text, item.accelerator);
         MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | (item.separator ? 0 : MIIM_STRING));
         info.fType = typeOf(item);
         info.fState = stateOf(item);

@@ -9,8 +9,8 @@
 #include "store/store.h"
 
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -69,11 +69,11 @@ std::optional<int32_t> trackShown(RunData& rd, HMENU menu, UINT flags, POINT at,
 }
 
 // Whether `menu` is `tree` or a menu below it; a menu that two items open is walked once.
-bool isInTree(HMENU tree, HMENU menu, std::set<HMENU>& walked) {
+bool isInTree(HMENU tree, HMENU menu, std::vector<HMENU>& walked) {
     if (tree == menu) {
         return true;
     }
-    if (!walked.insert(tree).second) {
+    if (!firstWalk(walked, tree)) {
         return false;
     }
     const int count = GetMenuItemCount(tree);
@@ -98,7 +98,7 @@ void handleChoiceOf(HMENU shown, HWND owner) {
         if (!PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_NOREMOVE)) {
             return;
         }
-        std::set<HMENU> walked;
+        std::vector<HMENU> walked;
         if (!isInTree(shown, reinterpret_cast<HMENU>(choice.lParam), walked) ||
             !PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_REMOVE)) {
             return;

@@ -18,21 +18,21 @@ void reportEscapedFailure(RunData& rd, int32_t code) noexcept {
 
 }  // namespace
 
-int32_t runCondition(RunData& rd, size_t count, uint16_t textPlaces, ConditionCall call) noexcept {
+int32_t runCondition(RunData& rd, const CallPlan& plan) noexcept {
     try {
         Parameters in = Parameters::forCondition(rd);
-        const ReadParams read(in, count, textPlaces);
-        return call(rd, read) ? 1 : 0;
+        const ReadParams read(in, plan.count, plan.textPlaces);
+        return plan.call(rd, read, plan);
     } catch (...) {
         return 0;
     }
 }
 
-int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall call) noexcept {
+int32_t runAction(RunData& rd, const CallPlan& plan) noexcept {
     try {
         Parameters in = Parameters::forAction(rd);
-        const ReadParams read(in, count, textPlaces);
-        call(rd, read);
+        const ReadParams read(in, plan.count, plan.textPlaces);
+        plan.call(rd, read, plan);
     } catch (const std::bad_alloc&) {
         reportEscapedFailure(rd, ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
@@ -41,12 +41,7 @@ int32_t runAction(RunData& rd, size_t count, uint16_t textPlaces, ActionCall cal
     return 0;
 }
 
-int32_t runExpression(RunData& rd,
-                      int32_t paramId,
-                      bool returnsText,
-                      size_t count,
-                      uint16_t textPlaces,
-                      ExpressionCall call) noexcept {
+int32_t runExpression(RunData& rd, int32_t paramId, const CallPlan& plan) noexcept {
     const OuterExpressionReads outerReads(rd);
     // An expression nested in a parameter marks its own string result in the same flags word; an
     // integer result leaves the mark as the host gave it for this call.
@@ -54,12 +49,12 @@ int32_t runExpression(RunData& rd,
     int32_t result = 0;
     try {
         Parameters in = Parameters::forExpression(rd, paramId);
-        const ReadParams read(in, count, textPlaces);
-        result = call(rd, read);
+        const ReadParams read(in, plan.count, plan.textPlaces);
+        result = plan.call(rd, read, plan);
     } catch (...) {
-        result = expressionFailureWord(returnsText);
+        result = expressionFailureWord(plan.returnsText);
     }
-    if (returnsText) {
+    if (plan.returnsText) {
         markStringResult(rd);
     } else if (!markedAtCall) {
         unmarkStringResult(rd);

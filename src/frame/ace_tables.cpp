@@ -53,7 +53,7 @@ constexpr const char* kItemPosition = "Item Position";
 constexpr const char* kPositionMethodOnly = "Position Method";
 
 // clang-format off
-constexpr AceDef kFixedConditions[] = {
+constexpr AceRegistration kFixedConditions[] = {
     condition<onError>(kTriggered, "On Error", "%o: On Error %0", "Error Code (Use -1 for Any Error)"),
     condition<onPopupItemSelected>(kTriggered, "On Popup Item Selected", "%o: On Item %0 Selected from Menu %1",
         kAnyItemId, kAnyMenu),
@@ -87,7 +87,7 @@ constexpr AceDef kFixedConditions[] = {
 // clang-format on
 
 // clang-format off
-constexpr AceDef kFixedActions[] = {
+constexpr AceRegistration kFixedActions[] = {
     action<createPopupMenu>("Create Popup Menu", "Create Popup Menu %0", kNewMenuName),
     action<createMenuBar>("Create Menu Bar", "Create Menu Bar %0", kNewMenuName),
     action<loadMenuBar>("Load Menu Bar", "Create Menu %0 From the Application's Menu Bar", kNewMenuName),
@@ -176,7 +176,7 @@ constexpr AceDef kFixedActions[] = {
 // clang-format on
 
 // clang-format off
-constexpr AceDef kFixedExpressions[] = {
+constexpr AceRegistration kFixedExpressions[] = {
     field<&RunData::lastError>("Error Number", "LastError("),
     expression<errorString>("Error String", "LastError$("),
     expression<defaultItem>("Default Item", "DefaultItem(", kMenuName, kSubmenuOfMenu, kPositionMethodOnly),
@@ -247,9 +247,9 @@ constexpr AceDef kFixedExpressions[] = {
 #if !TARNWICK_EXTRAS
 // The default build has no extras: the fixed vocabulary alone.
 namespace extras {
-constexpr std::array<AceDef, 0> kConditions{};
-constexpr std::array<AceDef, 0> kActions{};
-constexpr std::array<AceDef, 0> kExpressions{};
+constexpr std::array<AceRegistration, 0> kConditions{};
+constexpr std::array<AceRegistration, 0> kActions{};
+constexpr std::array<AceRegistration, 0> kExpressions{};
 }  // namespace extras
 #endif
 
@@ -262,9 +262,52 @@ consteval std::array<T, N + M> joined(const T (&fixed)[N], const std::array<T, M
     return all;
 }
 
-constexpr auto kConditions = joined(kFixedConditions, extras::kConditions);
-constexpr auto kActions = joined(kFixedActions, extras::kActions);
-constexpr auto kExpressions = joined(kFixedExpressions, extras::kExpressions);
+constexpr auto kConditionRegistrations = joined(kFixedConditions, extras::kConditions);
+constexpr auto kActionRegistrations = joined(kFixedActions, extras::kActions);
+constexpr auto kExpressionRegistrations = joined(kFixedExpressions, extras::kExpressions);
+
+// Every parameter title of a kind's registrations, in the order of their index and places.
+template <size_t N>
+consteval size_t titleCount(const std::array<AceRegistration, N>& registrations) {
+    size_t count = 0;
+    for (const AceRegistration& registration : registrations) {
+        count += registration.ace.paramCount;
+    }
+    return count;
+}
+
+template <size_t T, size_t N>
+consteval std::array<const char*, T> titlesOf(const std::array<AceRegistration, N>& registrations) {
+    std::array<const char*, T> titles{};
+    size_t next = 0;
+    for (const AceRegistration& registration : registrations) {
+        for (size_t place = 0; place < registration.ace.paramCount; ++place) {
+            titles[next++] = registration.paramTitles[place];
+        }
+    }
+    return titles;
+}
+
+// The ACEs, each pointing at its own titles in the kind's list.
+template <size_t N, size_t T>
+consteval std::array<AceDef, N> acesOf(const std::array<AceRegistration, N>& registrations,
+                                       const std::array<const char*, T>& titles) {
+    std::array<AceDef, N> aces{};
+    size_t next = 0;
+    for (size_t index = 0; index < N; ++index) {
+        aces[index] = registrations[index].ace;
+        aces[index].paramTitles = titles.data() + next;
+        next += aces[index].paramCount;
+    }
+    return aces;
+}
+
+constexpr auto kConditionTitles = titlesOf<titleCount(kConditionRegistrations)>(kConditionRegistrations);
+constexpr auto kActionTitles = titlesOf<titleCount(kActionRegistrations)>(kActionRegistrations);
+constexpr auto kExpressionTitles = titlesOf<titleCount(kExpressionRegistrations)>(kExpressionRegistrations);
+constexpr auto kConditions = acesOf(kConditionRegistrations, kConditionTitles);
+constexpr auto kActions = acesOf(kActionRegistrations, kActionTitles);
+constexpr auto kExpressions = acesOf(kExpressionRegistrations, kExpressionTitles);
 
 // The editor's menu trees. An item names its ACE by title, an expression by keyword, since
 // several expressions share a title ("Left Side"); its menu id and text come from the registration.
@@ -514,7 +557,7 @@ constexpr MenuStep kFixedExpressionTree[] = {
 // with every extra in the order of its index.
 template <size_t N, size_t E>
 consteval auto withExtrasSubmenu(const MenuStep (&fixed)[N],
-                                 const std::array<AceDef, E>& added,
+                                 const std::array<AceRegistration, E>& added,
                                  size_t firstIndex,
                                  uint16_t menuBase) {
     std::array<MenuStep, N + (E == 0 ? 0 : E + 2)> tree{};
@@ -522,7 +565,7 @@ consteval auto withExtrasSubmenu(const MenuStep (&fixed)[N],
     if constexpr (E != 0) {
         tree[N] = sub("Extras");
         for (size_t k = 0; k < E; ++k) {
-            tree[N + 1 + k] = {StepKind::Item, static_cast<uint16_t>(menuBase + firstIndex + k), added[k].title};
+            tree[N + 1 + k] = {StepKind::Item, static_cast<uint16_t>(menuBase + firstIndex + k), added[k].ace.title};
         }
         tree[N + E + 1] = end();
     }

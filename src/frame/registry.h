@@ -42,7 +42,8 @@ constexpr uint16_t kActionMenuBase = 25000;
 constexpr uint16_t kExpressionMenuBase = 27000;
 
 // One registered ACE: everything the host and its editor read of it. The registrations of
-// frame/ace_entry.h fill it from the routine's signature and the titles they are given.
+// frame/ace_entry.h fill it from the routine's signature and the titles they are given; the tables
+// keep the parameter titles of a kind in one list, so that each ACE holds only its own.
 struct AceDef {
     const char* title = nullptr;  // the text of its item in the editor's menu; null when no menu offers it
     const char* display = "";     // the display string, or an expression's keyword
@@ -50,8 +51,8 @@ struct AceDef {
     ExpressionEntry expressionRoutine = nullptr;
     uint16_t flags = 0;
     uint8_t paramCount = 0;
-    uint16_t textParams = 0;  // bit k set: parameter k is a text, otherwise an integer
-    std::array<const char*, kMostParams> paramTitles{};
+    uint16_t textParams = 0;                   // bit k set: parameter k is a text, otherwise an integer
+    const char* const* paramTitles = nullptr;  // paramCount titles
 
     constexpr bool paramIsText(size_t k) const { return ((textParams >> k) & 1U) != 0; }
 };

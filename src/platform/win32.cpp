@@ -20,9 +20,41 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
     return info;
 }
 
+bool firstWalk(std::vector<HMENU>& walked, HMENU menu) {
+    if (std::find(walked.begin(), walked.end(), menu) != walked.end()) {
+        return false;
+    }
+    walked.push_back(menu);
+    return true;
+}
+
 bool stillAMenu(HMENU menu) {
     const ThreadErrorKeeper keeper;
     return IsMenu(menu) != FALSE;
+}
+
+std::optional<int32_t> failureOfResult(bool succeeded, int32_t codeWhenUnset) {
+    if (succeeded) {
+        return std::nullopt;
+    }
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<int32_t>(error) : codeWhenUnset;
+}
+
+std::optional<int32_t> failureOfMenuResult(bool succeeded, HMENU menu, int32_t codeForLivingMenu) {
+    std::optional<int32_t> failure = failureOfResult(succeeded, 0);
+    if (failure == 0) {
+        failure = stillAMenu(menu) ? codeForLivingMenu : ERROR_INVALID_MENU_HANDLE;
+    }
+    return failure;
+}
+
+std::optional<int32_t> failureOfThreadError() {
+    const DWORD error = GetLastError();
+    if (error == 0) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(error);
 }
 
 std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer) {

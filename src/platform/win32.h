@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 
@@ -54,6 +55,10 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask);
 // says where the text ends.
 std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
 
+// Notes `menu` among the menus a walk down a menu's tree has met: false when it was there already,
+// so that a menu that two items open is walked once.
+bool firstWalk(std::vector<HMENU>& walked, HMENU menu);
+
 // The two ways a Windows call is judged. Each gives the code to report when the call failed and
 // nothing when it succeeded; the caller reports with reportError and decides whether to go on.
 
@@ -63,14 +68,13 @@ std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
 // host or of the object, left. A call that fails without setting a code (as Wine's menu calls do
 // on a missing item or a dead handle) is reported with `codeWhenUnset`: the code Windows gives for
 // that failure.
+// The judging itself is out of line, so that each call site adds only its call.
+std::optional<int32_t> failureOfResult(bool succeeded, int32_t codeWhenUnset);
+
 template <typename Call>
 std::optional<int32_t> failureOfCall(int32_t codeWhenUnset, Call&& call) {
     SetLastError(0);
-    if (call()) {
-        return std::nullopt;
-    }
-    const DWORD error = GetLastError();
-    return error != 0 ? static_cast<int32_t>(error) : codeWhenUnset;
+    return failureOfResult(static_cast<bool>(call()), codeWhenUnset);
 }
 
 // Whether the handle still names a menu, asked for the object's own bookkeeping: Wine's IsMenu
@@ -80,27 +84,24 @@ bool stillAMenu(HMENU menu);
 // The same for a call on `menu` or on one of its items: a failure that leaves no code is reported
 // with 1401 (ERROR_INVALID_MENU_HANDLE) when the handle no longer names a menu, and otherwise with
 // `codeForLivingMenu` (1456, ERROR_MENU_ITEM_NOT_FOUND, for an item that is not there).
+std::optional<int32_t> failureOfMenuResult(bool succeeded, HMENU menu, int32_t codeForLivingMenu);
+
 template <typename Call>
 std::optional<int32_t> failureOfMenuCall(HMENU menu, int32_t codeForLivingMenu, Call&& call) {
-    std::optional<int32_t> failure = failureOfCall(0, call);
-    if (failure == 0) {
-        failure = stillAMenu(menu) ? codeForLivingMenu : ERROR_INVALID_MENU_HANDLE;
-    }
-    return failure;
+    SetLastError(0);
+    return failureOfMenuResult(static_cast<bool>(call()), menu, codeForLivingMenu);
 }
 
 // Judged by the thread error value: clears it immediately before `calls` (a lambda holding only
 // the judged call or calls), and a non-zero value afterwards is the failure and its code. This
 // keeps an older failure, of the host or an earlier step, from passing as the call's own.
+std::optional<int32_t> failureOfThreadError();
+
 template <typename Calls>
 std::optional<int32_t> failureByThreadError(Calls&& calls) {
     SetLastError(0);
     calls();
-    const DWORD error = GetLastError();
-    if (error == 0) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(error);
+    return failureOfThreadError();
 }
 
 // SetMenu, judged by the thread error value and by its result: a refused SetMenu that leaves no

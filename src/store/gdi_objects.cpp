@@ -2,7 +2,6 @@
 #include "store/errors.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace tarnwick {
@@ -27,12 +26,12 @@ enum class Walk {
 
 // Every brush and bitmap that the menu and the menus below it show (or only their backgrounds). A
 // menu opened by two items is walked once.
-void collectShown(HMENU menu, Walk walk, std::set<HMENU>& walked, std::set<HGDIOBJ>& shown) {
-    if (!walked.insert(menu).second) {
+void collectShown(HMENU menu, Walk walk, std::vector<HMENU>& walked, std::vector<HGDIOBJ>& shown) {
+    if (!firstWalk(walked, menu)) {
         return;
     }
     if (const auto background = menuInfo(menu, MIM_BACKGROUND); background && background->hbrBack) {
-        shown.insert(background->hbrBack);
+        shown.push_back(background->hbrBack);
     }
     const UINT mask = walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU : MIIM_SUBMENU;
     const int count = GetMenuItemCount(menu);
@@ -44,7 +43,7 @@ void collectShown(HMENU menu, Walk walk, std::set<HMENU>& walked, std::set<HGDIO
         for (HGDIOBJ bitmap : {static_cast<HGDIOBJ>(item->hbmpItem), static_cast<HGDIOBJ>(item->hbmpChecked),
                                static_cast<HGDIOBJ>(item->hbmpUnchecked)}) {
             if (bitmap) {
-                shown.insert(bitmap);
+                shown.push_back(bitmap);
             }
         }
         if (item->hSubMenu) {
@@ -56,7 +55,7 @@ void collectShown(HMENU menu, Walk walk, std::set<HMENU>& walked, std::set<HGDIO
 // Adds to `shown` what the living menus among those the object was given to show, with the menus
 // below them (a menu destroyed since shows nothing). Once the object itself was passed, its
 // absence from `shown` means that no menu it was given to still shows it.
-void collectShownByUsers(const GdiObject& object, std::set<HMENU>& walked, std::set<HGDIOBJ>& shown) {
+void collectShownByUsers(const GdiObject& object, std::vector<HMENU>& walked, std::vector<HGDIOBJ>& shown) {
     for (HMENU menu : object.users) {
         if (IsMenu(menu)) {
             collectShown(menu, Walk::Everything, walked, shown);
@@ -80,9 +79,19 @@ bool isRecentSolidBrush(const RunData& rd, HGDIOBJ handle) {
     return false;
 }
 
+// What was collected, ascending, each once.
+void sortOnce(std::vector<HGDIOBJ>& objects) {
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+}
+
+bool holds(const std::vector<HGDIOBJ>& sorted, HGDIOBJ object) {
+    return std::binary_search(sorted.begin(), sorted.end(), object);
+}
+
 // The menu and, with `withSubmenus`, every menu below it, each once.
-void collectMenus(HMENU menu, bool withSubmenus, std::set<HMENU>& menus) {
-    if (!menus.insert(menu).second || !withSubmenus) {
+void collectMenus(HMENU menu, bool withSubmenus, std::vector<HMENU>& menus) {
+    if (!firstWalk(menus, menu) || !withSubmenus) {
         return;
     }
     const int count = GetMenuItemCount(menu);
@@ -107,10 +116,9 @@ std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept {
     const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> shown;
     try {
-        std::set<HMENU> walked;
-        std::set<HGDIOBJ> below;
-        collectShown(menu, Walk::Everything, walked, below);
-        shown.assign(below.begin(), below.end());
+        std::vector<HMENU> walked;
+        collectShown(menu, Walk::Everything, walked, shown);
+        sortOnce(shown);
     } catch (...) {
         shown.clear();  // out of memory: nothing is released
     }
@@ -167,7 +175,7 @@ void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
     if (!object) {
         return;
     }
-    std::set<HMENU> menus;
+    std::vector<HMENU> menus;
     {
         const ThreadErrorKeeper keeper;
         collectMenus(menu, withSubmenus, menus);
@@ -199,10 +207,9 @@ std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
     std::vector<HGDIOBJ> backgrounds;
     try {
         if (withSubmenus) {
-            std::set<HMENU> walked;
-            std::set<HGDIOBJ> shown;
-            collectShown(menu, Walk::Backgrounds, walked, shown);
-            backgrounds.assign(shown.begin(), shown.end());
+            std::vector<HMENU> walked;
+            collectShown(menu, Walk::Backgrounds, walked, backgrounds);
+            sortOnce(backgrounds);
         } else {
             if (const auto info = menuInfo(menu, MIM_BACKGROUND); info && info->hbrBack) {
                 backgrounds.push_back(info->hbrBack);
@@ -222,12 +229,11 @@ std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept {
         if (!info) {
             return shown;
         }
-        std::set<HGDIOBJ> below;
         if (info->hSubMenu) {
-            std::set<HMENU> walked;
-            collectShown(info->hSubMenu, Walk::Everything, walked, below);
+            std::vector<HMENU> walked;
+            collectShown(info->hSubMenu, Walk::Everything, walked, shown);
+            sortOnce(shown);
         }
-        shown.assign(below.begin(), below.end());
         shown.insert(shown.end(), {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked});
     } catch (...) {
         shown.clear();  // out of memory: nothing is released
@@ -242,8 +248,8 @@ void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
     }
     try {
         std::vector<HGDIOBJ> releasable;
-        std::set<HMENU> walked;
-        std::set<HGDIOBJ> shown;
+        std::vector<HMENU> walked;
+        std::vector<HGDIOBJ> shown;
         for (HGDIOBJ handle : replaced) {
             const GdiObject* object = findGdiObject(rd, handle);
             if (!object || isRecentSolidBrush(rd, handle) ||
@@ -254,8 +260,9 @@ void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
             releasable.push_back(handle);
             collectShownByUsers(*object, walked, shown);
         }
+        sortOnce(shown);
         for (HGDIOBJ handle : releasable) {
-            if (!shown.count(handle)) {
+            if (!holds(shown, handle)) {
                 releaseGdiObject(rd, handle);
             }
         }
@@ -314,20 +321,21 @@ void releaseGdiObjectsAtEnd(RunData& rd) {
     if (!objects) {
         return;
     }
-    std::set<HGDIOBJ> shown;
+    std::vector<HGDIOBJ> shown;
     try {
         // The object's own menus are gone by now: only menus that outlive it can show anything.
-        std::set<HMENU> walked;
+        std::vector<HMENU> walked;
         for (const GdiObject& object : *objects) {
             collectShownByUsers(object, walked, shown);
         }
+        sortOnce(shown);
     } catch (...) {
         // Out of memory while walking: keep everything rather than release what may still show.
         delete objects;
         return;
     }
     for (const GdiObject& object : *objects) {
-        if (shown.count(object.handle)) {
+        if (holds(shown, object.handle)) {
             continue;
         }
         deleteGdiObject(object.handle);

@@ -32,6 +32,7 @@ Field trimmedField(std::string_view raw, size_t column) {
 // The field's text: each `||` one `|`.
 std::string unescaped(std::string_view raw) {
     std::string text;
+    text.reserve(raw.size());
     for (size_t at = 0; at < raw.size(); ++at) {
         text += raw[at];
         at += raw[at] == '|' ? 1 : 0;
@@ -148,6 +149,9 @@ class Reader {
             if (open_.size() == kMostOutlineLevels) {
                 return fail(indent + 1, "submenus nested deeper than 16 levels");
             }
+            if (!above.back().opensSubmenu) {
+                above.back().submenuName = defaultSubmenuName(above.back().text);
+            }
             above.back().opensSubmenu = true;
             open_.push_back(OpenMenu{indent, &above.back().children});
             return true;
@@ -168,13 +172,7 @@ class Reader {
         if (shown > kMostItemTextCharacters) {
             return fail(fields[0].column, "the text and its accelerator are longer than 255 characters");
         }
-        if (!readIdentifier(fields[1], item) || !readFlags(fields[3], item)) {
-            return false;
-        }
-        if (!item.opensSubmenu) {
-            item.submenuName = defaultSubmenuName(item.text);  // for the lines below it, if any come
-        }
-        return true;
+        return readIdentifier(fields[1], item) && readFlags(fields[3], item);
     }
 
     bool readIdentifier(const Field& field, OutlineItem& item) {
