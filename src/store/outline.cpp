@@ -167,6 +167,9 @@ class Reader {
         if (!item.separator) {
             item.text = unescaped(fields[0].raw);
         }
+        if (item.separator && !fields[2].raw.empty()) {
+            return fail(fields[2].column, "a separator has no accelerator");
+        }
         item.accelerator = unescaped(fields[2].raw);
         const size_t shown = item.text.size() + (item.accelerator.empty() ? 0 : 1 + item.accelerator.size());
         if (shown > kMostItemTextCharacters) {

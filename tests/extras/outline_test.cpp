@@ -150,6 +150,7 @@ TEST_F(OutlineTest, EveryErrorIsReportedWithItsLineAndColumnAndCreatesNothing) {
         {"a\rb", "line 1, column 2: a CR that no LF follows"},
         {"-\n    a", "line 2, column 5: a separator cannot open a submenu"},
         {"- | | | name=X", "line 1, column 9: a separator cannot open a submenu"},
+        {"- | 5 | Ctrl+X", "line 1, column 9: a separator has no accelerator"},
         {"a\n    b\n  c", "line 3, column 3: the indentation matches no line above"},
         {"  a\nb", "line 2, column 1: the indentation matches no line above"},
         {"a | 1 | | default\nb | 2 | | default", "line 2, column 11: a second default item in the same menu"},
