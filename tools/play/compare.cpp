@@ -1,5 +1,7 @@
 #include "compare.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <regex>
 #include <vector>
@@ -10,20 +12,11 @@ namespace {
 constexpr size_t kContext = 3;
 constexpr size_t kLargestMatched = 4000;  // lines of the part that differs, on each side
 
-std::vector<std::string> linesOf(const std::string& text) {
+// The lines without their CRs: a log saved with CR LF line ends compares as the same log.
+std::vector<std::string> linesWithoutCr(const std::string& text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
+    for (std::string_view line : linesOf(text)) {
+        lines.emplace_back(line.ends_with('\r') ? line.substr(0, line.size() - 1) : line);
     }
     return lines;
 }
@@ -120,8 +113,8 @@ std::string hunk(const std::vector<Edit>& edits,
 std::string compareWithExpected(const std::string& produced,
                                 const std::string& expected,
                                 const std::string& expectedFile) {
-    const std::vector<std::string> want = linesOf(expected);
-    const std::vector<std::string> got = linesOf(produced);
+    const std::vector<std::string> want = linesWithoutCr(expected);
+    const std::vector<std::string> got = linesWithoutCr(produced);
     std::vector<std::string> wantCompared;
     std::vector<std::string> gotCompared;
     std::transform(want.begin(), want.end(), std::back_inserter(wantCompared), comparable);

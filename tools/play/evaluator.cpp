@@ -1,7 +1,7 @@
 #include "evaluator.h"
 
 #include "encoding.h"
-#include "lexer.h"
+#include "text.h"
 
 #include <cstdint>
 
@@ -36,11 +36,6 @@ int32_t arithmetic(const Expr& expr, int32_t left, int32_t right, const std::str
 }
 
 }  // namespace
-
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
 
 host::Value evaluate(const Expr& expr, host::HostedObject& object, const std::string& file, const CallSeen& seen) {
     const auto operand = [&](size_t k) { return evaluate(expr.operands[k], object, file, seen); };
@@ -108,11 +103,7 @@ std::string describeCall(const Expr& call, const std::vector<host::Value>& args)
     for (const host::Value& arg : args) {
         text += (text.empty() ? "" : ", ") + describe(arg);
     }
-    std::string keyword = call.ace->display;
-    if (!keyword.empty() && keyword.back() == '(') {
-        keyword.pop_back();
-    }
-    return keyword + "(" + text + ")";
+    return std::string(withoutOpeningParenthesis(call.ace->display)) + "(" + text + ")";
 }
 
 }  // namespace tarnwick::play

@@ -23,9 +23,6 @@ host::Value evaluate(const Expr& expr, host::HostedObject& object, const std::st
 bool compare(Comparison comparison, const host::Value& left, const host::Value& right);
 const char* comparisonSymbol(Comparison comparison);  // "<>"
 
-// Without the blanks and line breaks at its end ("Error String" ends in the system's CR LF).
-std::string_view withoutTrailingBlanks(std::string_view text);
-
 // The values as the log shows them: 10, "Open" (quoted as a scenario writes texts, in UTF-8).
 std::string describe(const host::Value& value);
 

@@ -3,7 +3,6 @@
 #include "encoding.h"
 
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
 namespace tarnwick::play {
@@ -19,24 +18,6 @@ bool isNameChar(char c) {
 
 bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-bool isControl(char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-}
-
-// A control character as a scenario's text escapes it; empty for any other character.
-std::string controlEscape(char c) {
-    switch (c) {
-        case '\t':
-            return "\\t";
-        case '\n':
-            return "\\n";
-        case '\r':
-            return "\\r";
-        default:
-            return isControl(c) ? "\\x" + hexByte(static_cast<unsigned char>(c)) : std::string();
-    }
 }
 
 constexpr std::string_view kSymbols = "+-*/%(),=<>";
@@ -252,16 +233,6 @@ class LineLexer {
     int column_ = 1;
 };
 
-}  // namespace
-
-std::string hexByte(unsigned char byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(byte));
-    return text;
-}
-
-namespace {
-
 struct InvisibleCharacter {
     wchar_t code;
     const char* name;
@@ -278,9 +249,7 @@ constexpr InvisibleCharacter kInvisibleCharacters[] = {
 std::optional<std::string> invisibleCharacter(wchar_t code) {
     for (const InvisibleCharacter& invisible : kInvisibleCharacters) {
         if (invisible.code == code) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%04X", static_cast<unsigned>(code));
-            return "U+" + std::string(number) + " (" + invisible.name + ")";
+            return "U+" + hexDigits(code, 4) + " (" + invisible.name + ")";
         }
     }
     return std::nullopt;
@@ -324,49 +293,28 @@ std::vector<Token> tokenize(const std::string& file, std::string_view line, int 
     return LineLexer(file, line, lineNumber).run();
 }
 
-std::string_view withoutComment(std::string_view line) {
+void forEachOutsideTexts(std::string_view line, const std::function<bool(size_t at)>& visit) {
     bool inText = false;
-    size_t end = line.size();
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (inText && line[i] == '\\') {
-            ++i;
-        } else if (line[i] == '"') {
+    for (size_t at = 0; at < line.size(); ++at) {
+        if (inText && line[at] == '\\') {
+            ++at;
+        } else if (line[at] == '"') {
             inText = !inText;
-        } else if (!inText && line[i] == '#') {
-            end = i;
-            break;
+        } else if (!inText && !visit(at)) {
+            return;
         }
     }
-    line = line.substr(0, end);
-    const size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = line.find_last_not_of(" \t\r");
-    return line.substr(first, last - first + 1);
 }
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else {
-            const std::string escape = controlEscape(c);
-            out += escape.empty() ? std::string(1, c) : escape;
+std::string_view withoutComment(std::string_view line) {
+    size_t end = line.size();
+    forEachOutsideTexts(line, [&](size_t at) {
+        if (line[at] == '#') {
+            end = at;
         }
-    }
-    return out + "\"";
-}
-
-std::string withControlsEscaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const std::string escape = controlEscape(c);
-        out += escape.empty() ? std::string(1, c) : escape;
-    }
-    return out;
+        return end == line.size();
+    });
+    return trimmed(line.substr(0, end));
 }
 
 }  // namespace tarnwick::play

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "scenario.h"
+#include "text.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,18 +38,11 @@ std::vector<Token> tokenize(const std::string& file, std::string_view line, int 
 // character 0x01".
 std::string describeCharacter(std::string_view at);
 
-// A byte as two hexadecimal digits: 0D.
-std::string hexByte(unsigned char byte);
+// Calls `visit` with each byte of the line that stands outside its texts (and their quotes), from
+// left to right, until it answers false.
+void forEachOutsideTexts(std::string_view line, const std::function<bool(size_t at)>& visit);
 
 // The line without its comment and surrounding blanks (a "#" inside a text stays).
 std::string_view withoutComment(std::string_view line);
-
-// A text as a scenario writes it, in quotes with \" \\ \t \n \r escaped and other control
-// characters as \xHH.
-std::string quoted(std::string_view text);
-
-// The text with its control characters written as a scenario escapes them (\t \n \r \xHH), so
-// that it stays on one line.
-std::string withControlsEscaped(std::string_view text);
 
 }  // namespace tarnwick::play

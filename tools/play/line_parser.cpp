@@ -144,24 +144,29 @@ AceCall LineParser::aceCall(AceKind kind, std::string_view endWord) {
     AceCall call;
     call.ace = &resolve(kind, title);
     call.where = title.where;
-    std::vector<Where> places;
-    if (!atEnd()) {
-        for (;;) {
-            places.push_back(peek().where);
-            call.args.push_back(expression());
-            if (!peek().isSymbol(',')) {
-                requireNoValueNext(*call.ace, call.args.size());
-                break;
-            }
-            take();
-        }
-    }
+    const std::vector<Where> places = arguments(*call.ace, atEnd(), [&] { call.args.push_back(expression()); });
     const Where end = peek().where;
     if (endWord.empty() || !peek().isWord(endWord)) {
         expectEnd();
     }
     checkArguments(*call.ace, call.args, places, end);
     return call;
+}
+
+std::vector<Where> LineParser::arguments(const AceEntry& ace, bool none, const std::function<void()>& readOne) {
+    std::vector<Where> places;
+    if (none) {
+        return places;
+    }
+    for (;;) {
+        places.push_back(peek().where);
+        readOne();
+        if (!peek().isSymbol(',')) {
+            requireNoValueNext(ace, places.size());
+            return places;
+        }
+        take();
+    }
 }
 
 void LineParser::checkArguments(const AceEntry& ace,
@@ -310,18 +315,8 @@ Expr LineParser::call() {
     expr.ace = &resolve(AceKind::Expression, name);
     expr.kind = expr.ace->returnsText() ? Kind::Text : Kind::Integer;
     skipSymbol('(');
-    std::vector<Where> places;
-    if (!peek().isSymbol(')')) {
-        for (;;) {
-            places.push_back(peek().where);
-            expr.operands.push_back(expression());
-            if (!peek().isSymbol(',')) {
-                requireNoValueNext(*expr.ace, expr.operands.size());
-                break;
-            }
-            take();
-        }
-    }
+    const std::vector<Where> places =
+        arguments(*expr.ace, peek().isSymbol(')'), [&] { expr.operands.push_back(expression()); });
     const Where end = peek().where;
     skipSymbol(')');
     checkArguments(*expr.ace, expr.operands, places, end);

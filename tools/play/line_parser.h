@@ -11,6 +11,7 @@
 #include "library.h"
 #include "scenario.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ class LineParser {
     // "Title" followed by its arguments, separated by commas, up to the end of the line or, when
     // given, the word that ends the list.
     AceCall aceCall(host::AceKind kind, std::string_view endWord = {});
+
+    // The ACE's arguments, separated by commas, each read by `readOne`; none when `none` says the
+    // list is empty. Gives where each argument starts, for checkArguments.
+    std::vector<Where> arguments(const host::AceEntry& ace, bool none, const std::function<void()>& readOne);
 
     // A missing parameter is shown where it would go (at `end`), a wrong one where it starts.
     void checkArguments(const host::AceEntry& ace,

@@ -1,8 +1,8 @@
 #include "missed_aim.h"
 
 #include "encoding.h"
-#include "lexer.h"
 #include "names.h"
+#include "text.h"
 
 namespace tarnwick::play {
 namespace {

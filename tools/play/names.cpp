@@ -1,6 +1,7 @@
 #include "names.h"
 
 #include "editor_side.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,11 +46,7 @@ bool equalInAnyCase(std::string_view a, std::string_view b) {
 
 std::string scenarioName(const host::Vocabulary& vocabulary, const AceEntry& ace) {
     if (ace.kind == AceKind::Expression) {
-        std::string keyword = ace.display;
-        if (!keyword.empty() && keyword.back() == '(') {
-            keyword.pop_back();
-        }
-        return keyword;
+        return std::string(withoutOpeningParenthesis(ace.display));
     }
     // The shortest end of the menu path that names the ACE alone, by the host's rule of names.
     for (size_t submenus = 0; submenus <= ace.menuPath.size(); ++submenus) {

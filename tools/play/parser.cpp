@@ -40,16 +40,12 @@ const char* statementWord(Statement::Type type) {
 // The line as the log shows it: a tab between words as a blank, a tab inside a text as it is.
 std::string blanksForTabs(std::string_view content) {
     std::string shown(content);
-    bool inText = false;
-    for (size_t at = 0; at < shown.size(); ++at) {
-        if (inText && shown[at] == '\\') {
-            ++at;
-        } else if (shown[at] == '"') {
-            inText = !inText;
-        } else if (!inText && shown[at] == '\t') {
+    forEachOutsideTexts(shown, [&](size_t at) {
+        if (shown[at] == '\t') {
             shown[at] = ' ';
         }
-    }
+        return true;
+    });
     return shown;
 }
 
@@ -66,18 +62,11 @@ class ScenarioParser {
             text.remove_prefix(kByteOrderMark.size());
         }
         int number = 0;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) {
-                end = text.size();
-            }
+        for (const std::string_view raw : linesOf(text)) {
             ++number;
-            const std::string_view raw = text.substr(start, end - start);
             requireUtf8(raw, number);
             requireLineEnds(raw, number);
             line(raw, number);
-            start = end + 1;
         }
         if (scenario_.events.empty() && scenario_.input.empty()) {
             throw ScenarioError(file_, {1, 1}, "the scenario has no events and no input");
@@ -203,22 +192,13 @@ class ScenarioParser {
                    "condition \"" + ace.menuTitle + "\" tests a state and is never triggered: use it on an and line");
         }
         std::vector<Expr> shapes;  // the values' kinds, for the same checks as elsewhere
-        std::vector<Where> places;
-        if (!p.atEnd()) {
-            for (;;) {
-                places.push_back(p.peek().where);
-                host::Value value = p.fixedValue();
-                Expr shape;
-                shape.kind = value.isText() ? Kind::Text : Kind::Integer;
-                shapes.push_back(shape);
-                event.triggerArgs.push_back(std::move(value));
-                if (!p.peek().isSymbol(',')) {
-                    p.requireNoValueNext(ace, event.triggerArgs.size());
-                    break;
-                }
-                p.take();
-            }
-        }
+        const std::vector<Where> places = p.arguments(ace, p.atEnd(), [&] {
+            host::Value value = p.fixedValue();
+            Expr shape;
+            shape.kind = value.isText() ? Kind::Text : Kind::Integer;
+            shapes.push_back(shape);
+            event.triggerArgs.push_back(std::move(value));
+        });
         const Where end = p.peek().where;
         p.expectEnd();
         p.checkArguments(ace, shapes, places, end);
@@ -449,12 +429,6 @@ class ScenarioParser {
 };
 
 }  // namespace
-
-// A message stays on one line, whatever the wrong input held.
-ScenarioError::ScenarioError(const std::string& file, Where where, const std::string& message)
-    : std::runtime_error(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
-                         withControlsEscaped(message)),
-      where_(where) {}
 
 const char* kindName(Kind kind) {
     return kind == Kind::Text ? "a text" : "an integer";

@@ -1,6 +1,6 @@
 #include "play_log.h"
 
-#include "lexer.h"
+#include "text.h"
 
 namespace tarnwick::play {
 

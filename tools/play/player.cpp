@@ -7,11 +7,11 @@
 #include "hosted_object.h"
 #include "input_player.h"
 #include "keys.h"
-#include "lexer.h"
 #include "missed_aim.h"
 #include "pointer.h"
 #include "running_lines.h"
 #include "screenshot.h"
+#include "text.h"
 #include "time_limit.h"
 #include "wine.h"
 

@@ -6,31 +6,15 @@
 #pragma once
 
 #include "library.h"
+#include "scenario_error.h"
 #include "value.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarnwick::play {
-
-// A place in a scenario file; lines and columns count from 1.
-struct Where {
-    int line = 0;
-    int column = 0;
-};
-
-// Wrong input, found before anything runs, or a fault while playing (division by zero).
-class ScenarioError : public std::runtime_error {
-  public:
-    ScenarioError(const std::string& file, Where where, const std::string& message);
-    Where where() const { return where_; }
-
-  private:
-    Where where_;
-};
 
 enum class Kind { Integer, Text };
 

@@ -1,9 +1,7 @@
 #include "ace_text.h"
 
-#include "lexer.h"
 #include "names.h"
-
-#include <cstdio>
+#include "text.h"
 
 namespace tarnwick::play {
 
@@ -58,9 +56,7 @@ std::string scenarioForm(const host::Vocabulary& vocabulary, const AceEntry& ace
 }
 
 std::string hexFlags(const AceEntry& ace) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(ace.flags));
-    return text;
+    return "0x" + hexDigits(ace.flags, 4);
 }
 
 std::string parameterTable(const AceEntry& ace) {

@@ -2,6 +2,7 @@
 
 #include "ace_text.h"
 #include "names.h"
+#include "text.h"
 
 #include <cctype>
 #include <map>
@@ -19,24 +20,6 @@ constexpr std::string_view kErrorsLabel = "**Errors:**";
 constexpr std::string_view kIndexMark = "\x01index\x01";  // where @index goes, filled in at the end
 
 constexpr AceKind kKinds[] = {AceKind::Condition, AceKind::Action, AceKind::Expression};
-
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return lines;
-}
 
 // "action 6 "Add Item"", "expression 16 ItemText$": what messages call an ACE.
 std::string aceName(const host::Vocabulary& vocabulary, const AceEntry& ace) {
