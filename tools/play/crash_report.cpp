@@ -1,9 +1,10 @@
 #include "crash_report.h"
 
+#include "text.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 
 namespace tarnwick::play {
 namespace {
@@ -46,10 +47,9 @@ struct Crash {
     bool aborted;
 };
 
+// A 32-bit process: an address fits in eight digits.
 std::string hex(uintptr_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
-    return text;
+    return "0x" + hexDigits(static_cast<unsigned>(value), 8);
 }
 
 const char* nameOf(DWORD code) {

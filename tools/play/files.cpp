@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "encoding.h"
+#include "text.h"
 
 #include <algorithm>
 #include <memory>
@@ -45,10 +46,7 @@ std::string systemMessage(DWORD code) {
                        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string message = length ? utf8FromAnsi(std::string_view(text, length)) : "error " + std::to_string(code);
     LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
-        message.pop_back();
-    }
-    return message;
+    return std::string(withoutTrailingBlanks(message));
 }
 
 std::optional<std::string> readFile(const std::string& file, std::string& failure) {

@@ -43,8 +43,6 @@ class LineParser {
     [[noreturn]] void unexpected(const std::string& wanted, const std::vector<std::string>& words) const;
     void expectEnd() const;
     void skipSymbol(char c);
-    // After the given number of the ACE's parameters and no comma: a value next is a comma missing.
-    void requireNoValueNext(const host::AceEntry& ace, size_t given) const;
 
     const host::AceEntry& resolve(host::AceKind kind, const Token& name) const;
     std::string whereItBelongs(host::AceKind kind, const std::string& name) const;
@@ -73,6 +71,8 @@ class LineParser {
     host::Value fixedValue();
 
   private:
+    // After the given number of the ACE's parameters and no comma: a value next is a comma missing.
+    void requireNoValueNext(const host::AceEntry& ace, size_t given) const;
     // term := unary { (* | / | %) unary }
     Expr term();
     Expr unary();
