@@ -20,13 +20,10 @@ namespace {
 
 constexpr UINT kSubmenuNameBuffer = 256;
 
-// The name of the submenu that the item at `position` opens: the item's text with every '&'
-// removed and nothing else changed (a doubled "&&" loses both).
+// The name of the submenu that the item at `position` opens, from the item's whole text.
 std::string submenuName(HMENU parent, int position) {
     char text[kSubmenuNameBuffer];
-    std::string name(menuText(parent, ItemAddress::atPosition(position), text));
-    std::erase(name, '&');
-    return name;
+    return submenuNameFromText(menuText(parent, ItemAddress::atPosition(position), text));
 }
 
 // Registers every submenu below the bar, breadth first: the bar's own submenus in item order,

@@ -14,17 +14,10 @@
 namespace tarnwick {
 namespace {
 
-// Stores a new menu, or reports the failure of its creation. A menu that failed its test is
-// destroyed: it is not stored, so nothing else would ever destroy it. A creation that gave no menu
-// has failed even when it left the thread error value 0, and is reported with that 0, rather than
-// a record naming no menu stored (and owned).
-void keepCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup, std::optional<int32_t> creation) {
-    if (const auto failure = nullIsFailure(creation, menu)) {
-        if (menu) {
-            const ThreadErrorKeeper keeper;
-            DestroyMenu(menu);
-        }
-        reportError(rd, *failure);
+// Stores a new menu, or reports the failure of its creation.
+void keepCreatedMenu(RunData& rd, const std::string& name, bool isPopup) {
+    const HMENU menu = createMenuOrReport(rd, isPopup);
+    if (!menu) {
         return;
     }
     try {
@@ -54,25 +47,38 @@ std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, BOOL
 
 }  // namespace
 
-void createPopupMenu(RunData& rd, const NewMenuName& name) {
+HMENU createMenuOrReport(RunData& rd, bool isPopup) {
     HMENU menu = nullptr;
     // MNS_NOTIFYBYPOS: a choice reaches the window as WM_MENUCOMMAND with the menu and position.
-    const std::optional<int32_t> failure = failureByThreadError([&menu] {
-        menu = CreatePopupMenu();
-        if (!menu) {
+    std::optional<int32_t> failure = failureByThreadError([&menu, isPopup] {
+        menu = isPopup ? CreatePopupMenu() : CreateMenu();
+        if (!menu || !isPopup) {
             return;  // SetMenuInfo(NULL) would only replace the creation's own code with 1401
         }
         MENUINFO info = newMenuInfo(MIM_STYLE);
         info.dwStyle = MNS_NOTIFYBYPOS;
         SetMenuInfo(menu, &info);
     });
-    keepCreatedMenu(rd, name.text, menu, true, failure);
+    // A creation that gave no menu has failed even when it left the thread error value 0.
+    failure = nullIsFailure(failure, menu);
+    if (!failure) {
+        return menu;
+    }
+    // Not stored, so nothing else would ever destroy it.
+    if (menu) {
+        const ThreadErrorKeeper keeper;
+        DestroyMenu(menu);
+    }
+    reportError(rd, *failure);
+    return nullptr;
+}
+
+void createPopupMenu(RunData& rd, const NewMenuName& name) {
+    keepCreatedMenu(rd, name.text, true);
 }
 
 void createMenuBar(RunData& rd, const NewMenuName& name) {
-    HMENU menu = nullptr;
-    const std::optional<int32_t> failure = failureByThreadError([&menu] { menu = CreateMenu(); });
-    keepCreatedMenu(rd, name.text, menu, false, failure);
+    keepCreatedMenu(rd, name.text, false);
 }
 
 // "Delete in Memory?" does not change what this action does: the menu is always destroyed,

@@ -4,6 +4,7 @@
 #include "actions/outline_menus.h"
 
 #include "actions/action_steps.h"
+#include "actions/menus.h"
 #include "contract/host_services.h"
 #include "platform/win32.h"
 #include "store/errors.h"
@@ -89,31 +90,6 @@ std::optional<int32_t> fillMenu(HMENU menu,
     return std::nullopt;
 }
 
-// The new menu, judged as Create Popup Menu and Create Menu Bar judge theirs; null when its
-// failure was reported.
-HMENU createRootOrReport(RunData& rd, bool isPopup) {
-    HMENU menu = nullptr;
-    // A popup notifies by position, as Create Popup Menu's: its choices and its submenus' arrive as events.
-    std::optional<int32_t> failure = failureByThreadError([&menu, isPopup] {
-        menu = isPopup ? CreatePopupMenu() : CreateMenu();
-        if (menu && isPopup) {
-            MENUINFO info = newMenuInfo(MIM_STYLE);
-            info.dwStyle = MNS_NOTIFYBYPOS;
-            SetMenuInfo(menu, &info);
-        }
-    });
-    failure = nullIsFailure(failure, menu);
-    if (!failure) {
-        return menu;
-    }
-    if (menu) {
-        const ThreadErrorKeeper keeper;
-        DestroyMenu(menu);
-    }
-    reportError(rd, *failure);
-    return nullptr;
-}
-
 // The item's whole text, its accelerator included.
 std::string wholeText(HMENU menu, UINT position) {
     MENUITEMINFOA info = newItemInfo(MIIM_STRING);
@@ -137,7 +113,7 @@ std::string submenuNameOf(const StoredMenu& stored, HMENU submenu, const std::st
             return entry.name;
         }
     }
-    return defaultSubmenuName(text);
+    return submenuNameFromText(text);
 }
 
 std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t level) {
@@ -255,7 +231,7 @@ void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, co
         return;
     }
     const bool isPopup = kind != kMenuBarKind;
-    const HMENU menu = createRootOrReport(rd, isPopup);
+    const HMENU menu = createMenuOrReport(rd, isPopup);
     if (!menu) {
         return;
     }

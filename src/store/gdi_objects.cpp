@@ -10,13 +10,14 @@ namespace {
 // How many solid brushes stay kept for their colours although no menu shows them.
 constexpr size_t kRecentSolidBrushes = 8;
 
+GdiObjects::iterator listedAt(GdiObjects& objects, HGDIOBJ handle) {
+    return std::find_if(objects.begin(), objects.end(),
+                        [handle](const GdiObject& object) { return object.handle == handle; });
+}
+
 GdiObject* findGdiObject(RunData& rd, HGDIOBJ handle) {
-    for (GdiObject& object : *rd.gdiObjects) {
-        if (object.handle == handle) {
-            return &object;
-        }
-    }
-    return nullptr;
+    const auto listed = listedAt(*rd.gdiObjects, handle);
+    return listed == rd.gdiObjects->end() ? nullptr : &*listed;
 }
 
 enum class Walk {
@@ -149,8 +150,7 @@ void keepGdiObject(RunData& rd, GdiObject object) {
 }
 
 void noteSolidBrushAsked(RunData& rd, HBRUSH brush) {
-    const auto listed = std::find_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
-                                     [brush](const GdiObject& object) { return object.handle == brush; });
+    const auto listed = listedAt(*rd.gdiObjects, brush);
     if (listed != rd.gdiObjects->end()) {
         std::rotate(listed, std::next(listed), rd.gdiObjects->end());
     }
@@ -191,8 +191,7 @@ void releaseGdiObject(RunData& rd, HGDIOBJ handle) {
     if (!handle) {
         return;
     }
-    const auto listed = std::find_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
-                                     [handle](const GdiObject& object) { return object.handle == handle; });
+    const auto listed = listedAt(*rd.gdiObjects, handle);
     if (listed == rd.gdiObjects->end()) {
         deleteGdiObject(handle);
         return;
@@ -300,8 +299,7 @@ void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept {
     const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     try {
         for (HGDIOBJ handle : shown) {
-            const auto listed = std::find_if(from.gdiObjects->begin(), from.gdiObjects->end(),
-                                             [handle](const GdiObject& object) { return object.handle == handle; });
+            const auto listed = listedAt(*from.gdiObjects, handle);
             if (listed != from.gdiObjects->end()) {
                 // Nothing asks the waiting destruction for a colour: a solid brush is kept no longer than it shows.
                 listed->isSolidBrush = false;

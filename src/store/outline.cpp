@@ -1,5 +1,7 @@
 #include "store/outline.h"
 
+#include "store/store.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -150,7 +152,7 @@ class Reader {
                 return fail(indent + 1, "submenus nested deeper than 16 levels");
             }
             if (!above.back().opensSubmenu) {
-                above.back().submenuName = defaultSubmenuName(above.back().text);
+                above.back().submenuName = submenuNameFromText(above.back().text);
             }
             above.back().opensSubmenu = true;
             open_.push_back(OpenMenu{indent, &above.back().children});
@@ -268,7 +270,7 @@ std::string flagsOf(const OutlineItem& item) {
     add(item.isDefault, "default");
     add(item.lineBreak, "break");
     const bool nameNeeded =
-        item.opensSubmenu && (item.children.empty() || item.submenuName != defaultSubmenuName(item.text));
+        item.opensSubmenu && (item.children.empty() || item.submenuName != submenuNameFromText(item.text));
     add(nameNeeded, std::string(kNameFlag) + item.submenuName);
     return flags;
 }
@@ -304,12 +306,6 @@ std::string OutlineProblem::text() const {
 
 OutlineReading readOutline(std::string_view text) {
     return Reader(text).read();
-}
-
-std::string defaultSubmenuName(std::string_view text) {
-    std::string name(text);
-    std::erase(name, '&');
-    return name;
 }
 
 std::string writeOutline(const std::vector<OutlineItem>& items) {

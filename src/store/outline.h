@@ -63,9 +63,6 @@ struct OutlineReading {
 // Reads the whole text; on the first problem, the reading gives that problem and no items.
 OutlineReading readOutline(std::string_view text);
 
-// The name a submenu gets when its item gives none: the text with every '&' removed.
-std::string defaultSubmenuName(std::string_view text);
-
 // Writes the items in the form readOutline reads, four spaces for each level. Reading the text gives
 // the same items when the outline can hold them; what the reader refuses (an identifier above
 // 65535, a second default in a menu, the limits above) is written all the same, so that reading it

@@ -105,6 +105,12 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
     return ItemAddress{static_cast<UINT>(item), byPosition};
 }
 
+std::string submenuNameFromText(std::string_view text) {
+    std::string name(text);
+    std::erase(name, '&');
+    return name;
+}
+
 void purgeStore(RunData& rd) {
     std::erase_if(*rd.storedMenus,
                   [](const StoredMenu& stored) { return !stillAMenu(stored.menu) || destructionPending(stored.menu); });
