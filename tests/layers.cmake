@@ -1,6 +1,6 @@
 # Fails when a source under src/ includes a file of a higher layer. The folders are the layers,
-# bottom to top: the host contract and the Windows helpers, the store, the routines (actions and
-# events), the frame (exports, registry, ACE tables, editor menus). A file may include files of its
+# bottom to top: the host contract and the Windows helpers, the store, the routines (actions,
+# queries and events), the frame (exports, registry, ACE tables, editor menus). A file may include files of its
 # own layer and of lower ones.
 #   cmake -DSOURCE_DIR=<src> -P layers.cmake
 set(rank_contract 0)
@@ -8,6 +8,7 @@ set(rank_platform 0)
 set(rank_store 1)
 set(rank_actions 2)
 set(rank_events 2)
+set(rank_queries 2)
 set(rank_frame 3)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)

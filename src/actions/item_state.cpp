@@ -55,25 +55,6 @@ bool lowerValue(const NamedValue& a, const NamedValue& b) {
     return a.value < b.value;
 }
 
-// The identifiers of the items in the menu and in every menu below it, in the order a search by
-// identifier meets them; a menu that two items open is read once.
-void collectIdentifiers(HMENU menu, std::vector<HMENU>& walked, std::vector<NamedValue>& identifiers) {
-    if (!firstWalk(walked, menu)) {
-        return;
-    }
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        const auto item = itemInfo(menu, ItemAddress::atPosition(position), MIIM_ID | MIIM_SUBMENU);
-        if (!item) {
-            continue;
-        }
-        identifiers.push_back({item->wID, menu});
-        if (item->hSubMenu) {
-            collectIdentifiers(item->hSubMenu, walked, identifiers);
-        }
-    }
-}
-
 // The values that name an item, ascending, each once with the menu where it is found first: the
 // menu's positions, or the identifiers in it and below it, since the search by identifier goes
 // into submenus.
@@ -88,8 +69,10 @@ std::vector<NamedValue> valuesNamingItems(HMENU menu, bool byPosition) {
         }
         return values;
     }
-    std::vector<HMENU> walked;
-    collectIdentifiers(menu, walked, values);
+    // In the order a search by identifier meets them, so that each keeps the menu where it is found first.
+    for (const TreeItem& item : itemsOfTree(menu, MIIM_ID)) {
+        values.push_back({item.info.wID, item.menu});
+    }
     std::stable_sort(values.begin(), values.end(), lowerValue);
     const auto sameValue = [](const NamedValue& a, const NamedValue& b) { return a.value == b.value; };
     values.erase(std::unique(values.begin(), values.end(), sameValue), values.end());

@@ -8,6 +8,7 @@
 #include "store/menus_on_screen.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,22 +69,10 @@ std::optional<int32_t> trackShown(RunData& rd, HMENU menu, UINT flags, POINT at,
                          [&] { return TrackPopupMenuEx(menu, flags, at.x, at.y, owner, params); });
 }
 
-// Whether `menu` is `tree` or a menu below it; a menu that two items open is walked once.
-bool isInTree(HMENU tree, HMENU menu, std::vector<HMENU>& walked) {
-    if (tree == menu) {
-        return true;
-    }
-    if (!firstWalk(walked, tree)) {
-        return false;
-    }
-    const int count = GetMenuItemCount(tree);
-    for (int position = 0; position < count; ++position) {
-        const HMENU submenu = GetSubMenu(tree, position);
-        if (submenu && isInTree(submenu, menu, walked)) {
-            return true;
-        }
-    }
-    return false;
+// Whether `menu` is `tree` or a menu below it.
+bool isInTree(HMENU tree, HMENU menu) {
+    const std::vector<HMENU> menus = menusOfTree(tree);
+    return std::find(menus.begin(), menus.end(), menu) != menus.end();
 }
 
 // The menu posts its choice to the owner as WM_MENUCOMMAND when it closes, with the menu that
@@ -98,8 +87,7 @@ void handleChoiceOf(HMENU shown, HWND owner) {
         if (!PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_NOREMOVE)) {
             return;
         }
-        std::vector<HMENU> walked;
-        if (!isInTree(shown, reinterpret_cast<HMENU>(choice.lParam), walked) ||
+        if (!isInTree(shown, reinterpret_cast<HMENU>(choice.lParam)) ||
             !PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_REMOVE)) {
             return;
         }

@@ -11,11 +11,11 @@
 #include "actions/popup.h"
 #include "actions/styles.h"
 #include "events/error_handling.h"
-#include "events/expressions.h"
 #include "events/menu_events.h"
-#include "events/state_conditions.h"
 #include "frame/ace_entry.h"
 #include "frame/editor_menus.h"
+#include "queries/expressions.h"
+#include "queries/state_conditions.h"
 #if TARNWICK_EXTRAS
 #include "frame/extra_tables.h"
 #endif

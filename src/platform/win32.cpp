@@ -20,12 +20,34 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask) {
     return info;
 }
 
-bool firstWalk(std::vector<HMENU>& walked, HMENU menu) {
+void walkMenuTree(HMENU menu, UINT mask, std::vector<HMENU>& walked, std::vector<TreeItem>& items) {
     if (std::find(walked.begin(), walked.end(), menu) != walked.end()) {
-        return false;
+        return;
     }
     walked.push_back(menu);
-    return true;
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        if (const auto info = itemInfo(menu, ItemAddress::atPosition(position), mask | MIIM_SUBMENU)) {
+            items.push_back(TreeItem{menu, position, *info});
+            if (info->hSubMenu) {
+                walkMenuTree(info->hSubMenu, mask, walked, items);
+            }
+        }
+    }
+}
+
+std::vector<TreeItem> itemsOfTree(HMENU menu, UINT mask) {
+    std::vector<HMENU> walked;
+    std::vector<TreeItem> items;
+    walkMenuTree(menu, mask, walked, items);
+    return items;
+}
+
+std::vector<HMENU> menusOfTree(HMENU menu) {
+    std::vector<HMENU> walked;
+    std::vector<TreeItem> items;
+    walkMenuTree(menu, 0, walked, items);
+    return walked;
 }
 
 bool stillAMenu(HMENU menu) {

@@ -55,9 +55,26 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask);
 // says where the text ends.
 std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
 
-// Notes `menu` among the menus a walk down a menu's tree has met: false when it was there already,
-// so that a menu that two items open is walked once.
-bool firstWalk(std::vector<HMENU>& walked, HMENU menu);
+// One item met on a walk down a menu's tree: the menu that holds it, its position there, and the
+// members the walk read.
+struct TreeItem {
+    HMENU menu;
+    int position;
+    MENUITEMINFOA info;
+};
+
+// The walk down a menu's tree: appends to `items` every item of the menu and of the menus below it,
+// read with the members `mask` names and MIIM_SUBMENU, depth first in item order (the order in which
+// a search by identifier meets them), and notes each menu in `walked`. A menu that `walked` holds
+// already (opened by two items, or met from an earlier start) is not walked again; an item that
+// cannot be read is passed over.
+void walkMenuTree(HMENU menu, UINT mask, std::vector<HMENU>& walked, std::vector<TreeItem>& items);
+
+// The items of the menu's tree, as walkMenuTree meets them.
+std::vector<TreeItem> itemsOfTree(HMENU menu, UINT mask);
+
+// The menu and every menu below it, each once, in the order the walk meets them.
+std::vector<HMENU> menusOfTree(HMENU menu);
 
 // The two ways a Windows call is judged. Each gives the code to report when the call failed and
 // nothing when it succeeded; the caller reports with reportError and decides whether to go on.

@@ -25,30 +25,23 @@ enum class Walk {
     Backgrounds,  // backgrounds alone
 };
 
-// Every brush and bitmap that the menu and the menus below it show (or only their backgrounds). A
-// menu opened by two items is walked once.
+// Every brush and bitmap that the menu and the menus below it show (or only their backgrounds),
+// with those of the menus `walked` does not hold yet; each menu is walked once.
 void collectShown(HMENU menu, Walk walk, std::vector<HMENU>& walked, std::vector<HGDIOBJ>& shown) {
-    if (!firstWalk(walked, menu)) {
-        return;
-    }
-    if (const auto background = menuInfo(menu, MIM_BACKGROUND); background && background->hbrBack) {
-        shown.push_back(background->hbrBack);
-    }
-    const UINT mask = walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU : MIIM_SUBMENU;
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        const auto item = itemInfo(menu, ItemAddress::atPosition(position), mask);
-        if (!item) {
-            continue;
+    const size_t firstNew = walked.size();
+    std::vector<TreeItem> items;
+    walkMenuTree(menu, walk == Walk::Everything ? MIIM_BITMAP | MIIM_CHECKMARKS : 0, walked, items);
+    for (size_t at = firstNew; at < walked.size(); ++at) {
+        if (const auto background = menuInfo(walked[at], MIM_BACKGROUND); background && background->hbrBack) {
+            shown.push_back(background->hbrBack);
         }
-        for (HGDIOBJ bitmap : {static_cast<HGDIOBJ>(item->hbmpItem), static_cast<HGDIOBJ>(item->hbmpChecked),
-                               static_cast<HGDIOBJ>(item->hbmpUnchecked)}) {
+    }
+    for (const TreeItem& item : items) {
+        for (HGDIOBJ bitmap : {static_cast<HGDIOBJ>(item.info.hbmpItem), static_cast<HGDIOBJ>(item.info.hbmpChecked),
+                               static_cast<HGDIOBJ>(item.info.hbmpUnchecked)}) {
             if (bitmap) {
                 shown.push_back(bitmap);
             }
-        }
-        if (item->hSubMenu) {
-            collectShown(item->hSubMenu, walk, walked, shown);
         }
     }
 }
@@ -91,16 +84,8 @@ bool holds(const std::vector<HGDIOBJ>& sorted, HGDIOBJ object) {
 }
 
 // The menu and, with `withSubmenus`, every menu below it, each once.
-void collectMenus(HMENU menu, bool withSubmenus, std::vector<HMENU>& menus) {
-    if (!firstWalk(menus, menu) || !withSubmenus) {
-        return;
-    }
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        if (const auto item = itemInfo(menu, ItemAddress::atPosition(position), MIIM_SUBMENU); item && item->hSubMenu) {
-            collectMenus(item->hSubMenu, true, menus);
-        }
-    }
+std::vector<HMENU> givenMenus(HMENU menu, bool withSubmenus) {
+    return withSubmenus ? menusOfTree(menu) : std::vector<HMENU>{menu};
 }
 
 // DeleteObject for the object's own bookkeeping.
@@ -178,7 +163,7 @@ void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
     std::vector<HMENU> menus;
     {
         const ThreadErrorKeeper keeper;
-        collectMenus(menu, withSubmenus, menus);
+        menus = givenMenus(menu, withSubmenus);
     }
     for (HMENU given : menus) {
         if (std::find(object->users.begin(), object->users.end(), given) == object->users.end()) {

@@ -63,17 +63,7 @@ bool anythingOnScreen() {
 // The menu and every menu below it, each once.
 std::vector<HMENU> menuTree(HMENU menu) {
     const ThreadErrorKeeper keeper;
-    std::vector<HMENU> tree{menu};
-    for (size_t next = 0; next < tree.size(); ++next) {
-        const int count = GetMenuItemCount(tree[next]);
-        for (int position = 0; position < count; ++position) {
-            const HMENU submenu = GetSubMenu(tree[next], position);
-            if (submenu && !contains(tree, submenu)) {
-                tree.push_back(submenu);
-            }
-        }
-    }
-    return tree;
+    return menusOfTree(menu);
 }
 
 bool holdsMenuOnScreen(HMENU menu) {

@@ -1,6 +1,6 @@
 // Conditions that test the store, a menu's style and an item's state. None of them changes
 // anything or reports an error: a menu, submenu or item that cannot be found makes them false.
-#include "events/state_conditions.h"
+#include "queries/state_conditions.h"
 
 #include "platform/win32.h"
 #include "store/menus_on_screen.h"

@@ -4,7 +4,7 @@
 //
 // A text result is a name held by the store (valid until the store changes), the constant empty
 // string, or, for item and accelerator texts, a buffer from the host.
-#include "events/expressions.h"
+#include "queries/expressions.h"
 
 #include "contract/host_services.h"
 #include "platform/win32.h"
