@@ -4,6 +4,7 @@
 #include "checked_call.h"
 #include "editor_side.h"
 #include "expected_vocabulary.h"
+#include "menu_walk.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -338,7 +339,9 @@ TEST_F(EditorMenus, EveryTitledAceHasOneItemThatMapsBack) {
     }
 }
 
-TEST_F(EditorMenus, TheBuiltTreeIsDestroyedAndOnlyTheCopyIsHandedOut) {
+// The tree is built straight into the menu handed out: every menu made is part of it, none is
+// destroyed, and no menu bar is made on the way.
+TEST_F(EditorMenus, EveryMenuMadeIsPartOfTheMenuHandedOut) {
     for (const MenuCase& menuCase : kMenus) {
         SCOPED_TRACE(menuCase.menuExport);
         spy.clear();
@@ -347,19 +350,11 @@ TEST_F(EditorMenus, TheBuiltTreeIsDestroyedAndOnlyTheCopyIsHandedOut) {
         const std::vector<HMENU> created = menusCreated(spy);
         ASSERT_FALSE(created.empty());
         EXPECT_EQ(created.front(), menu) << "the result is the first popup menu made";
-        EXPECT_EQ(spy.calls("CreatePopupMenu").front().result, word(menu));
-
-        // The built tree starts with its root, the one CreateMenu; destroying it takes its submenus.
-        ASSERT_EQ(spy.count("CreateMenu"), 1u);
-        const uint32_t builtRoot = spy.calls("CreateMenu").front().result;
-        ASSERT_EQ(spy.count("DestroyMenu"), 1u);
-        EXPECT_EQ(spy.calls("DestroyMenu").front().arg(0), builtRoot);
-
+        EXPECT_EQ(spy.count("CreateMenu"), 0u);
+        EXPECT_EQ(spy.count("DestroyMenu"), 0u);
         const std::set<HMENU> handedOut = menusOfTree(menu);
-        EXPECT_EQ(created.size(), 2 * handedOut.size()) << "the built tree and its copy have the same shape";
-        for (HMENU made : created) {
-            EXPECT_EQ(IsMenu(made) != FALSE, handedOut.count(made) == 1) << "menu " << made;
-        }
+        EXPECT_EQ(std::set<HMENU>(created.begin(), created.end()), handedOut);
+        EXPECT_EQ(created.size(), handedOut.size()) << "each menu is made once";
         DestroyMenu(menu);
     }
 }
@@ -380,29 +375,33 @@ TEST_F(EditorMenus, RepeatedCallsLeaveNoMenuBehind) {
     }
 }
 
-// A Windows failure anywhere in the building or the copying gives no menu and leaves none behind.
+// A Windows failure anywhere in the building gives no menu and leaves none behind.
 TEST_F(EditorMenus, AFailureGivesNoMenuAndLeavesNoneBehind) {
+    constexpr int kLast = 0;  // the last such call of a whole build
     struct FailureCase {
         const char* function;
         int nth;
     } const failures[] = {
-        {"CreatePopupMenu", 1},   // the result
-        {"CreateMenu", 1},        // the built root
-        {"CreatePopupMenu", 3},   // a submenu of the built tree
-        {"AppendMenuA", 2},       // while building
-        {"AppendMenuA", 40},      // while building a later submenu
-        {"AppendMenuA", 90},      // while copying
-        {"CreatePopupMenu", 14},  // a submenu of the copy
-        {"GetMenuState", 5},      // while copying
+        {"CreatePopupMenu", 1},      // the result
+        {"CreatePopupMenu", 3},      // a submenu
+        {"CreatePopupMenu", kLast},  // the last submenu
+        {"AppendMenuA", 1},          // the first entry
+        {"AppendMenuA", 40},         // in a later submenu
+        {"AppendMenuA", kLast},      // the root's last entry
     };
     for (const MenuCase& menuCase : kMenus) {
+        spy.clear();
+        DestroyMenu(menuFrom(menuCase.menuExport));
+        const int lastCreation = static_cast<int>(spy.count("CreatePopupMenu"));
+        const int lastAppend = static_cast<int>(spy.count("AppendMenuA"));
         for (const FailureCase& failure : failures) {
-            SCOPED_TRACE(std::string(menuCase.menuExport) + ", " + failure.function + " call " +
-                         std::to_string(failure.nth) + " fails");
+            const bool creation = failure.function == std::string("CreatePopupMenu");
+            const int nth = failure.nth != kLast ? failure.nth : creation ? lastCreation : lastAppend;
+            SCOPED_TRACE(std::string(menuCase.menuExport) + ", " + failure.function + " call " + std::to_string(nth) +
+                         " fails");
             spy.clear();
             spy.clearFailures();
-            spy.failCall(failure.function, failure.nth, failure.function == std::string("GetMenuState") ? -1 : 0,
-                         ERROR_NOT_ENOUGH_MEMORY);
+            spy.failCall(failure.function, nth, 0, ERROR_NOT_ENOUGH_MEMORY);
             HMENU menu = menuFrom(menuCase.menuExport);
             if (spy.pendingFailures() != 0) {
                 spy.clearFailures();  // this tree needs fewer such calls
