@@ -1,7 +1,7 @@
 #include "library.h"
 
 #include "checked_call.h"
-#include "editor_side.h"
+#include "menu_walk.h"
 #include "violations.h"
 
 #include <algorithm>
@@ -14,6 +14,8 @@ constexpr const char* kInfoExports[3] = {"GetConditionInfos", "GetActionInfos", 
 constexpr const char* kStringExports[3] = {"GetConditionString", "GetActionString", "GetExpressionString"};
 constexpr const char* kTitleExports[3] = {"GetConditionTitle", "GetActionTitle", "GetExpressionParam"};
 constexpr const char* kMenuExports[3] = {"GetConditionMenu", "GetActionMenu", "GetExpressionMenu"};
+constexpr const char* kCodeExports[3] = {"GetConditionCodeFromMenu", "GetActionCodeFromMenu",
+                                         "GetExpressionCodeFromMenu"};
 
 // Text buffers handed to the editor exports: this size, then guard bytes that must stay intact.
 constexpr uint32_t kTextBufferSize = 1024;
@@ -237,6 +239,55 @@ void Library::readMenuTitles(AceKind kind, const char* menuExport) {
         ace.menuTitle = item.title;
         ace.menuPath = item.submenus;
     }
+}
+
+std::vector<AceMenuItem> readAceMenu(const Library& library, AceKind kind) {
+    const int k = static_cast<int>(kind);
+    HMENU menu = reinterpret_cast<HMENU>(static_cast<uintptr_t>(library.call(kMenuExports[k], {0, 0, 0})));
+    if (!menu) {
+        reportViolation({std::string("export ") + kMenuExports[k], "gives no menu"});
+        return {};
+    }
+    std::vector<AceMenuItem> items;
+    for (const MenuEntry& entry : walkMenu(menu)) {
+        if (entry.isSeparator || entry.isSubmenu) {
+            continue;
+        }
+        AceMenuItem item;
+        item.submenus = entry.submenus;
+        item.title = entry.text;
+        item.menuId = static_cast<uint16_t>(entry.id);
+        item.code = static_cast<int32_t>(library.call(kCodeExports[k], {0, entry.id}));
+        items.push_back(item);
+    }
+    DestroyMenu(menu);
+    return items;
+}
+
+bool nameMatchesPath(std::string_view name, const std::vector<std::string>& submenus, std::string_view title) {
+    if (name.size() < title.size() || name.substr(name.size() - title.size()) != title) {
+        return false;
+    }
+    name.remove_suffix(title.size());
+    for (auto submenu = submenus.rbegin(); !name.empty(); ++submenu) {
+        if (submenu == submenus.rend() || name.back() != '/') {
+            return false;
+        }
+        name.remove_suffix(1);
+        if (name.size() < submenu->size() || name.substr(name.size() - submenu->size()) != *submenu) {
+            return false;
+        }
+        name.remove_suffix(submenu->size());
+    }
+    return true;
+}
+
+std::string joinPath(const std::vector<std::string>& submenus, std::string_view title) {
+    std::string text;
+    for (const std::string& submenu : submenus) {
+        text += submenu + "/";
+    }
+    return text += title;
 }
 
 }  // namespace tarnwick::host

@@ -1,6 +1,16 @@
 // Tarnwick.dll as the host loads it: LoadLibraryA, every export by name, the run-time information
-// record and the vocabulary (each ACE's info entry, display string or keyword and parameter
-// titles) read through the editor exports.
+// record and the vocabulary (each ACE's info entry, display string or keyword, parameter titles and
+// place in the editor's menus) read through the editor exports.
+//
+// How a title names an ACE: every item of a kind's menu has a path, the titles of the submenus
+// above it and then its own, outermost first ("Stored Menus", "Exclusion Rectangle",
+// "Left Side"). A name given to the host is compared with the end of each path, whole titles
+// only, the titles joined with "/": "Left Side", "Exclusion Rectangle/Left Side" and
+// "Stored Menus/Exclusion Rectangle/Left Side" all compare with that item. Exactly one ACE of the
+// kind must match, so a title that appears twice in one kind needs as much of its path as tells
+// the two apart: expression "Exclusion Rectangle/Left Side" is 4, "Item Rectangle/Left Side" 19.
+// A "/" inside a title stays part of it ("Create/Delete Menus", "From Bitmap/Bank"). An
+// expression is also found by its keyword, with or without its "(": "LastPopupItem(".
 #pragma once
 
 #include "value.h"
@@ -53,7 +63,7 @@ class Vocabulary {
     const std::vector<AceEntry>& entries(AceKind kind) const { return entries_[static_cast<int>(kind)]; }
     const AceEntry& entry(AceKind kind, int index) const;  // HostError when out of range
     // By the editor's menu title, or as much of its menu path as tells it apart ("Exclusion
-    // Rectangle/Left Side", the rule in editor_side.h), or, for expressions, the keyword with or
+    // Rectangle/Left Side", the rule above), or, for expressions, the keyword with or
     // without its "(". HostError when nothing or more than one ACE answers to it.
     const AceEntry& find(AceKind kind, std::string_view titleOrKeyword) const;
 
@@ -108,5 +118,24 @@ class Library {
     uint32_t dataSize_ = 0;
     Vocabulary vocabulary_;
 };
+
+// A text item of an ACE menu with the ACE it stands for.
+struct AceMenuItem {
+    std::vector<std::string> submenus;
+    std::string title;
+    uint16_t menuId = 0;
+    int code = -1;  // what the kind's code-from-menu export gives for the id
+};
+
+// Asks the kind's menu export for its menu, walks it, maps every text item's identifier back with
+// the kind's code-from-menu export, and destroys the menu. A missing menu is a violation and
+// gives no items.
+std::vector<AceMenuItem> readAceMenu(const Library& library, AceKind kind);
+
+// Whether a name given to the host compares with the item's path by the rule above.
+bool nameMatchesPath(std::string_view name, const std::vector<std::string>& submenus, std::string_view title);
+
+// "Stored Menus/Exclusion Rectangle/Left Side".
+std::string joinPath(const std::vector<std::string>& submenus, std::string_view title);
 
 }  // namespace tarnwick::host

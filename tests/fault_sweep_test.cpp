@@ -5,7 +5,7 @@
 // before the failure or change nothing, release nothing that a menu still shows, leave the store
 // consistent, and at the object's end leave alive only the menus it had to let go and what they
 // show. The call sites swept are listed at the end.
-#include "editor_side.h"
+#include "library.h"
 #include "support/bitmap_files.h"
 #include "support/gdi_ledger.h"
 #include "support/menu_checks.h"

@@ -10,7 +10,7 @@
 // editor's menus, the same object.
 //
 // TARNWICK_WRITE_GOLDEN=1 writes the dump to the build's golden file instead of comparing.
-#include "editor_side.h"
+#include "menu_walk.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "names.h"
 
-#include "editor_side.h"
+#include "library.h"
 #include "text.h"
 
 #include <algorithm>

@@ -1,0 +1,4 @@
+// Outside the cycle: it includes a unit of it, and none includes it.
+#pragma once
+
+#include "third.h"

@@ -1,0 +1,4 @@
+#include "second.h"
+
+#include "missing.h"
+#include "third.h"

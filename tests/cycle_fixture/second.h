@@ -1,0 +1,2 @@
+// Includes nothing itself: its unit reaches the next one through second.cpp.
+#pragma once
