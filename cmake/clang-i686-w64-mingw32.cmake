@@ -18,23 +18,19 @@ set(CMAKE_RANLIB /usr/bin/${TARNWICK_TRIPLE}-ranlib CACHE FILEPATH "")
 set(CMAKE_STRIP /usr/bin/${TARNWICK_TRIPLE}-strip CACHE FILEPATH "")
 
 # Clang does not find Debian's MinGW GCC installation by itself: ask that GCC where its libstdc++
-# headers and libraries are (/usr/lib/gcc/i686-w64-mingw32/12-posix on Debian 12).
-execute_process(COMMAND ${TARNWICK_TRIPLE}-g++-posix -print-libgcc-file-name
-                OUTPUT_VARIABLE tarnwick_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-get_filename_component(TARNWICK_MINGW_GCC_DIR "${tarnwick_libgcc}" DIRECTORY)
+# headers and libraries are (/usr/lib/gcc/i686-w64-mingw32/12-posix on Debian 12), and link with
+# lld as cmake/lld-link.cmake says.
+include(${CMAKE_CURRENT_LIST_DIR}/lld-link.cmake)
+tarnwick_lld_link_flags(tarnwick_lld_flags ${TARNWICK_TRIPLE}-g++-posix GCC_DIR TARNWICK_MINGW_GCC_DIR)
 set(tarnwick_cxx_include ${TARNWICK_MINGW_GCC_DIR}/include/c++)
 
 # With the sysroot set Clang searches no C++ headers of its own, so these are the only ones (and
 # compile lines alone get them).
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
     ${tarnwick_cxx_include} ${tarnwick_cxx_include}/${TARNWICK_TRIPLE} ${tarnwick_cxx_include}/backward)
-# GCC's crtbegin.o and crtend.o (found through -B) register the DWARF unwind tables with libgcc's
-# unwinder; with MinGW-w64's own, which Clang takes otherwise, every throw ends in terminate.
-# lld resolves archives in any order, so winpthread (which libstdc++ needs; GCC's driver adds it
-# itself) can be named here.
+# Every program is linked by lld, as the helper's flags say.
 foreach(kind EXE SHARED MODULE)
-    set(CMAKE_${kind}_LINKER_FLAGS_INIT
-        "-fuse-ld=lld -B${TARNWICK_MINGW_GCC_DIR} -L${TARNWICK_MINGW_GCC_DIR} -lwinpthread")
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT "${tarnwick_lld_flags}")
 endforeach()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${TARNWICK_TRIPLE})
