@@ -1,7 +1,7 @@
-// Adding and deleting the items of a stored menu or of one of its named submenus. Each action
-// finds its menu (error 2 when it is not stored), makes its change and redraws the main window's
-// menu bar. When inserting, the new item goes before the item that the position names; -1 by
-// position appends.
+// Adding and deleting the items of a stored menu or of one of its named submenus. A routine starts
+// with its menu found and its item addressed (store/targets.h); it inserts or deletes, and redraws
+// the main window's menu bar when that succeeded (a line break's redraws it in any case). A new
+// item goes before the item that the position names; -1 by position appends.
 #include "actions/items.h"
 
 #include "actions/action_steps.h"
