@@ -339,9 +339,7 @@ TEST_F(EditorMenus, EveryTitledAceHasOneItemThatMapsBack) {
     }
 }
 
-// The tree is built straight into the menu handed out: every menu made is part of it, none is
-// destroyed, and no menu bar is made on the way.
-TEST_F(EditorMenus, EveryMenuMadeIsPartOfTheMenuHandedOut) {
+TEST_F(EditorMenus, TheBuiltTreeIsDestroyedAndOnlyTheCopyIsHandedOut) {
     for (const MenuCase& menuCase : kMenus) {
         SCOPED_TRACE(menuCase.menuExport);
         spy.clear();
@@ -350,11 +348,19 @@ TEST_F(EditorMenus, EveryMenuMadeIsPartOfTheMenuHandedOut) {
         const std::vector<HMENU> created = menusCreated(spy);
         ASSERT_FALSE(created.empty());
         EXPECT_EQ(created.front(), menu) << "the result is the first popup menu made";
-        EXPECT_EQ(spy.count("CreateMenu"), 0u);
-        EXPECT_EQ(spy.count("DestroyMenu"), 0u);
+        EXPECT_EQ(spy.calls("CreatePopupMenu").front().result, word(menu));
+
+        // The built tree starts with its root, the one CreateMenu; destroying it takes its submenus.
+        ASSERT_EQ(spy.count("CreateMenu"), 1u);
+        const uint32_t builtRoot = spy.calls("CreateMenu").front().result;
+        ASSERT_EQ(spy.count("DestroyMenu"), 1u);
+        EXPECT_EQ(spy.calls("DestroyMenu").front().arg(0), builtRoot);
+
         const std::set<HMENU> handedOut = menusOfTree(menu);
-        EXPECT_EQ(std::set<HMENU>(created.begin(), created.end()), handedOut);
-        EXPECT_EQ(created.size(), handedOut.size()) << "each menu is made once";
+        EXPECT_EQ(created.size(), 2 * handedOut.size()) << "the built tree and its copy have the same shape";
+        for (HMENU made : created) {
+            EXPECT_EQ(IsMenu(made) != FALSE, handedOut.count(made) == 1) << "menu " << made;
+        }
         DestroyMenu(menu);
     }
 }
@@ -375,33 +381,29 @@ TEST_F(EditorMenus, RepeatedCallsLeaveNoMenuBehind) {
     }
 }
 
-// A Windows failure anywhere in the building gives no menu and leaves none behind.
+// A Windows failure anywhere in the building or the copying gives no menu and leaves none behind.
 TEST_F(EditorMenus, AFailureGivesNoMenuAndLeavesNoneBehind) {
-    constexpr int kLast = 0;  // the last such call of a whole build
     struct FailureCase {
         const char* function;
         int nth;
     } const failures[] = {
-        {"CreatePopupMenu", 1},      // the result
-        {"CreatePopupMenu", 3},      // a submenu
-        {"CreatePopupMenu", kLast},  // the last submenu
-        {"AppendMenuA", 1},          // the first entry
-        {"AppendMenuA", 40},         // in a later submenu
-        {"AppendMenuA", kLast},      // the root's last entry
+        {"CreatePopupMenu", 1},   // the result
+        {"CreateMenu", 1},        // the built root
+        {"CreatePopupMenu", 3},   // a submenu of the built tree
+        {"AppendMenuA", 2},       // while building
+        {"AppendMenuA", 40},      // while building a later submenu
+        {"AppendMenuA", 90},      // while copying
+        {"CreatePopupMenu", 14},  // a submenu of the copy
+        {"GetMenuState", 5},      // while copying
     };
     for (const MenuCase& menuCase : kMenus) {
-        spy.clear();
-        DestroyMenu(menuFrom(menuCase.menuExport));
-        const int lastCreation = static_cast<int>(spy.count("CreatePopupMenu"));
-        const int lastAppend = static_cast<int>(spy.count("AppendMenuA"));
         for (const FailureCase& failure : failures) {
-            const bool creation = failure.function == std::string("CreatePopupMenu");
-            const int nth = failure.nth != kLast ? failure.nth : creation ? lastCreation : lastAppend;
-            SCOPED_TRACE(std::string(menuCase.menuExport) + ", " + failure.function + " call " + std::to_string(nth) +
-                         " fails");
+            SCOPED_TRACE(std::string(menuCase.menuExport) + ", " + failure.function + " call " +
+                         std::to_string(failure.nth) + " fails");
             spy.clear();
             spy.clearFailures();
-            spy.failCall(failure.function, nth, 0, ERROR_NOT_ENOUGH_MEMORY);
+            spy.failCall(failure.function, failure.nth, failure.function == std::string("GetMenuState") ? -1 : 0,
+                         ERROR_NOT_ENOUGH_MEMORY);
             HMENU menu = menuFrom(menuCase.menuExport);
             if (spy.pendingFailures() != 0) {
                 spy.clearFailures();  // this tree needs fewer such calls

@@ -1,5 +1,7 @@
 #include "frame/editor_menus.h"
 
+#include "platform/win32.h"
+
 #include <span>
 #include <utility>
 #include <vector>
@@ -30,27 +32,28 @@ class MenuHandle {
     HMENU menu_;
 };
 
-// Walks the steps with a stack of open menus (the popup menu handed out at the bottom) and the
-// titles of the open submenus beside it. A submenu belongs to the stack until it is appended to
-// the menu below it, so a failed step leaves nothing behind.
+// Walks the steps with a stack of open menus (the root at the bottom) and the titles of the open
+// submenus beside it. A submenu belongs to the stack until it is appended to the menu below it.
 class TreeBuilder {
   public:
     TreeBuilder() {
-        MenuHandle root(CreatePopupMenu());
+        MenuHandle root(CreateMenu());
         open_.push_back(std::move(root));
     }
 
     // The root, or null when a step failed.
-    HMENU build(std::span<const MenuStep> steps) {
-        if (!open_.back().get()) {
-            return nullptr;
-        }
+    MenuHandle build(std::span<const MenuStep> steps) {
+        bool built = open_.back().get() != nullptr;
         for (const MenuStep& step : steps) {
-            if (!apply(step)) {
-                return nullptr;
+            if (!built) {
+                break;
             }
+            built = apply(step);
         }
-        return open_.size() == 1 ? open_.back().release() : nullptr;
+        if (!built || open_.size() != 1) {
+            return MenuHandle();
+        }
+        return MenuHandle(open_.back().release());
     }
 
   private:
@@ -91,10 +94,57 @@ class TreeBuilder {
     std::vector<const char*> titles_;
 };
 
+// The state flags that AppendMenuA takes back.
+constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
+
+// Copies the source's entries into the destination, position by position, submenus included.
+bool copyEntries(HMENU source, HMENU destination) {
+    const int count = GetMenuItemCount(source);
+    if (count < 0) {
+        return false;
+    }
+    for (int position = 0; position < count; ++position) {
+        const UINT id = GetMenuItemID(source, position);
+        if (id == 0) {
+            if (!AppendMenuA(destination, MF_SEPARATOR, 0, nullptr)) {
+                return false;
+            }
+            continue;
+        }
+        char text[80];
+        menuText(source, ItemAddress::atPosition(position), text);
+        if (id == static_cast<UINT>(-1)) {
+            MenuHandle popup(CreatePopupMenu());
+            if (!popup.get() ||
+                !AppendMenuA(destination, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup.get()), text)) {
+                return false;
+            }
+            if (!copyEntries(GetSubMenu(source, position), popup.release())) {
+                return false;
+            }
+            continue;
+        }
+        const UINT state = GetMenuState(source, position, MF_BYPOSITION);
+        if (state == static_cast<UINT>(-1) || !AppendMenuA(destination, MF_STRING | (state & kStateFlags), id, text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 HMENU newAceMenu(AceKind kind) {
-    return TreeBuilder().build(menuTree(kind));
+    MenuHandle result(CreatePopupMenu());
+    if (!result.get()) {
+        return nullptr;
+    }
+    // Only the copy is handed out; the built tree is destroyed when this returns.
+    const MenuHandle tree = TreeBuilder().build(menuTree(kind));
+    if (!tree.get() || !copyEntries(tree.get(), result.get())) {
+        return nullptr;
+    }
+    return result.release();
 }
 
 }  // namespace tarnwick

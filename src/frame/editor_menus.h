@@ -1,5 +1,5 @@
 // The editor's three ACE menus: each tree is written once as data, beside the registrations
-// (frame/ace_tables.cpp), and built anew into each menu handed to the host.
+// (frame/ace_tables.cpp), and handed to the host as a fresh copy.
 #pragma once
 
 #include "frame/registry.h"
@@ -24,8 +24,8 @@ struct MenuStep {
 // The kind's tree.
 std::span<const MenuStep> menuTree(AceKind kind);
 
-// A new popup menu holding the kind's tree; the caller owns it. Null when Windows fails to make
-// the whole tree (nothing is left behind then).
+// A new popup menu holding a copy of the kind's tree; the caller owns it. Null when Windows
+// fails to make the whole copy (nothing is left behind then).
 HMENU newAceMenu(AceKind kind);
 
 }  // namespace tarnwick
