@@ -329,10 +329,6 @@ size_t clampedSlot(const IconBank& bank, int32_t slot) {
 
 }  // namespace
 
-GdiChange::~GdiChange() {
-    finish();
-}
-
 std::optional<int32_t> GdiChange::loadBitmap(const std::string& path,
                                              int32_t transparency,
                                              HBITMAP& bitmap,
@@ -443,12 +439,6 @@ void GdiChange::putInBank(HBITMAP bitmap) {
     stage_ = Stage::Banked;
 }
 
-void GdiChange::give(HGDIOBJ handle, bool releasedOnFailure) {
-    if (handle && givenCount_ < given_.size()) {
-        given_[givenCount_++] = Given{handle, releasedOnFailure};
-    }
-}
-
 void GdiChange::releaseMade() noexcept {
     for (size_t at = 0; at < givenCount_; ++at) {
         if (given_[at].releasedOnFailure) {
@@ -462,7 +452,7 @@ void GdiChange::releaseMade() noexcept {
 // nothing, and one that filled the bank nothing either; one left open (an exception, or nothing
 // to write) gave what it made to no menu. A solid brush asked for may push an older one past the
 // recent ones, whatever the write gave.
-void GdiChange::finish() noexcept {
+GdiChange::~GdiChange() {
     if (stage_ == Stage::Open) {
         releaseMade();
         return;

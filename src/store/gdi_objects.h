@@ -50,6 +50,7 @@ struct GdiObject {
 class GdiChange {
   public:
     explicit GdiChange(RunData& rd) : rd_(rd) {}
+    // The change's end, after the action's redraw.
     ~GdiChange();
     GdiChange(const GdiChange&) = delete;
     GdiChange& operator=(const GdiChange&) = delete;
@@ -96,9 +97,12 @@ class GdiChange {
         bool releasedOnFailure;  // made by this change, and not a solid brush kept for its colour
     };
 
-    void give(HGDIOBJ handle, bool releasedOnFailure);
+    void give(HGDIOBJ handle, bool releasedOnFailure) {
+        if (handle && givenCount_ < given_.size()) {
+            given_[givenCount_++] = Given{handle, releasedOnFailure};
+        }
+    }
     void releaseMade() noexcept;
-    void finish() noexcept;
 
     RunData& rd_;
     std::array<Given, 2> given_{};  // at most a checked and an unchecked bitmap
