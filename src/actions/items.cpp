@@ -98,14 +98,14 @@ void addLineBreak(RunData& rd, int32_t identifier, MenuTarget target, ItemAtNonZ
 // the table then drops the entries whose menus are gone. What the
 // item and its submenus showed is released when the object made it and no menu still shows it.
 void deleteItem(RunData& rd, ItemAtNonZeroByPosition at, MenuTarget target) {
-    const std::vector<HGDIOBJ> shown = shownByItem(target.menu, at);
-    if (reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND,
-                                             [&] { return deleteItemOffScreen(rd, target.menu, at); }))) {
+    GdiChange change(rd);
+    change.replacesItem(target.menu, at);  // what only the item and its submenu may show
+    if (!change.took(failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND,
+                                       [&] { return deleteItemOffScreen(rd, target.menu, at); }))) {
         return;
     }
     purgeSubmenus(*target.stored);  // no events ran since the lookup: the record is in place
     redrawMenuBar(rd);
-    releaseUnshown(rd, shown);  // what only the item and its submenu showed
 }
 
 }  // namespace tarnwick

@@ -2,7 +2,8 @@
 // space, the maximum height, and the exclusion rectangle that the popup display keeps clear.
 // "Apply to submenus" is MIM_APPLYTOSUBMENUS, with which Windows gives every submenu of the menu
 // the same setting. A background that a new one replaces is released at once when the object
-// made it and no menu still shows it, unless it is a solid brush of a recent colour, kept for it.
+// made it and no menu still shows it, unless it is a solid brush of a recent colour, kept for it:
+// both brushes are made and given through a GdiChange (store/gdi_objects.h).
 #include "actions/styles.h"
 
 #include "actions/action_steps.h"
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -51,10 +51,16 @@ std::optional<int32_t> setStyle(HMENU menu, DWORD mask, DWORD style) {
     return setMenuInfo(menu, info);
 }
 
-std::optional<int32_t> setBackground(HMENU menu, int32_t applyToSubmenus, HBRUSH brush) {
+// Step 2 of Solid Color and Bitmap Pattern: reads the backgrounds the brush replaces, gives it,
+// and redraws whether the write took or not. What no menu shows any more is released when the
+// change ends.
+void giveBackground(RunData& rd, GdiChange& change, MenuTarget target, int32_t applyToSubmenus, HBRUSH brush) {
+    const bool withSubmenus = applyToSubmenus == 1;
+    change.replacesBackgrounds(target.menu, withSubmenus);
     MENUINFO info = newMenuInfo(applyMask(MIM_BACKGROUND, applyToSubmenus));
     info.hbrBack = brush;
-    return setMenuInfo(menu, info);
+    change.took(setMenuInfo(target.menu, info), target.menu, withSubmenus);
+    redrawMenuBar(rd);
 }
 
 // Set Auto-Dismiss and Set Modality: one style bit of a stored menu's own menu and all its submenus, set when the
@@ -81,75 +87,20 @@ LONG side(int32_t value) {
 // colour it does not keep. A colour's brush that leaves the recent ones is released once no menu
 // shows it.
 void solidColor(RunData& rd, MenuTarget target, int32_t colour, int32_t applyToSubmenus) {
-    const auto rgb = static_cast<COLORREF>(colour);
-    HBRUSH brush = findSolidBrush(rd, rgb);
-    if (brush) {
-        noteSolidBrushAsked(rd, brush);
-        SetLastError(0);  // what the step leaves when it makes a brush, from which the later steps are judged
-    } else {
-        const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(rgb); });
-        if (const auto failure = nullIsFailure(creationFailure, brush)) {
-            releaseGdiObject(rd, brush);
-            reportError(rd, *failure);
-            return;
-        }
-        GdiObject made;
-        made.handle = brush;
-        made.isSolidBrush = true;
-        made.colour = rgb;
-        keepGdiObject(rd, std::move(made));
+    GdiChange change(rd);
+    HBRUSH brush = nullptr;
+    if (!change.failed(change.solidBrush(static_cast<COLORREF>(colour), brush))) {
+        giveBackground(rd, change, target, applyToSubmenus, brush);
     }
-    std::vector<HGDIOBJ> replaced = backgroundsShown(target.menu, applyToSubmenus == 1);
-    const auto failure = setBackground(target.menu, applyToSubmenus, brush);
-    if (failure) {
-        reportError(rd, *failure);
-        replaced.clear();  // every menu shows what it showed
-    } else {
-        noteGdiUser(rd, brush, target.menu, applyToSubmenus == 1);
-    }
-    redrawMenuBar(rd);
-    const std::vector<HGDIOBJ> pastRecent = solidBrushesPastRecent(rd);
-    replaced.insert(replaced.end(), pastRecent.begin(), pastRecent.end());
-    releaseUnshown(rd, replaced);
 }
 
 // The bitmap stays allocated with its pattern brush for as long as the brush can be shown, and is
 // released with it.
 void bitmapPattern(RunData& rd, MenuTarget target, const std::string& path, int32_t applyToSubmenus) {
-    HBITMAP bitmap = nullptr;
-    const auto loadFailure = failureByThreadError(
-        [&] { bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)); });
-    if (const auto failure = nullIsFailure(loadFailure, bitmap)) {
-        releaseGdiObject(rd, bitmap);
-        reportError(rd, *failure);
-        return;
-    }
+    GdiChange change(rd);
     HBRUSH brush = nullptr;
-    const auto brushFailure = failureByThreadError([&] { brush = CreatePatternBrush(bitmap); });
-    if (const auto failure = nullIsFailure(brushFailure, brush)) {
-        releaseGdiObject(rd, brush);
-        releaseGdiObject(rd, bitmap);
-        reportError(rd, *failure);
-        return;
-    }
-    const std::vector<HGDIOBJ> before = backgroundsShown(target.menu, applyToSubmenus == 1);
-    const auto failure = setBackground(target.menu, applyToSubmenus, brush);
-    if (failure) {
-        // No menu took the brush: nothing can ever show it.
-        releaseGdiObject(rd, brush);
-        releaseGdiObject(rd, bitmap);
-        reportError(rd, *failure);
-    } else {
-        GdiObject made;
-        made.handle = brush;
-        made.patternBitmap = bitmap;
-        made.users.push_back(target.menu);
-        keepGdiObject(rd, std::move(made));
-        noteGdiUser(rd, brush, target.menu, applyToSubmenus == 1);  // the submenus that took it too
-    }
-    redrawMenuBar(rd);
-    if (!failure) {
-        releaseUnshown(rd, before);
+    if (!change.failed(change.patternBrush(path, brush))) {
+        giveBackground(rd, change, target, applyToSubmenus, brush);
     }
 }
 

@@ -111,9 +111,8 @@ std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept {
     return shown;
 }
 
-}  // namespace
-
-HBRUSH findSolidBrush(RunData& rd, COLORREF colour) {
+// The solid brush the object keeps for that colour, or null.
+HBRUSH findSolidBrush(const RunData& rd, COLORREF colour) {
     for (const GdiObject& object : *rd.gdiObjects) {
         if (object.isSolidBrush && object.colour == colour) {
             return static_cast<HBRUSH>(object.handle);
@@ -122,18 +121,7 @@ HBRUSH findSolidBrush(RunData& rd, COLORREF colour) {
     return nullptr;
 }
 
-void keepGdiObject(RunData& rd, GdiObject object) {
-    const HGDIOBJ handle = object.handle;
-    const HBITMAP patternBitmap = object.patternBitmap;
-    try {
-        rd.gdiObjects->push_back(std::move(object));
-    } catch (...) {
-        deleteGdiObject(handle);
-        deleteGdiObject(patternBitmap);
-        throw;
-    }
-}
-
+// Notes that the colour of a kept solid brush was asked for again: it is the most recent one.
 void noteSolidBrushAsked(RunData& rd, HBRUSH brush) {
     const auto listed = listedAt(*rd.gdiObjects, brush);
     if (listed != rd.gdiObjects->end()) {
@@ -141,6 +129,8 @@ void noteSolidBrushAsked(RunData& rd, HBRUSH brush) {
     }
 }
 
+// The kept solid brushes that are no longer among the most recently asked for: those to release
+// once no menu shows them.
 std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd) {
     std::vector<HGDIOBJ> past;
     const auto solid = static_cast<size_t>(std::count_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
@@ -155,6 +145,23 @@ std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd) {
     return past;
 }
 
+// Lists a brush or bitmap the object has just made. When the list cannot grow, the object is
+// released before the exception goes on, since nothing else would ever release it.
+void keepGdiObject(RunData& rd, GdiObject object) {
+    const HGDIOBJ handle = object.handle;
+    const HBITMAP patternBitmap = object.patternBitmap;
+    try {
+        rd.gdiObjects->push_back(std::move(object));
+    } catch (...) {
+        deleteGdiObject(handle);
+        deleteGdiObject(patternBitmap);
+        throw;
+    }
+}
+
+// Notes that `menu` (or an item in it or in a menu below it) was given the listed object `handle`,
+// and with `withSubmenus` every menu below it too. A handle the list does not hold (an operating
+// system bitmap value, for instance) is ignored.
 void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
     GdiObject* object = findGdiObject(rd, handle);
     if (!object) {
@@ -172,7 +179,9 @@ void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
     }
 }
 
-void releaseGdiObject(RunData& rd, HGDIOBJ handle) {
+// Releases an object that was given to nothing, and takes it off the list if it was kept, with a
+// pattern brush's bitmap.
+void releaseGdiObject(RunData& rd, HGDIOBJ handle) noexcept {
     if (!handle) {
         return;
     }
@@ -186,6 +195,8 @@ void releaseGdiObject(RunData& rd, HGDIOBJ handle) {
     rd.gdiObjects->erase(listed);
 }
 
+// The background of `menu`, and with `withSubmenus` those of every menu below it too. Each menu
+// is read once; out of memory, or when a read fails, fewer are given (and so fewer are released).
 std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
     const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> backgrounds;
@@ -205,6 +216,23 @@ std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
     return backgrounds;
 }
 
+// The bitmaps that the item shows in the members that `mask` names. A failed read gives none; the
+// write that follows then fails as well.
+std::vector<HGDIOBJ> itemBitmapsShown(HMENU menu, ItemAddress at, UINT mask) noexcept {
+    const ThreadErrorKeeper keeper;
+    std::vector<HGDIOBJ> shown;
+    try {
+        if (const auto info = itemInfo(menu, at, mask)) {
+            shown = {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked};  // those not read are null
+        }
+    } catch (...) {
+        shown.clear();  // out of memory: nothing is released
+    }
+    return shown;
+}
+
+// The bitmaps that an item shows and, when it opens a submenu, everything that submenu and the
+// menus below it show. A failed read gives none; out of memory, fewer are given.
 std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept {
     const ThreadErrorKeeper keeper;
     std::vector<HGDIOBJ> shown;
@@ -225,7 +253,12 @@ std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept {
     return shown;
 }
 
-void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
+// After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
+// each that the object made and that no menu it was given to still shows (the test of the
+// object's end), except a solid brush among the most recently asked for, kept for its colour, and
+// a bitmap the bank holds, which a slot can give again. Everything is found again by its handle,
+// so this may follow a call that ran the application's events. Out of memory, everything stays.
+void releaseUnshown(RunData& rd, const std::vector<HGDIOBJ>& replaced) noexcept {
     const ThreadErrorKeeper keeper;
     if (!rd.gdiObjects || !rd.iconBank) {
         return;
@@ -253,6 +286,209 @@ void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept {
     } catch (...) {
         // Out of memory while walking: keep everything rather than release what may still show.
     }
+}
+
+// With LR_LOADTRANSPARENT Windows replaces the colour of the first pixel by the window colour.
+UINT loadFlags(int32_t transparency) {
+    return transparency == 1 ? LR_LOADFROMFILE | LR_LOADTRANSPARENT : LR_LOADFROMFILE;
+}
+
+// Loads a bitmap file at its own size, judged by the thread error value (a null bitmap fails too);
+// on failure what the load gave is released and the bitmap is null.
+std::optional<int32_t> loadBitmapFile(RunData& rd,
+                                      const std::string& path,
+                                      int32_t transparency,
+                                      bool skipEmpty,
+                                      HBITMAP& bitmap) {
+    bitmap = nullptr;
+    const bool skipped = skipEmpty && path.empty();
+    std::optional<int32_t> failure = failureByThreadError([&] {
+        if (!skipped) {
+            bitmap =
+                static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, loadFlags(transparency)));
+        }
+    });
+    if (!skipped) {
+        failure = nullIsFailure(failure, bitmap);
+    }
+    if (failure) {
+        releaseGdiObject(rd, bitmap);
+        bitmap = nullptr;
+    }
+    return failure;
+}
+
+// Slot clamping for a bank that is not empty: below 1 is slot 1, above the last is the last.
+// Gives the zero-based index.
+size_t clampedSlot(const IconBank& bank, int32_t slot) {
+    if (slot < 1) {
+        return 0;
+    }
+    return std::min<size_t>(static_cast<size_t>(slot), bank.size()) - 1;
+}
+
+}  // namespace
+
+std::optional<int32_t> GdiChange::loadBitmap(const std::string& path,
+                                             int32_t transparency,
+                                             HBITMAP& bitmap,
+                                             bool skipEmpty) {
+    if (auto failure = loadBitmapFile(rd_, path, transparency, skipEmpty, bitmap)) {
+        return failure;
+    }
+    if (bitmap) {
+        GdiObject loaded;
+        loaded.handle = bitmap;
+        keepGdiObject(rd_, std::move(loaded));
+        give(bitmap, true);
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> GdiChange::solidBrush(COLORREF colour, HBRUSH& brush) {
+    brush = findSolidBrush(rd_, colour);
+    if (brush) {
+        noteSolidBrushAsked(rd_, brush);
+        SetLastError(0);  // what the making leaves, from which the later steps are judged
+    } else {
+        const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(colour); });
+        if (const auto failure = nullIsFailure(creationFailure, brush)) {
+            releaseGdiObject(rd_, brush);
+            brush = nullptr;
+            return failure;
+        }
+        GdiObject made;
+        made.handle = brush;
+        made.isSolidBrush = true;
+        made.colour = colour;
+        keepGdiObject(rd_, std::move(made));
+    }
+    give(brush, false);  // kept for its colour whatever the write gives
+    askedSolidBrush_ = true;
+    return std::nullopt;
+}
+
+std::optional<int32_t> GdiChange::patternBrush(const std::string& path, HBRUSH& brush) {
+    brush = nullptr;
+    HBITMAP bitmap = nullptr;
+    if (auto failure = loadBitmapFile(rd_, path, 0, false, bitmap)) {
+        return failure;
+    }
+    const auto creationFailure = failureByThreadError([&] { brush = CreatePatternBrush(bitmap); });
+    if (const auto failure = nullIsFailure(creationFailure, brush)) {
+        releaseGdiObject(rd_, brush);
+        releaseGdiObject(rd_, bitmap);
+        brush = nullptr;
+        return failure;
+    }
+    GdiObject made;
+    made.handle = brush;
+    made.patternBitmap = bitmap;
+    keepGdiObject(rd_, std::move(made));
+    give(brush, true);
+    return std::nullopt;
+}
+
+HBITMAP GdiChange::bankBitmap(int32_t slot) {
+    const IconBank& bank = *rd_.iconBank;
+    if (bank.empty()) {
+        return nullptr;
+    }
+    const HBITMAP bitmap = bank[clampedSlot(bank, slot)];
+    give(bitmap, false);
+    return bitmap;
+}
+
+void GdiChange::replacesBackgrounds(HMENU menu, bool withSubmenus) {
+    replaced_ = backgroundsShown(menu, withSubmenus);
+}
+
+void GdiChange::replacesItemBitmaps(HMENU menu, ItemAddress at, UINT mask) {
+    replaced_ = itemBitmapsShown(menu, at, mask);
+}
+
+void GdiChange::replacesItem(HMENU menu, ItemAddress at) {
+    replaced_ = shownByItem(menu, at);
+}
+
+bool GdiChange::failed(std::optional<int32_t> failure) {
+    if (!failure) {
+        return false;
+    }
+    stage_ = Stage::Failed;
+    releaseMade();  // before the report, whose events must meet no listed but dead handle
+    reportError(rd_, *failure);
+    return true;
+}
+
+bool GdiChange::took(std::optional<int32_t> writeFailure, HMENU givenTo, bool withSubmenus) {
+    if (failed(writeFailure)) {
+        return false;
+    }
+    stage_ = Stage::Took;  // from here on, what it made may show
+    if (givenTo) {
+        for (size_t at = 0; at < givenCount_; ++at) {
+            noteGdiUser(rd_, given_[at].handle, givenTo, withSubmenus);
+        }
+    }
+    return true;
+}
+
+void GdiChange::putInBank(HBITMAP bitmap) {
+    rd_.iconBank->push_back(bitmap);
+    stage_ = Stage::Banked;
+}
+
+void GdiChange::releaseMade() noexcept {
+    for (size_t at = 0; at < givenCount_; ++at) {
+        if (given_[at].releasedOnFailure) {
+            releaseGdiObject(rd_, given_[at].handle);
+        }
+    }
+    givenCount_ = 0;
+}
+
+// A change that took releases what it replaced once nothing shows it; one that failed replaced
+// nothing, and one that filled the bank nothing either; one left open (an exception, or nothing
+// to write) gave what it made to no menu. A solid brush asked for may push an older one past the
+// recent ones, whatever the write gave.
+GdiChange::~GdiChange() {
+    if (stage_ == Stage::Open) {
+        releaseMade();
+        return;
+    }
+    if (stage_ == Stage::Banked || (stage_ == Stage::Failed && !askedSolidBrush_)) {
+        return;
+    }
+    if (stage_ == Stage::Failed) {
+        replaced_.clear();  // every menu shows what it showed
+    }
+    try {
+        if (askedSolidBrush_) {
+            const std::vector<HGDIOBJ> pastRecent = solidBrushesPastRecent(rd_);
+            replaced_.insert(replaced_.end(), pastRecent.begin(), pastRecent.end());
+        }
+    } catch (...) {
+        // Out of memory: the brushes past the recent ones go at a later release.
+    }
+    releaseUnshown(rd_, replaced_);
+}
+
+void removeFromIconBank(RunData& rd, int32_t slot) {
+    IconBank& bank = *rd.iconBank;
+    if (bank.empty()) {
+        return;
+    }
+    const auto removed = bank.begin() + static_cast<ptrdiff_t>(clampedSlot(bank, slot));
+    const HBITMAP bitmap = *removed;
+    bank.erase(removed);
+    releaseUnshown(rd, {bitmap});  // unless an item still shows it
+}
+
+void clearIconBank(RunData& rd) {
+    const std::vector<HGDIOBJ> removed(rd.iconBank->begin(), rd.iconBank->end());
+    rd.iconBank->clear();
+    releaseUnshown(rd, removed);  // those that no item shows
 }
 
 void releaseUnshown(RunData& rd) noexcept {

@@ -1,21 +1,26 @@
 // The brushes and bitmaps the object makes: menu backgrounds (Solid Color, Bitmap Pattern),
 // item and check-mark bitmaps and the icon bank's bitmaps (From Bitmap/Bank, Set Check Icons, Add
-// to Bank). A menu shows them only
-// while they exist, and menus taken from the application window outlive the object. The list
-// keeps, for each, the menus it was given to. When an action replaces what a menu or an item
-// shows, or takes a bitmap out of the bank, what it took off is released at once if no menu it
-// was given to still shows it; the object's end releases, likewise, those that no surviving menu
-// still shows. A solid brush is given again whenever its colour is asked for while it is kept: it
-// is kept while it is one of the few most recently asked for (so repeating a few colours costs
-// nothing) or a menu it was given to shows it, so a colour that fades through many values keeps
-// only a few brushes. A bitmap is kept while the bank holds it.
+// to Bank). A menu shows them only while they exist, and menus taken from the application window
+// outlive the object. The list keeps, for each, the menus it was given to.
 //
-// Three verbs: an object the object made is kept (listed), each menu given it is noted as a user,
-// and an object is released (DeleteObject, and off the list) when nothing shows it any more.
+// An action makes and replaces them through one owner, a GdiChange: it makes (loads a bitmap,
+// makes a solid or pattern brush) or gives again (a bank's bitmap, a kept solid brush), says what
+// its write replaces (read right before the write), then hands the change the write's outcome.
+// A failed write releases everything the change made before the failure is reported, so that the
+// application's events meet no listed but dead handle; a write that took notes the menus given as
+// users, and the end of the change (after the action's redraw) releases what it replaced that no
+// menu it was given to still shows. An exception ends the change as a failure that nothing
+// reports: what it made and gave to no menu is released, nothing shown is.
 //
-// None of the Windows calls made here is a step of an action: every routine leaves the thread
-// error value as it found it (ThreadErrorKeeper), but destroyMenuReleasingUnshown, which leaves
-// what its DestroyMenu left for the caller to judge.
+// A solid brush is given again whenever its colour is asked for while it is kept: it is kept while
+// it is one of the few most recently asked for (so repeating a few colours costs nothing) or a
+// menu it was given to shows it, so a colour that fades through many values keeps only a few
+// brushes. A bitmap is kept while the bank holds it. The destruction of a menu and the object's
+// end release, likewise, what no surviving menu shows any more.
+//
+// None of the Windows calls made here for the list is a step of an action: they leave the thread
+// error value as they found it (ThreadErrorKeeper), but destroyMenuReleasingUnshown, which leaves
+// what its DestroyMenu left for the caller to judge, and the makings, which are judged.
 #pragma once
 
 #include "contract/run_data.h"
@@ -23,10 +28,10 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
-#include <span>
+#include <string>
 #include <vector>
 
 namespace tarnwick {
@@ -39,52 +44,83 @@ struct GdiObject {
     std::vector<HMENU> users;  // the menus it was given to, as background or to an item
 };
 
-// The solid brush the object keeps for that colour, or null.
-HBRUSH findSolidBrush(RunData& rd, COLORREF colour);
+// One action's change of the brushes and bitmaps that menus show. Made on the action's stack
+// before its first making; what it makes is listed at once. Every making and the write give the
+// failure to report, or nothing.
+class GdiChange {
+  public:
+    explicit GdiChange(RunData& rd) : rd_(rd) {}
+    // The change's end, after the action's redraw.
+    ~GdiChange();
+    GdiChange(const GdiChange&) = delete;
+    GdiChange& operator=(const GdiChange&) = delete;
 
-// Notes that the colour of a kept solid brush was asked for again: it is the most recent one.
-void noteSolidBrushAsked(RunData& rd, HBRUSH brush);
+    // Loads a bitmap file at its own size, judged by the thread error value; a null bitmap fails
+    // too. With `skipEmpty`, an empty path is not loaded and gives a null bitmap, but the thread
+    // error value is still cleared and tested. What a failed load gave is released at once.
+    std::optional<int32_t> loadBitmap(const std::string& path,
+                                      int32_t transparency,
+                                      HBITMAP& bitmap,
+                                      bool skipEmpty = false);
+    // The brush kept for the colour (then the most recent one, with the thread error value cleared
+    // as a making leaves it), or a new one, judged by the thread error value.
+    std::optional<int32_t> solidBrush(COLORREF colour, HBRUSH& brush);
+    // A pattern brush of a bitmap file; the bitmap is kept and released with the brush.
+    std::optional<int32_t> patternBrush(const std::string& path, HBRUSH& brush);
+    // The bitmap of a bank slot (slots from 1; below 1 is the first, above the last the last), or
+    // null when the bank is empty.
+    HBITMAP bankBitmap(int32_t slot);
 
-// The kept solid brushes that are no longer among the most recently asked for: those to release
-// once no menu shows them.
-std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd);
+    // What the write replaces, read right before it: the background of the menu, and with
+    // `withSubmenus` of every menu below it; the item's bitmaps in the members that `mask` names
+    // (MIIM_BITMAP, MIIM_CHECKMARKS); the item's bitmaps with everything its submenu and the menus
+    // below it show (an item about to be deleted). A failed read gives none; out of memory, fewer.
+    void replacesBackgrounds(HMENU menu, bool withSubmenus);
+    void replacesItemBitmaps(HMENU menu, ItemAddress at, UINT mask);
+    void replacesItem(HMENU menu, ItemAddress at);
 
-// Lists a brush or bitmap the object has just made. When the list cannot grow, the object is
-// released before the exception goes on, since nothing else would ever release it.
-void keepGdiObject(RunData& rd, GdiObject object);
+    // A failed making or write: releases what the change made (but a solid brush, kept for its
+    // colour while it is recent), then reports the failure. True when there was one.
+    bool failed(std::optional<int32_t> failure);
+    // The outcome of the write that gives what the change made or gave to `givenTo` (and, with
+    // `withSubmenus`, to every menu below it, as MIM_APPLYTOSUBMENUS gives them the same background:
+    // each still shows it after it has left that menu). A failure goes as `failed`. True when the
+    // write took.
+    bool took(std::optional<int32_t> writeFailure, HMENU givenTo = nullptr, bool withSubmenus = false);
+    // Puts a bitmap the change loaded into the bank's last slot: kept while the bank holds it.
+    void putInBank(HBITMAP bitmap);
 
-// Notes that `menu` (or an item in it or in a menu below it) was given the listed object `handle`,
-// and with `withSubmenus` every menu below it too, as MIM_APPLYTOSUBMENUS gives them the same
-// background: each still shows it after it has left that menu. A handle the list does not hold (an
-// operating system bitmap value, for instance) is ignored.
-void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus = false);
+  private:
+    enum class Stage : uint8_t { Open, Failed, Took, Banked };
+    struct Given {
+        HGDIOBJ handle;
+        bool releasedOnFailure;  // made by this change, and not a solid brush kept for its colour
+    };
 
-// Releases an object that was given to nothing (its creation or the step that gives it failed),
-// when there is one, and takes it off the list if it was kept, with a pattern brush's bitmap.
-void releaseGdiObject(RunData& rd, HGDIOBJ handle);
+    void give(HGDIOBJ handle, bool releasedOnFailure) {
+        if (handle && givenCount_ < given_.size()) {
+            given_[givenCount_++] = Given{handle, releasedOnFailure};
+        }
+    }
+    void releaseMade() noexcept;
 
-// The background of `menu`, and with `withSubmenus` those of every menu below it too, read right
-// before a change of background: what the change may leave unshown. Each menu is read once; out
-// of memory, or when a read fails, fewer are given (and so fewer are released).
-std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept;
+    RunData& rd_;
+    std::array<Given, 2> given_{};  // at most a checked and an unchecked bitmap
+    size_t givenCount_ = 0;
+    std::vector<HGDIOBJ> replaced_;
+    bool askedSolidBrush_ = false;  // then brushes past the recent ones may go too
+    Stage stage_ = Stage::Open;
+};
 
-// The bitmaps that an item shows and, when it opens a submenu, everything that submenu and the
-// menus below it show, read right before the item is deleted (which destroys its submenu). A
-// failed read gives none; out of memory, fewer are given.
-std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept;
+// Takes a bitmap out of the bank (the slot clamped as for bankBitmap; the later slots move down
+// by one) and releases it unless an item still shows it. An empty bank is left as it is.
+void removeFromIconBank(RunData& rd, int32_t slot);
 
-// After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
-// each that the object made and that no menu it was given to still shows (the test of the
-// object's end), except a solid brush among the most recently asked for, kept for its colour, and
-// a bitmap the bank holds, which a slot can give again. Everything is found again by its handle, so this may follow a
-// call that ran the application's events. Out of memory, everything stays.
-void releaseUnshown(RunData& rd, std::span<const HGDIOBJ> replaced) noexcept;
-inline void releaseUnshown(RunData& rd, std::initializer_list<HGDIOBJ> replaced) noexcept {
-    releaseUnshown(rd, std::span<const HGDIOBJ>(replaced.begin(), replaced.size()));
-}
+// Empties the bank and releases those of its bitmaps that no item shows.
+void clearIconBank(RunData& rd);
 
-// The same for every listed object: after the window destroyed a menu that no record may name any
-// more (Revert Window Menu), whatever it was given to.
+// Releases, for every listed object, what no menu it was given to still shows: after the window
+// destroyed a menu that no record may name any more (Revert Window Menu), whatever it was given to.
 void releaseUnshown(RunData& rd) noexcept;
 
 // Destroys the menu with DestroyMenu and gives its result; then releases, as above, what only the
