@@ -2,14 +2,18 @@
 // where records are made, removed and released. The sequences themselves are RunData's
 // `storedMenus` and `ownedMenus` (ordered, searched linearly, the first match wins) and each
 // record's `submenus` table; only the functions below change them, from the object's creation
-// (newStoreLists) to its end (releaseStore). A query may walk storedMenus or a table read-only
-// (by index for the stored menus' names and counts, in store order for the shortcuts and "Popup is
-// Open" of any menu); it finds a record by name, handle or serial only through these lookups.
+// (newStoreLists) to its end (releaseStore), and a record is found by name, handle or serial only
+// through the lookups below. A routine that only reads may walk storedMenus or a table itself,
+// where it takes every record in turn rather than finding one: the names and counts by index
+// (StoredMenuAt$, TotalStoredMenus, StoredSubmenuAt$, TotalSubmenus, GrandTotalItems), "Popup is
+// Open" of any menu and the shortcuts' search in store order.
 //
 // A record is named by its serial (StoredMenu::serial), given once and never reused: its ownedMenus
-// copy has the same serial, and the functions that remove records take serials. Names come back
-// when the application deletes a menu and creates another of that name, and Windows may give a
-// destroyed menu's handle to a new menu, so neither identifies a record across an event.
+// copy has the same serial, and the functions that remove one record take its serial. Names come
+// back when the application deletes a menu and creates another of that name, and Windows may give
+// a destroyed menu's handle to a new menu, so neither identifies a record across an event. A menu
+// known by its handle alone (the bar that leaves the window) gives its owned record's serial once
+// (ownedSerialOf), right after the handle was read.
 //
 // Re-entrancy: reportError, triggerCondition and TrackPopupMenuEx can run the application's
 // events, which may create and delete stored menus and submenus. A pointer returned here is valid
