@@ -35,12 +35,11 @@ void afterRecordsRemoved() {
 #endif
 }
 
-// Destroys the menu of each record of the sequence, first to last, until one fails. The sequence
-// is walked by position and each handle copied before its call, so that no reference into it is
-// held across a destruction.
+// Destroys the menu of each record of the sequence, first to last, until one fails. The
+// destructions report nothing, so no event of the application changes the sequence meanwhile.
 std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, BOOL (*destroy)(RunData&, HMENU)) {
-    for (size_t i = 0; i < records.size(); ++i) {
-        const HMENU menu = records[i].menu;
+    for (const StoredMenu& record : records) {
+        const HMENU menu = record.menu;
         if (!stillAMenu(menu)) {
             continue;
         }
@@ -134,7 +133,10 @@ std::string submenuNameFromText(std::string_view text) {
 }
 
 StoreLists newStoreLists() {
-    return StoreLists{std::make_unique<StoredMenus>(), std::make_unique<StoredMenus>()};
+    StoreLists lists;
+    lists.storedMenus = std::make_unique<StoredMenus>();
+    lists.ownedMenus = std::make_unique<StoredMenus>();
+    return lists;
 }
 
 void adoptStoreLists(RunData& rd, StoreLists lists) noexcept {
