@@ -9,7 +9,6 @@
 #include "store/menus_on_screen.h"
 #include "store/store.h"
 
-#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -70,27 +69,6 @@ HMENU windowMenuOrReport(RunData& rd, Get&& get) {
     return menu;
 }
 
-// Attaches `newBar` (null takes the bar away) and gives the bar the window had before. Both calls
-// are judged by the thread error value; a null old bar is no failure. SetMenu is judged by its
-// result too (failureOfSetMenu). Nothing when something was reported.
-std::optional<HMENU> swapMenuBar(RunData& rd, HMENU newBar) {
-    const HWND window = mainWindow(rd);
-    HMENU oldBar = nullptr;
-    if (reportIfFailed(rd, failureByThreadError([&] { oldBar = GetMenu(window); }))) {
-        return std::nullopt;
-    }
-    if (reportIfFailed(rd, failureOfSetMenu(window, newBar))) {
-        return std::nullopt;
-    }
-    return oldBar;
-}
-
-// Whether the object created the menu (and so destroys it at its end).
-bool isOwned(const RunData& rd, HMENU menu) {
-    return std::any_of(rd.ownedMenus->begin(), rd.ownedMenus->end(),
-                       [menu](const StoredMenu& owned) { return owned.menu == menu; });
-}
-
 // What becomes of the bar that left the window: option 1 destroys it, 2 keeps it, any other value
 // destroys it unless the object created it. A failing DestroyMenu is not reported; a bar the
 // object created and destroyed here is no longer the object's to destroy.
@@ -98,9 +76,28 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
     if (!oldBar || oldBar == newBar || option == 2) {
         return;
     }
-    if ((option == 1 || !isOwned(rd, oldBar)) && destroyStoredMenu(rd, oldBar)) {
-        forgetOwnedMenu(rd, oldBar);
+    const std::optional<uint32_t> owned = ownedSerialOf(rd, oldBar);
+    if ((option == 1 || !owned) && destroyStoredMenu(rd, oldBar) && owned) {
+        forgetOwnedMenu(rd, *owned);
     }
+}
+
+// Assign Menu Bar and Remove Menu Bar: attaches `newBar` (null takes the bar away), disposes of the
+// bar the window had before by the option, and purges the store of a destroyed old bar's record.
+// GetMenu and SetMenu are judged by the thread error value, SetMenu by its result too
+// (failureOfSetMenu); a null old bar is no failure. SetMenu redraws the bar itself. Nothing is
+// disposed of when something was reported.
+void swapMenuBar(RunData& rd, HMENU newBar, int32_t option) {
+    const HWND window = mainWindow(rd);
+    HMENU oldBar = nullptr;
+    if (reportIfFailed(rd, failureByThreadError([&] { oldBar = GetMenu(window); }))) {
+        return;
+    }
+    if (reportIfFailed(rd, failureOfSetMenu(window, newBar))) {
+        return;
+    }
+    disposeOfOldBar(rd, oldBar, newBar, option);
+    purgeStore(rd);
 }
 
 }  // namespace
@@ -125,24 +122,13 @@ void loadWindowMenu(RunData& rd, const NewMenuName& name) {
     storeTakenMenu(rd, name.text, menu, true);
 }
 
-// SetMenu redraws the bar itself. The purge drops the stored record of a destroyed old bar.
+// The handle is copied: the record may move once events run.
 void assignMenuBar(RunData& rd, StoredMenuBar bar, int32_t option) {
-    const HMENU newBar = bar->menu;  // the record may move once events run
-    const std::optional<HMENU> oldBar = swapMenuBar(rd, newBar);
-    if (!oldBar) {
-        return;
-    }
-    disposeOfOldBar(rd, *oldBar, newBar, option);
-    purgeStore(rd);
+    swapMenuBar(rd, bar->menu, option);
 }
 
 void removeMenuBar(RunData& rd, int32_t option) {
-    const std::optional<HMENU> oldBar = swapMenuBar(rd, nullptr);
-    if (!oldBar) {
-        return;
-    }
-    disposeOfOldBar(rd, *oldBar, nullptr, option);
-    purgeStore(rd);
+    swapMenuBar(rd, nullptr, option);
 }
 
 // GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,

@@ -67,7 +67,7 @@ void addSubmenu(RunData& rd,
         return;
     }
     // Nothing ran the application's events since the lookup, so the record is still in place.
-    target.stored->submenus.push_back(SubmenuEntry{submenuNameOfNew, popup});
+    addSubmenuEntry(*target.stored, submenuNameOfNew, popup);
     redrawMenuBar(rd);
 }
 

@@ -7,7 +7,6 @@
 #include "store/menus_on_screen.h"
 #include "store/store.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -26,23 +25,6 @@ void keepCreatedMenu(RunData& rd, const std::string& name, bool isPopup) {
         DestroyMenu(menu);
         throw;
     }
-}
-
-// Destroys the menu of each record, first to last, until one fails, and gives that failure. A
-// record whose menu is gone already is passed over: a menu that the host destroyed, or one stored
-// twice (a bar loaded again, a window menu loaded twice), is no failure of this deletion. `destroy`
-// is destroyStoredMenu, or destroyOwnedMenu for the object's own menus, which may be on the window.
-std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, BOOL (*destroy)(RunData&, HMENU)) {
-    for (const StoredMenu& record : records) {
-        if (!stillAMenu(record.menu)) {
-            continue;
-        }
-        if (auto failure =
-                failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroy(rd, record.menu); })) {
-            return failure;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -86,7 +68,7 @@ void createMenuBar(RunData& rd, const NewMenuName& name) {
 void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
     const uint32_t serial = stored.serial;
     const HMENU menu = stored.menu;
-    std::erase_if(*rd.ownedMenus, [&stored](const StoredMenu& owned) { return namesEqual(owned.name, stored.name); });
+    forgetOwnedMenu(rd, serial);  // destroyed here, so not again at the object's end
     if (auto failure =
             failureOfMenuCall(menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroyStoredMenu(rd, menu); })) {
         reportError(rd, *failure);
@@ -100,12 +82,12 @@ void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
 // the destroying; both sequences are emptied all the same.
 void deleteAllMenus(RunData& rd, int32_t mode) {
     // Records that the application's events make while a failure is reported are kept.
-    const uint32_t firstLaterSerial = rd.nextMenuSerial;
+    const uint32_t firstLaterSerial = nextRecordSerial(rd);
     std::optional<int32_t> failure;
     if (mode == 1) {
-        failure = destroyEach(rd, *rd.storedMenus, destroyStoredMenu);
+        failure = destroyEveryStoredMenu(rd);
     } else if (mode != 2) {
-        failure = destroyEach(rd, *rd.ownedMenus, destroyOwnedMenu);
+        failure = destroyEveryOwnedMenu(rd);
     }
     if (failure) {
         reportError(rd, *failure);

@@ -108,10 +108,8 @@ std::string wholeText(HMENU menu, UINT position) {
 
 // The name of the submenu in the stored menu's table, or the name a build would give it.
 std::string submenuNameOf(const StoredMenu& stored, HMENU submenu, const std::string& text) {
-    for (const SubmenuEntry& entry : stored.submenus) {
-        if (entry.menu == submenu) {
-            return entry.name;
-        }
+    if (const SubmenuEntry* entry = findSubmenuByHandle(stored, submenu)) {
+        return entry->name;
     }
     return submenuNameFromText(text);
 }
@@ -240,8 +238,7 @@ void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, co
     try {
         failure = fillMenu(menu, *items, submenus);
         if (!failure) {
-            storeCreatedMenu(rd, name.text, menu, isPopup);
-            rd.storedMenus->back().submenus = std::move(submenus);  // no event ran since
+            storeCreatedMenu(rd, name.text, menu, isPopup, std::move(submenus));
         }
     } catch (...) {
         DestroyMenu(menu);  // out of memory: nothing is stored

@@ -34,12 +34,7 @@ void onMenuOpening(RunData& rd, WPARAM wParam) {
         menuName = stored->name;
     } else if (StoredMenu* holder = findStoredMenuBySubmenu(rd, menu)) {
         menuName = holder->name;
-        for (const SubmenuEntry& entry : holder->submenus) {
-            if (entry.menu == menu) {
-                submenuName = entry.name;
-                break;
-            }
-        }
+        submenuName = findSubmenuByHandle(*holder, menu)->name;
     } else {
         return;
     }

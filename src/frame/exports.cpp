@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace tarnwick {
 namespace {
@@ -43,8 +44,7 @@ void fillRunObjectInfos(void* info) {
 // record untouched.
 void createObject(RunData& rd) {
     auto reader = newParamReader(rd);
-    auto storedMenus = std::make_unique<StoredMenus>();
-    auto ownedMenus = std::make_unique<StoredMenus>();
+    StoreLists store = newStoreLists();
     auto iconBank = std::make_unique<IconBank>();
     auto gdiObjects = std::make_unique<GdiObjects>();
     auto lastPopupMenu = std::make_unique<std::string>();
@@ -55,8 +55,7 @@ void createObject(RunData& rd) {
 #endif
 
     rd.paramReader = reader.release();
-    rd.storedMenus = storedMenus.release();
-    rd.ownedMenus = ownedMenus.release();
+    adoptStoreLists(rd, std::move(store));
     rd.lastError = 0;
     rd.lastPopupMenu = lastPopupMenu.release();
     rd.lastPopupItem = 0;
@@ -68,7 +67,6 @@ void createObject(RunData& rd) {
     rd.lastRolloverMenu = lastRolloverMenu.release();
     rd.iconBank = iconBank.release();
     rd.errorText = nullptr;
-    rd.nextMenuSerial = 1;
     rd.gdiObjects = gdiObjects.release();
     rd.unused = 0;
     setEventTarget(&rd);

@@ -141,12 +141,8 @@ const char* itemSubmenu(RunData&, MenuTarget target, ItemAt at) {
     if (!info || !info->hSubMenu) {
         return kEmptyText;
     }
-    for (const SubmenuEntry& entry : target.stored->submenus) {
-        if (entry.menu == info->hSubMenu) {
-            return entry.name.c_str();
-        }
-    }
-    return kEmptyText;
+    const SubmenuEntry* entry = findSubmenuByHandle(*target.stored, info->hSubMenu);
+    return entry ? entry->name.c_str() : kEmptyText;
 }
 
 // Windows knows an item's rectangle only while the menu is shown.

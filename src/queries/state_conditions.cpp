@@ -27,14 +27,10 @@ bool submenuExists(RunData& rd, const std::string& menuName, const std::string& 
     return stored && findSubmenu(*stored, submenuName) != nullptr;  // an empty name is a name too
 }
 
-// Any record of that name that is a popup menu.
+// Stored names are unique, so the record of that name is the only one to ask.
 bool menuIsPopup(RunData& rd, const std::string& name) {
-    for (const StoredMenu& stored : *rd.storedMenus) {
-        if (namesEqual(stored.name, name) && stored.isPopup) {
-            return true;
-        }
-    }
-    return false;
+    const StoredMenu* stored = findStoredMenu(rd, name);
+    return stored && stored->isPopup;
 }
 
 bool menuAutoDismisses(RunData&, StoredPopup popup) {
@@ -75,8 +71,12 @@ bool uncheckedIcon(RunData&, ItemAt at, MenuTarget target) {
 // An empty name stands for any stored menu. Open is what the menu messages say is on the screen:
 // a modeless menu stays there after its display has returned.
 bool popupIsOpen(RunData& rd, const std::string& name) {
+    if (!name.empty()) {
+        const StoredMenu* stored = findStoredMenu(rd, name);
+        return stored && menuIsShown(stored->menu);
+    }
     for (const StoredMenu& stored : *rd.storedMenus) {
-        if ((name.empty() || namesEqual(stored.name, name)) && menuIsShown(stored.menu)) {
+        if (menuIsShown(stored.menu)) {
             return true;
         }
     }

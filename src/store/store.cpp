@@ -35,6 +35,21 @@ void afterRecordsRemoved() {
 #endif
 }
 
+// Destroys the menu of each record of the sequence, first to last, until one fails. The
+// destructions report nothing, so no event of the application changes the sequence meanwhile.
+std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, BOOL (*destroy)(RunData&, HMENU)) {
+    for (const StoredMenu& record : records) {
+        const HMENU menu = record.menu;
+        if (!stillAMenu(menu)) {
+            continue;
+        }
+        if (auto failure = failureOfMenuCall(menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroy(rd, menu); })) {
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // The lookup that nearly every routine makes, as a plain loop: through std::find_if GCC compared
@@ -53,10 +68,7 @@ StoredMenu* findStoredMenuByHandle(RunData& rd, HMENU menu) {
 }
 
 StoredMenu* findStoredMenuBySubmenu(RunData& rd, HMENU menu) {
-    return firstStored(rd, [menu](const StoredMenu& stored) {
-        return std::any_of(stored.submenus.begin(), stored.submenus.end(),
-                           [menu](const SubmenuEntry& entry) { return entry.menu == menu; });
-    });
+    return firstStored(rd, [menu](const StoredMenu& stored) { return findSubmenuByHandle(stored, menu) != nullptr; });
 }
 
 StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial) {
@@ -66,6 +78,15 @@ StoredMenu* findStoredMenuBySerial(RunData& rd, uint32_t serial) {
 SubmenuEntry* findSubmenu(StoredMenu& stored, std::string_view name) {
     for (SubmenuEntry& entry : stored.submenus) {
         if (namesEqual(entry.name, name)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const SubmenuEntry* findSubmenuByHandle(const StoredMenu& stored, HMENU menu) {
+    for (const SubmenuEntry& entry : stored.submenus) {
+        if (entry.menu == menu) {
             return &entry;
         }
     }
@@ -111,6 +132,19 @@ std::string submenuNameFromText(std::string_view text) {
     return name;
 }
 
+StoreLists newStoreLists() {
+    StoreLists lists;
+    lists.storedMenus = std::make_unique<StoredMenus>();
+    lists.ownedMenus = std::make_unique<StoredMenus>();
+    return lists;
+}
+
+void adoptStoreLists(RunData& rd, StoreLists lists) noexcept {
+    rd.storedMenus = lists.storedMenus.release();
+    rd.ownedMenus = lists.ownedMenus.release();
+    rd.nextMenuSerial = 1;
+}
+
 void purgeStore(RunData& rd) {
     std::erase_if(*rd.storedMenus,
                   [](const StoredMenu& stored) { return !stillAMenu(stored.menu) || destructionPending(stored.menu); });
@@ -122,9 +156,18 @@ void purgeSubmenus(StoredMenu& stored) {
                   [](const SubmenuEntry& entry) { return !stillAMenu(entry.menu) || destructionPending(entry.menu); });
 }
 
-void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup) {
+void addSubmenuEntry(StoredMenu& stored, const std::string& name, HMENU menu) {
+    stored.submenus.push_back(SubmenuEntry{name, menu});
+}
+
+void storeCreatedMenu(RunData& rd,
+                      const std::string& name,
+                      HMENU menu,
+                      bool isPopup,
+                      std::vector<SubmenuEntry> submenus) {
     StoredMenu record = newRecord(rd, name, menu, isPopup);
     StoredMenu owned = record;
+    record.submenus = std::move(submenus);
     rd.storedMenus->push_back(std::move(record));
     try {
         rd.ownedMenus->push_back(std::move(owned));
@@ -151,6 +194,10 @@ void removeStoredMenu(RunData& rd, uint32_t serial) {
     afterRecordsRemoved();
 }
 
+uint32_t nextRecordSerial(const RunData& rd) {
+    return rd.nextMenuSerial;
+}
+
 void removeRecordsMadeBefore(RunData& rd, uint32_t serial) {
     const auto madeBefore = [serial](const StoredMenu& record) { return record.serial < serial; };
     std::erase_if(*rd.storedMenus, madeBefore);
@@ -158,8 +205,23 @@ void removeRecordsMadeBefore(RunData& rd, uint32_t serial) {
     afterRecordsRemoved();
 }
 
-void forgetOwnedMenu(RunData& rd, HMENU menu) {
-    std::erase_if(*rd.ownedMenus, [menu](const StoredMenu& owned) { return owned.menu == menu; });
+std::optional<uint32_t> ownedSerialOf(const RunData& rd, HMENU menu) {
+    const StoredMenus& owned = *rd.ownedMenus;
+    const auto found =
+        std::find_if(owned.rbegin(), owned.rend(), [menu](const StoredMenu& record) { return record.menu == menu; });
+    return found == owned.rend() ? std::nullopt : std::optional(found->serial);
+}
+
+void forgetOwnedMenu(RunData& rd, uint32_t serial) {
+    std::erase_if(*rd.ownedMenus, [serial](const StoredMenu& owned) { return owned.serial == serial; });
+}
+
+std::optional<int32_t> destroyEveryStoredMenu(RunData& rd) {
+    return destroyEach(rd, *rd.storedMenus, destroyStoredMenu);
+}
+
+std::optional<int32_t> destroyEveryOwnedMenu(RunData& rd) {
+    return destroyEach(rd, *rd.ownedMenus, destroyOwnedMenu);
 }
 
 void releaseStore(RunData& rd) {

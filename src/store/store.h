@@ -1,6 +1,19 @@
 // The menu store: the one place where routines find their stored menus, submenus and items, and
 // where records are made, removed and released. The sequences themselves are RunData's
-// `storedMenus` and `ownedMenus` (ordered, searched linearly, the first match wins).
+// `storedMenus` and `ownedMenus` (ordered, searched linearly, the first match wins) and each
+// record's `submenus` table; only the functions below change them, from the object's creation
+// (newStoreLists) to its end (releaseStore), and a record is found by name, handle or serial only
+// through the lookups below. A routine that only reads may walk storedMenus or a table itself,
+// where it takes every record in turn rather than finding one: the names and counts by index
+// (StoredMenuAt$, TotalStoredMenus, StoredSubmenuAt$, TotalSubmenus, GrandTotalItems), "Popup is
+// Open" of any menu and the shortcuts' search in store order.
+//
+// A record is named by its serial (StoredMenu::serial), given once and never reused: its ownedMenus
+// copy has the same serial, and the functions that remove one record take its serial. Names come
+// back when the application deletes a menu and creates another of that name, and Windows may give
+// a destroyed menu's handle to a new menu, so neither identifies a record across an event. A menu
+// known by its handle alone (the bar that leaves the window) gives its owned record's serial once
+// (ownedSerialOf), right after the handle was read.
 //
 // Re-entrancy: reportError, triggerCondition and TrackPopupMenuEx can run the application's
 // events, which may create and delete stored menus and submenus. A pointer returned here is valid
@@ -19,6 +32,7 @@
 #include "store/stored_menu.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +95,17 @@ ItemAddress addressItem(int32_t item,
                         int32_t positionMethod,
                         PositionMethodRule rule = PositionMethodRule::OneMeansPosition);
 
+// The sequences of a new object, made before any field of its record is written, so that a
+// failure (out of memory) leaves the record as the host gave it.
+struct StoreLists {
+    std::unique_ptr<StoredMenus> storedMenus;
+    std::unique_ptr<StoredMenus> ownedMenus;
+};
+StoreLists newStoreLists();
+
+// Gives the object its sequences and the first serial; nothing here can fail.
+void adoptStoreLists(RunData& rd, StoreLists lists) noexcept;
+
 // Store purge: removes from storedMenus every record whose menu fails IsMenu or waits for its
 // destruction (store/menus_on_screen.h); the others keep their order. ownedMenus is left alone.
 void purgeStore(RunData& rd);
@@ -89,9 +114,21 @@ void purgeStore(RunData& rd);
 // waits for its destruction.
 void purgeSubmenus(StoredMenu& stored);
 
-// Appends the record of a menu the object created (Create Popup Menu, Create Menu Bar) to storedMenus, and an equal
-// record to ownedMenus so that the object's end destroys the menu. Both or neither are appended.
-void storeCreatedMenu(RunData& rd, const std::string& name, HMENU menu, bool isPopup);
+// Appends an entry to the record's submenus table (Add Submenu): the table is flat, so a submenu
+// at any depth below the record's menu is reached by the two names.
+void addSubmenuEntry(StoredMenu& stored, const std::string& name, HMENU menu);
+
+// The submenu entry of that menu in the record's table, the first one, or null.
+const SubmenuEntry* findSubmenuByHandle(const StoredMenu& stored, HMENU menu);
+
+// Appends the record of a menu the object created (Create Popup Menu, Create Menu Bar, Build Menu
+// from Outline, with the submenus it made) to storedMenus, and an equal record without the table
+// to ownedMenus so that the object's end destroys the menu. Both or neither are appended.
+void storeCreatedMenu(RunData& rd,
+                      const std::string& name,
+                      HMENU menu,
+                      bool isPopup,
+                      std::vector<SubmenuEntry> submenus = {});
 
 // Appends the record of a menu taken from the application window to storedMenus only: the object
 // never destroys it at its end.
@@ -105,13 +142,28 @@ void storeTakenMenu(RunData& rd,
 // their order.
 void removeStoredMenu(RunData& rd, uint32_t serial);
 
+// The serial the next record will get: every record made from now on has this serial or a later one.
+uint32_t nextRecordSerial(const RunData& rd);
+
 // Removes from both sequences every record made before the one with that serial (Delete All
 // Menus): the records made later, by events run meanwhile, stay.
 void removeRecordsMadeBefore(RunData& rd, uint32_t serial);
 
-// Removes from ownedMenus every entry of `menu`, which the object has just destroyed itself: its
-// end must not destroy that handle again, nor Delete All Menus stop at it.
-void forgetOwnedMenu(RunData& rd, HMENU menu);
+// The serial of the ownedMenus record of `menu` (the last listed), or nothing when the object did
+// not create it. A handle that Windows gave again after its menu was destroyed belongs to the newer record.
+std::optional<uint32_t> ownedSerialOf(const RunData& rd, HMENU menu);
+
+// Removes the ownedMenus record with that serial, whose menu the object has destroyed (or is
+// destroying) itself: its end must not destroy that handle again, nor Delete All Menus stop at it.
+void forgetOwnedMenu(RunData& rd, uint32_t serial);
+
+// Delete All Menus: destroys the menu of every record of storedMenus (destroyStoredMenu), or of
+// ownedMenus (destroyOwnedMenu, which takes a bar off the window first), first to last, until one
+// fails, and gives that failure. A record whose menu is gone already is passed over: a menu that
+// the host destroyed, or one stored twice (a bar loaded again, a window menu loaded twice), is no
+// failure of this deletion. The records stay (removeRecordsMadeBefore).
+std::optional<int32_t> destroyEveryStoredMenu(RunData& rd);
+std::optional<int32_t> destroyEveryOwnedMenu(RunData& rd);
 
 // The object's end: destroys the menu of every ownedMenus entry, first to last (a handle that is
 // already gone fails harmlessly and is not reported; a bar the window shows is taken off it first,

@@ -22,9 +22,10 @@ struct StoredMenu {
     std::vector<SubmenuEntry> submenus;  // flat, whatever the nesting
     RECT exclusionRect{};
     // Stable identity of the record for the object's life: given once from RunData's counter
-    // (rising, never reused), kept by the record's ownedMenus copy. A routine that reports an
-    // error or triggers a condition remembers the serial and finds the record again afterwards
-    // (findStoredMenuBySerial), since the application's events may have changed the store.
+    // (rising, never reused), kept by the record's ownedMenus copy; the store removes records by
+    // it. A routine that reports an error or triggers a condition remembers the serial and finds
+    // the record again afterwards (findStoredMenuBySerial), since the application's events may have
+    // changed the store.
     uint32_t serial = 0;
     bool isPopup = false;
     bool hasExclusionRect = false;
