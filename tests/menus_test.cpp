@@ -253,6 +253,22 @@ TEST_F(MenusTest, DeleteMenuRemovesItsOwnRecordAfterAHandlerRemadeTheName) {
     EXPECT_FALSE(IsMenu(remade)) << "the handler's menu stays the object's to destroy";
 }
 
+// A menu of the name destroyed behind the store's back and purged leaves its owned record; deleting
+// a later menu of that name forgets it too, so the object's end passes no dead handle on.
+TEST_F(MenusTest, DeleteMenuForgetsEveryOwnedRecordOfItsName) {
+    const HMENU first = makePopup(obj, spy, "A");
+    ASSERT_TRUE(DestroyMenu(first));
+    obj.act("Remove Menu Bar", 2);  // its purge drops the stored record of the dead menu
+    ASSERT_EQ(storedCount(), 0);
+    makePopup(obj, spy, "A");
+    makePopup(obj, spy, "B");
+    obj.act("Delete Menu", "A", 0);
+
+    const std::vector<HMENU> destroyed = destroyedAtTheEnd();
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_NE(destroyed[0], first);
+}
+
 TEST_F(MenusTest, DeleteAllMenusKeepsTheMenusItsErrorHandlerMakes) {
     const HMENU a = makePopup(obj, spy, "A");
     const HMENU b = makePopup(obj, spy, "B");

@@ -68,7 +68,7 @@ void createMenuBar(RunData& rd, const NewMenuName& name) {
 void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
     const uint32_t serial = stored.serial;
     const HMENU menu = stored.menu;
-    forgetOwnedMenu(rd, serial);  // destroyed here, so not again at the object's end
+    forgetOwnedMenusNamed(rd, stored.name);  // destroyed here, so not again at the object's end
     if (auto failure =
             failureOfMenuCall(menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroyStoredMenu(rd, menu); })) {
         reportError(rd, *failure);

@@ -216,6 +216,10 @@ void forgetOwnedMenu(RunData& rd, uint32_t serial) {
     std::erase_if(*rd.ownedMenus, [serial](const StoredMenu& owned) { return owned.serial == serial; });
 }
 
+void forgetOwnedMenusNamed(RunData& rd, std::string_view name) {
+    std::erase_if(*rd.ownedMenus, [name](const StoredMenu& owned) { return namesEqual(owned.name, name); });
+}
+
 std::optional<int32_t> destroyEveryStoredMenu(RunData& rd) {
     return destroyEach(rd, *rd.storedMenus, destroyStoredMenu);
 }

@@ -13,7 +13,8 @@
 // back when the application deletes a menu and creates another of that name, and Windows may give
 // a destroyed menu's handle to a new menu, so neither identifies a record across an event. A menu
 // known by its handle alone (the bar that leaves the window) gives its owned record's serial once
-// (ownedSerialOf), right after the handle was read.
+// (ownedSerialOf), right after the handle was read. Delete Menu alone forgets owned records by
+// name, every one of the deleted menu's name (forgetOwnedMenusNamed).
 //
 // Re-entrancy: reportError, triggerCondition and TrackPopupMenuEx can run the application's
 // events, which may create and delete stored menus and submenus. A pointer returned here is valid
@@ -156,6 +157,11 @@ std::optional<uint32_t> ownedSerialOf(const RunData& rd, HMENU menu);
 // Removes the ownedMenus record with that serial, whose menu the object has destroyed (or is
 // destroying) itself: its end must not destroy that handle again, nor Delete All Menus stop at it.
 void forgetOwnedMenu(RunData& rd, uint32_t serial);
+
+// Delete Menu: removes every ownedMenus record of that name, the deleted menu's own and any that a
+// menu of the name made earlier left when a purge dropped its stored record: the menu of the name
+// is destroyed now, so the object's end destroys none of their handles.
+void forgetOwnedMenusNamed(RunData& rd, std::string_view name);
 
 // Delete All Menus: destroys the menu of every record of storedMenus (destroyStoredMenu), or of
 // ownedMenus (destroyOwnedMenu, which takes a bar off the window first), first to last, until one
