@@ -337,9 +337,7 @@ std::optional<int32_t> GdiChange::loadBitmap(const std::string& path,
         return failure;
     }
     if (bitmap) {
-        GdiObject loaded;
-        loaded.handle = bitmap;
-        keepGdiObject(rd_, std::move(loaded));
+        keepGdiObject(rd_, GdiObject{.handle = bitmap, .users = {}});
         give(bitmap, true);
     }
     return std::nullopt;
@@ -357,11 +355,7 @@ std::optional<int32_t> GdiChange::solidBrush(COLORREF colour, HBRUSH& brush) {
             brush = nullptr;
             return failure;
         }
-        GdiObject made;
-        made.handle = brush;
-        made.isSolidBrush = true;
-        made.colour = colour;
-        keepGdiObject(rd_, std::move(made));
+        keepGdiObject(rd_, GdiObject{.handle = brush, .isSolidBrush = true, .colour = colour, .users = {}});
     }
     give(brush, false);  // kept for its colour whatever the write gives
     askedSolidBrush_ = true;
@@ -381,10 +375,7 @@ std::optional<int32_t> GdiChange::patternBrush(const std::string& path, HBRUSH& 
         brush = nullptr;
         return failure;
     }
-    GdiObject made;
-    made.handle = brush;
-    made.patternBitmap = bitmap;
-    keepGdiObject(rd_, std::move(made));
+    keepGdiObject(rd_, GdiObject{.handle = brush, .patternBitmap = bitmap, .users = {}});
     give(brush, true);
     return std::nullopt;
 }

@@ -165,17 +165,13 @@ void storeCreatedMenu(RunData& rd,
                       HMENU menu,
                       bool isPopup,
                       std::vector<SubmenuEntry> submenus) {
-    StoredMenu record = newRecord(rd, name, menu, isPopup);
-    StoredMenu owned = record;
-    record.submenus = std::move(submenus);
-    rd.storedMenus->push_back(std::move(record));
+    rd.ownedMenus->push_back(newRecord(rd, name, menu, isPopup));
     try {
-        rd.ownedMenus->push_back(std::move(owned));
+        storeTakenMenu(rd, name, menu, isPopup, std::move(submenus));
     } catch (...) {
-        rd.storedMenus->pop_back();  // out of memory: neither sequence changes
+        rd.ownedMenus->pop_back();  // out of memory: neither sequence changes
         throw;
     }
-    ++rd.nextMenuSerial;
 }
 
 void storeTakenMenu(RunData& rd,
