@@ -21,8 +21,8 @@ void reportEscapedFailure(RunData& rd, int32_t code) noexcept {
 
 int32_t runCondition(RunData& rd, const CallPlan& plan) noexcept {
     try {
-        ParamValues in(rd, std::nullopt, plan.count, plan.textPlaces);
-        return plan.call(rd, in, plan);
+        const ParamValues::Read read(rd, std::nullopt, plan.count, plan.textPlaces);
+        return plan.call(rd, read, plan);
     } catch (...) {
         return 0;
     }
@@ -30,8 +30,8 @@ int32_t runCondition(RunData& rd, const CallPlan& plan) noexcept {
 
 int32_t runAction(RunData& rd, const CallPlan& plan) noexcept {
     try {
-        ParamValues in(rd, std::nullopt, plan.count, plan.textPlaces);
-        plan.call(rd, in, plan);
+        const ParamValues::Read read(rd, std::nullopt, plan.count, plan.textPlaces);
+        plan.call(rd, read, plan);
     } catch (const std::bad_alloc&) {
         reportEscapedFailure(rd, ERROR_NOT_ENOUGH_MEMORY);
     } catch (...) {
@@ -47,8 +47,8 @@ int32_t runExpression(RunData& rd, int32_t paramId, const CallPlan& plan) noexce
     const bool markedAtCall = stringResultMarked(rd);
     int32_t result = 0;
     try {
-        ParamValues in(rd, paramId, plan.count, plan.textPlaces);
-        result = plan.call(rd, in, plan);
+        const ParamValues::Read read(rd, paramId, plan.count, plan.textPlaces);
+        result = plan.call(rd, read, plan);
     } catch (...) {
         result = expressionFailureWord(plan.returnsText);
     }

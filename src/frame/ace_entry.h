@@ -30,7 +30,7 @@ struct CallPlan;
 
 // What is left of one ACE's call once the guard has read its host parameters: give the routine its
 // values and find what they name, then run it. Gives the word the host gets (a condition's 1 or 0).
-using PlannedCall = int32_t (*)(RunData& rd, ParamValues& in, const CallPlan& plan);
+using PlannedCall = int32_t (*)(RunData& rd, const ParamValues::Read& read, const CallPlan& plan);
 
 // What the guard of its kind needs to run one ACE: the `count` host parameters it reads (bit k of
 // `textPlaces` set for a text in place k), and the call of its routine's signature, which is shared
@@ -67,32 +67,34 @@ template <typename T>
 using Reading = ParamReading<std::remove_cvref_t<T>>;
 
 template <typename T>
-concept Resolves = requires(RunData& rd, ParamValues& in) {
-    Reading<T>::resolve(rd, Reading<T>::take(in), Unresolved::Quiet);
+using Taken = decltype(Reading<T>::take(std::declval<ParamValues&>()));
+
+template <typename T>
+concept Resolves = requires(RunData& rd, const Taken<T>& value) {
+    Reading<T>::resolve(rd, value, Unresolved::Quiet);
 };
 
-// What the routine is given for one parameter: the values it takes or, for one that names
-// something, what is found, nothing when nothing is. Once a parameter names nothing, the later ones
-// still take their values but are not looked for, so an action makes one report at most.
+// What the routine is given for one parameter: the values it took or, for one that names
+// something, what is found there, nothing when nothing is. Once a parameter names nothing, the
+// later ones are not looked for, so an action makes one report at most.
 template <typename T, Unresolved U>
-static decltype(auto) give(RunData& rd, ParamValues& in, bool& allFound) {
+static decltype(auto) find(RunData& rd, const Taken<T>& value, bool& allFound) {
     if constexpr (Resolves<T>) {
-        const auto& taken = Reading<T>::take(in);
-        using Found = decltype(Reading<T>::resolve(rd, taken, U));
+        using Found = decltype(Reading<T>::resolve(rd, value, U));
         if (!allFound) {
             return Found{};
         }
-        Found found = Reading<T>::resolve(rd, taken, U);
+        Found found = Reading<T>::resolve(rd, value, U);
         allFound = found.has_value();
         return found;
     } else {
-        return Reading<T>::take(in);
+        return value;
     }
 }
 
 template <typename T>
-using Given =
-    decltype(give<T, Unresolved::Quiet>(std::declval<RunData&>(), std::declval<ParamValues&>(), std::declval<bool&>()));
+using Found = decltype(find<T, Unresolved::Quiet>(std::declval<RunData&>(), std::declval<const Taken<T>&>(),
+                                                  std::declval<bool&>()));
 
 template <typename T>
 static const T& routineArgument(const std::optional<T>& found) {
@@ -119,28 +121,39 @@ struct RoutinePlan : CallPlan {
     Fn routine;
 };
 
-// The call of every routine of the signature `R (RunData&, Args...)`: gives every parameter its
-// values in order, finds what they name, and runs the routine; its answer as the word the host
-// gets, or the failure answer of its kind when something was not found. An action gives nothing
-// back and reports what is not found; a condition answers true or false, an expression an integer
-// or a text.
-template <typename R, typename... Args>
-static int32_t callRoutine(RunData& rd, [[maybe_unused]] ParamValues& in, const CallPlan& plan) {
+// Finds what the parameters name, in their order, and runs the routine: its answer as the word the
+// host gets, or the failure answer of its kind when something was not found. An action gives
+// nothing back and reports what is not found; a condition answers true or false (1 or 0), an
+// expression an integer or a text (-1 or the empty text).
+template <typename R, typename... Args, size_t... I>
+static int32_t runRoutine(RunData& rd,
+                          [[maybe_unused]] const std::tuple<Taken<Args>...>& taken,
+                          R (*routine)(RunData&, Args...),
+                          std::index_sequence<I...>) {
     [[maybe_unused]] constexpr Unresolved unresolved = std::is_void_v<R> ? Unresolved::Report : Unresolved::Quiet;
-    const auto routine = static_cast<const RoutinePlan<R (*)(RunData&, Args...)>&>(plan).routine;
     [[maybe_unused]] bool allFound = true;
-    // A braced list is evaluated left to right, so the parameters are taken and found in their order.
-    const std::tuple<Given<Args>...> given{give<Args, unresolved>(rd, in, allFound)...};
+    // A braced list is evaluated left to right.
+    [[maybe_unused]] const std::tuple<Found<Args>...> found{find<Args, unresolved>(rd, std::get<I>(taken), allFound)...};
     if (!allFound) {
-        return std::is_void_v<R> || std::is_same_v<R, bool> ? 0 : expressionFailureWord(std::is_same_v<R, const char*>);
+        return std::is_void_v<R> || std::is_same_v<R, bool> ? 0
+                                                            : expressionFailureWord(std::is_same_v<R, const char*>);
     }
-    const auto run = [&](const auto&... values) { return routine(rd, routineArgument(values)...); };
     if constexpr (std::is_void_v<R>) {
-        std::apply(run, given);
+        routine(rd, routineArgument(std::get<I>(found))...);
         return 0;
     } else {
-        return resultWord(std::apply(run, given));
+        return resultWord(routine(rd, routineArgument(std::get<I>(found))...));
     }
+}
+
+// The call of every routine of the signature `R (RunData&, Args...)`: gives every parameter its
+// values in order (a braced list is evaluated left to right), then runs the routine.
+template <typename R, typename... Args>
+static int32_t callRoutine(RunData& rd, const ParamValues::Read& read, const CallPlan& plan) {
+    [[maybe_unused]] ParamValues in(read);
+    const std::tuple<Taken<Args>...> taken{Reading<Args>::take(in)...};
+    return runRoutine(rd, taken, static_cast<const RoutinePlan<R (*)(RunData&, Args...)>&>(plan).routine,
+                      std::index_sequence_for<Args...>{});
 }
 
 // Only routines of the form below can be registered.

@@ -12,17 +12,9 @@ void reportIfAsked(RunData& rd, Unresolved unresolved, int32_t code) {
     }
 }
 
-StoredMenu* findStoredOrReport(RunData& rd, const std::string& name, Unresolved unresolved) {
-    StoredMenu* stored = findStoredMenu(rd, name);
-    if (!stored) {
-        reportIfAsked(rd, unresolved, kMenuNotFound);
-    }
-    return stored;
-}
-
 }  // namespace
 
-ParamValues::ParamValues(RunData& rd, std::optional<int32_t> expressionParamId, size_t count, uint16_t textPlaces) {
+ParamValues::Read::Read(RunData& rd, std::optional<int32_t> expressionParamId, size_t count, uint16_t textPlaces) {
     if (expressionParamId) {
         startExpressionParams(rd);
     }
@@ -46,28 +38,24 @@ std::optional<MenuTarget> ParamReading<MenuTarget>::resolve(RunData& rd,
     return target;
 }
 
-std::optional<std::reference_wrapper<StoredMenu>> ParamReading<StoredMenu>::resolve(RunData& rd,
-                                                                                    const std::string& name,
-                                                                                    Unresolved unresolved) {
-    StoredMenu* stored = findStoredOrReport(rd, name, unresolved);
-    return stored ? std::optional(std::ref(*stored)) : std::nullopt;
-}
-
-StoredMenu* findStoredOfKind(RunData& rd, const std::string& name, MenuKind kind, Unresolved unresolved) {
-    StoredMenu* stored = findStoredOrReport(rd, name, unresolved);
-    if (stored && stored->isPopup != (kind == MenuKind::Popup)) {
+StoredMenu* findStoredMenuOrReport(RunData& rd,
+                                   const std::string& name,
+                                   std::optional<MenuKind> kind,
+                                   Unresolved unresolved) {
+    StoredMenu* stored = findStoredMenu(rd, name);
+    if (!stored) {
+        reportIfAsked(rd, unresolved, kMenuNotFound);
+        return nullptr;
+    }
+    if (kind && stored->isPopup != (*kind == MenuKind::Popup)) {
         reportIfAsked(rd, unresolved, kWrongMenuKind);
         return nullptr;
     }
     return stored;
 }
 
-std::optional<NewMenuName> ParamReading<NewMenuName>::resolve(RunData& rd,
-                                                              const NewMenuName& name,
-                                                              Unresolved unresolved) {
-    const bool free = unresolved == Unresolved::Report ? nameIsFreeOrReport(rd, name.text)
-                                                       : !name.text.empty() && !findStoredMenu(rd, name.text);
-    return free ? std::optional(name) : std::nullopt;
+bool newMenuNameIsFree(RunData& rd, const std::string& name, Unresolved unresolved) {
+    return unresolved == Unresolved::Report ? nameIsFreeOrReport(rd, name) : !name.empty() && !findStoredMenu(rd, name);
 }
 
 }  // namespace tarnwick

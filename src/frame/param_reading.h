@@ -1,8 +1,8 @@
 // How a routine's parameters are read and what they name is found, in one place. A routine
 // declares its parameters in its C++ signature, in the order of its parameter list. Its entry
-// (frame/ace_entry.h) has every host parameter of the call read first, in order, into ParamValues;
-// then each of the routine's parameters takes its values from them in turn and, when it names
-// something, is found in the store, before the routine runs.
+// (frame/ace_entry.h) has every host parameter of the call read first, in order (ParamValues);
+// then each of the routine's parameters takes its values from them in turn, and those that name
+// something are found in the store, in their order, before the routine runs.
 //
 // A routine's signature may take int32_t, const std::string&, POINT, RECT, MenuTarget and
 // StoredMenu& (store/store.h), StoredPopup, StoredMenuBar, NewMenuName, ItemAt and
@@ -40,28 +40,38 @@ enum class Unresolved : uint8_t { Report, Quiet };
 constexpr size_t kMostParams = 12;
 constexpr size_t kMostTexts = 4;
 
-// The host parameters of one call, all read in order before anything else runs, then handed out
-// in the same order: the integers by their place, the texts (copies: the host's texts are valid
-// only during the routine, and the routine's events read parameters of their own) in their order.
+// The host parameters of one call, handed out to the routine's parameters in the order they were
+// read: integer() and text() give the next value. The guard reads them all first (Read) into the
+// values it holds for the call; each call of a routine hands them out afresh.
 class ParamValues {
   public:
-    // `count` parameters, bit k of `textPlaces` set for a text in place k; an expression's are read
-    // with its paramId.
-    ParamValues(RunData& rd, std::optional<int32_t> expressionParamId, size_t count, uint16_t textPlaces);
-    ParamValues(const ParamValues&) = delete;
-    ParamValues& operator=(const ParamValues&) = delete;
+    // Every host parameter of the call, read in order before anything else runs: the integers by
+    // their place, the texts (copies: the host's texts are valid only during the routine, and the
+    // routine's events read parameters of their own) in their order. `count` parameters, bit k of
+    // `textPlaces` set for a text in place k; an expression's are read with its paramId.
+    class Read {
+      public:
+        Read(RunData& rd, std::optional<int32_t> expressionParamId, size_t count, uint16_t textPlaces);
 
-    int32_t integer() { return integers_[place_++]; }
+      private:
+        friend class ParamValues;
+        // Left unset, since this is made for every call: each place is written before it is read,
+        // and only the places read are written.
+        std::array<int32_t, kMostParams> integers_;
+        std::array<std::string, kMostTexts> texts_;
+    };
+
+    // Made by the call on its own stack, so that the compiler sees every place it hands out.
+    explicit ParamValues(const Read& read) : read_(read) {}
+
+    int32_t integer() { return read_.integers_[place_++]; }
     const std::string& text() {
         ++place_;
-        return texts_[text_++];
+        return read_.texts_[text_++];
     }
 
   private:
-    // Left unset, since this is made for every call: each place is written before it is read, and
-    // only the places read are written.
-    std::array<int32_t, kMostParams> integers_;
-    std::array<std::string, kMostTexts> texts_;
+    const Read& read_;
     size_t place_ = 0;
     size_t text_ = 0;
 };
@@ -153,36 +163,46 @@ struct ParamReading<MenuTarget> {
     static std::optional<MenuTarget> resolve(RunData& rd, const MenuNames& names, Unresolved unresolved);
 };
 
-// A stored menu named alone: the first record of that name (findStoredMenu); error 2 when there is
-// none.
+// A stored menu named alone: the first record of that name (findStoredMenu), error 2 when there is
+// none; for a routine that takes it only of one kind, then error 1 (kWrongMenuKind) when that
+// record is of the other kind.
+StoredMenu* findStoredMenuOrReport(RunData& rd,
+                                   const std::string& name,
+                                   std::optional<MenuKind> kind,
+                                   Unresolved unresolved);
+
 template <>
 struct ParamReading<StoredMenu> {
     static constexpr std::array kinds{ParamKind::Text};
     static const std::string& take(ParamValues& in) { return in.text(); }
     static std::optional<std::reference_wrapper<StoredMenu>> resolve(RunData& rd,
                                                                      const std::string& name,
-                                                                     Unresolved unresolved);
+                                                                     Unresolved unresolved) {
+        StoredMenu* stored = findStoredMenuOrReport(rd, name, std::nullopt, unresolved);
+        return stored ? std::optional(std::ref(*stored)) : std::nullopt;
+    }
 };
-
-// A stored menu of one kind: as StoredMenu, then error 1 for a menu of the other kind.
-StoredMenu* findStoredOfKind(RunData& rd, const std::string& name, MenuKind kind, Unresolved unresolved);
 
 template <MenuKind Kind>
 struct ParamReading<StoredOfKind<Kind>> {
     static constexpr std::array kinds{ParamKind::Text};
     static const std::string& take(ParamValues& in) { return in.text(); }
     static std::optional<StoredOfKind<Kind>> resolve(RunData& rd, const std::string& name, Unresolved unresolved) {
-        StoredMenu* stored = findStoredOfKind(rd, name, Kind, unresolved);
+        StoredMenu* stored = findStoredMenuOrReport(rd, name, Kind, unresolved);
         return stored ? std::optional(StoredOfKind<Kind>{stored}) : std::nullopt;
     }
 };
 
 // A new menu's name: free, or reported (nameIsFreeOrReport) for an action.
+bool newMenuNameIsFree(RunData& rd, const std::string& name, Unresolved unresolved);
+
 template <>
 struct ParamReading<NewMenuName> {
     static constexpr std::array kinds{ParamKind::Text};
     static NewMenuName take(ParamValues& in) { return NewMenuName{in.text()}; }
-    static std::optional<NewMenuName> resolve(RunData& rd, const NewMenuName& name, Unresolved unresolved);
+    static std::optional<NewMenuName> resolve(RunData& rd, const NewMenuName& name, Unresolved unresolved) {
+        return newMenuNameIsFree(rd, name.text, unresolved) ? std::optional(name) : std::nullopt;
+    }
 };
 
 }  // namespace tarnwick
