@@ -93,7 +93,8 @@ static decltype(auto) find(RunData& rd, const Taken<T>& value, bool& allFound) {
 }
 
 template <typename T>
-using Found = decltype(find<T, Unresolved::Quiet>(std::declval<RunData&>(), std::declval<const Taken<T>&>(),
+using Found = decltype(find<T, Unresolved::Quiet>(std::declval<RunData&>(),
+                                                  std::declval<const Taken<T>&>(),
                                                   std::declval<bool&>()));
 
 template <typename T>
@@ -133,10 +134,10 @@ static int32_t runRoutine(RunData& rd,
     [[maybe_unused]] constexpr Unresolved unresolved = std::is_void_v<R> ? Unresolved::Report : Unresolved::Quiet;
     [[maybe_unused]] bool allFound = true;
     // A braced list is evaluated left to right.
-    [[maybe_unused]] const std::tuple<Found<Args>...> found{find<Args, unresolved>(rd, std::get<I>(taken), allFound)...};
+    [[maybe_unused]] const std::tuple<Found<Args>...> found{
+        find<Args, unresolved>(rd, std::get<I>(taken), allFound)...};
     if (!allFound) {
-        return std::is_void_v<R> || std::is_same_v<R, bool> ? 0
-                                                            : expressionFailureWord(std::is_same_v<R, const char*>);
+        return std::is_void_v<R> || std::is_same_v<R, bool> ? 0 : expressionFailureWord(std::is_same_v<R, const char*>);
     }
     if constexpr (std::is_void_v<R>) {
         routine(rd, routineArgument(std::get<I>(found))...);
