@@ -11,6 +11,7 @@
 #pragma once
 
 #include "contract/compiler.h"
+#include "contract/host_services.h"
 #include "frame/param_reading.h"
 #include "frame/registry.h"
 
@@ -80,11 +81,11 @@ concept Resolves = requires(RunData& rd, const Taken<T>& value) {
 template <typename T, Unresolved U>
 static decltype(auto) find(RunData& rd, const Taken<T>& value, bool& allFound) {
     if constexpr (Resolves<T>) {
-        using Found = decltype(Reading<T>::resolve(rd, value, U));
+        using Resolved = decltype(Reading<T>::resolve(rd, value, U));
         if (!allFound) {
-            return Found{};
+            return Resolved{};
         }
-        Found found = Reading<T>::resolve(rd, value, U);
+        Resolved found = Reading<T>::resolve(rd, value, U);
         allFound = found.has_value();
         return found;
     } else {
@@ -133,7 +134,7 @@ static int32_t runRoutine(RunData& rd,
                           std::index_sequence<I...>) {
     [[maybe_unused]] constexpr Unresolved unresolved = std::is_void_v<R> ? Unresolved::Report : Unresolved::Quiet;
     [[maybe_unused]] bool allFound = true;
-    // A braced list is evaluated left to right.
+    // A braced list is evaluated left to right, so the parameters are found in their order.
     [[maybe_unused]] const std::tuple<Found<Args>...> found{
         find<Args, unresolved>(rd, std::get<I>(taken), allFound)...};
     if (!allFound) {
@@ -148,7 +149,9 @@ static int32_t runRoutine(RunData& rd,
 }
 
 // The call of every routine of the signature `R (RunData&, Args...)`: gives every parameter its
-// values in order (a braced list is evaluated left to right), then runs the routine.
+// values in order (a braced list is evaluated left to right), then finds what they name and runs
+// the routine. The values are handed out from an object of this call's own, whose places the
+// compiler sees, so that each take is a read at a known place.
 template <typename R, typename... Args>
 static int32_t callRoutine(RunData& rd, const ParamValues::Read& read, const CallPlan& plan) {
     [[maybe_unused]] ParamValues in(read);

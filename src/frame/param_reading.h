@@ -41,8 +41,8 @@ constexpr size_t kMostParams = 12;
 constexpr size_t kMostTexts = 4;
 
 // The host parameters of one call, handed out to the routine's parameters in the order they were
-// read: integer() and text() give the next value. The guard reads them all first (Read) into the
-// values it holds for the call; each call of a routine hands them out afresh.
+// read: integer() and text() give the next value. The guard reads them all first (Read) and holds
+// them for the call; the call of the routine's signature hands them out.
 class ParamValues {
   public:
     // Every host parameter of the call, read in order before anything else runs: the integers by
