@@ -178,10 +178,10 @@ void setCheck(RunData& rd, ItemAt at, int32_t check, MenuTarget target) {
 
 // One Position Method for the item and both ends of the group; Windows marks the item and clears
 // the marks of the rest of the range.
-void setRadioCheck(RunData& rd, int32_t item, int32_t first, int32_t last, int32_t positionMethod, MenuTarget target) {
-    const ItemAddress at = addressItem(item, positionMethod);
-    const std::vector<RadioRange> ranges =
-        rangesToTry(valuesNamingItems(target.menu, at.byPosition), static_cast<UINT>(first), static_cast<UINT>(last));
+void setRadioCheck(RunData& rd, RadioGroupItem radio, MenuTarget target) {
+    const ItemAddress at = radio.at;
+    const std::vector<RadioRange> ranges = rangesToTry(valuesNamingItems(target.menu, at.byPosition),
+                                                       static_cast<UINT>(radio.first), static_cast<UINT>(radio.last));
     // Every range clears the marks of its items; only the one that holds the item marks it and
     // answers TRUE.
     const auto checkEachRange = [&] {

@@ -8,7 +8,7 @@
 
 namespace tarnwick {
 
-// Parameters 4 to 11 of Display Popup Menu, in reading order.
+// Parameters 4 to 11 of Display Popup Menu, in reading order (eight integers).
 struct DisplayOptions {
     int32_t horizontalAlignment;
     int32_t verticalAlignment;
@@ -18,15 +18,6 @@ struct DisplayOptions {
     int32_t rightButton;
     int32_t recurse;
     int32_t rightToLeft;
-};
-
-template <>
-struct ParamReading<DisplayOptions> {
-    static constexpr std::array kinds = integerKinds<8>();
-    static DisplayOptions take(ParamCursor& in) {
-        return DisplayOptions{in.integer(), in.integer(), in.integer(), in.integer(),
-                              in.integer(), in.integer(), in.integer(), in.integer()};
-    }
 };
 
 void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions options, int32_t trayCompatible);

@@ -51,20 +51,19 @@ uint32_t readFirstExpressionParameter(RunData* owner, int32_t paramId, int32_t t
 
 }  // namespace
 
-Parameters Parameters::forExpression(RunData& rd, int32_t paramId) {
+void startExpressionParams(RunData& rd) {
     rd.paramReader->readParam = readFirstExpressionParameter;
-    return Parameters(rd, true, paramId);
 }
 
-int32_t Parameters::integer() {
-    uint32_t value = isExpression_ ? rd_.paramReader->readParam(rd_.paramReader->owner, paramId_, 0)
-                                   : callService(rd_, kGetParameterAt, kIntegerParameter, 0);
+int32_t readIntegerParam(RunData& rd, std::optional<int32_t> expressionParamId) {
+    const uint32_t value = expressionParamId ? rd.paramReader->readParam(rd.paramReader->owner, *expressionParamId, 0)
+                                             : callService(rd, kGetParameterAt, kIntegerParameter, 0);
     return static_cast<int32_t>(value);
 }
 
-const char* Parameters::text() {
-    uint32_t value = isExpression_ ? rd_.paramReader->readParam(rd_.paramReader->owner, paramId_, 1)
-                                   : callService(rd_, kGetParameterAt, kStringParameter, 0);
+const char* readTextParam(RunData& rd, std::optional<int32_t> expressionParamId) {
+    const uint32_t value = expressionParamId ? rd.paramReader->readParam(rd.paramReader->owner, *expressionParamId, 1)
+                                             : callService(rd, kGetParameterAt, kStringParameter, 0);
     const char* chars = reinterpret_cast<const char*>(static_cast<uintptr_t>(value));
     return chars ? chars : kEmptyText;
 }

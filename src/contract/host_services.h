@@ -6,31 +6,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tarnwick {
 
-// The parameters of the running routine, read one by one in the order of its parameter list
-// (ReadParams, contract/param_reading.h, reads them all for the routine).
-// Actions and conditions read through the host's parameter service; expressions through the
-// object's ParamReader, which the constructor resets so that the first read is the first parameter.
-class Parameters {
-  public:
-    static Parameters forAction(RunData& rd) { return Parameters(rd, false, 0); }
-    static Parameters forCondition(RunData& rd) { return Parameters(rd, false, 0); }
-    static Parameters forExpression(RunData& rd, int32_t paramId);
-
-    int32_t integer();
-    const char* text();  // the host's own text, valid only during the routine; "" for none
-
-  private:
-    Parameters(RunData& rd, bool isExpression, int32_t paramId)
-        : rd_(rd), isExpression_(isExpression), paramId_(paramId) {}
-
-    RunData& rd_;
-    bool isExpression_;
-    int32_t paramId_;
-};
+// The running routine's host parameters, read one by one in the order of its parameter list
+// (ParamValues, frame/param_reading.h, reads them all for the routine). An action's and a
+// condition's come from the host's parameter service (no paramId); an expression's, with its
+// paramId, through the object's ParamReader, which startExpressionParams resets so that the next
+// read is the first parameter. A text is the host's own, valid only during the routine; "" for none.
+void startExpressionParams(RunData& rd);
+int32_t readIntegerParam(RunData& rd, std::optional<int32_t> expressionParamId);
+const char* readTextParam(RunData& rd, std::optional<int32_t> expressionParamId);
 
 // The host evaluates an expression's parameter when the expression reads it, and that parameter
 // may be another expression of the same object: the nested one starts its own reads afresh, and

@@ -1,5 +1,6 @@
 #include "frame/ace_entry.h"
 
+#include "contract/host_services.h"
 #include "store/errors.h"
 
 #include <new>
@@ -20,8 +21,7 @@ void reportEscapedFailure(RunData& rd, int32_t code) noexcept {
 
 int32_t runCondition(RunData& rd, const CallPlan& plan) noexcept {
     try {
-        Parameters in = Parameters::forCondition(rd);
-        const ReadParams read(in, plan.count, plan.textPlaces);
+        const ParamValues::Read read(rd, std::nullopt, plan.count, plan.textPlaces);
         return plan.call(rd, read, plan);
     } catch (...) {
         return 0;
@@ -30,8 +30,7 @@ int32_t runCondition(RunData& rd, const CallPlan& plan) noexcept {
 
 int32_t runAction(RunData& rd, const CallPlan& plan) noexcept {
     try {
-        Parameters in = Parameters::forAction(rd);
-        const ReadParams read(in, plan.count, plan.textPlaces);
+        const ParamValues::Read read(rd, std::nullopt, plan.count, plan.textPlaces);
         plan.call(rd, read, plan);
     } catch (const std::bad_alloc&) {
         reportEscapedFailure(rd, ERROR_NOT_ENOUGH_MEMORY);
@@ -48,8 +47,7 @@ int32_t runExpression(RunData& rd, int32_t paramId, const CallPlan& plan) noexce
     const bool markedAtCall = stringResultMarked(rd);
     int32_t result = 0;
     try {
-        Parameters in = Parameters::forExpression(rd, paramId);
-        const ReadParams read(in, plan.count, plan.textPlaces);
+        const ParamValues::Read read(rd, paramId, plan.count, plan.textPlaces);
         result = plan.call(rd, read, plan);
     } catch (...) {
         result = expressionFailureWord(plan.returnsText);

@@ -2,22 +2,24 @@
 // themselves (one per ACE, in frame/ace_tables.cpp).
 //
 // A routine declares its parameters in its signature, in the order of its parameter list
-// (contract/param_reading.h). Its entry is a thin function of its own that hands the guard of its
+// (frame/param_reading.h). Its entry is a thin function of its own that hands the guard of its
 // kind (ace_entry.cpp) the host parameters the signature reads: the guard reads them all, in order,
-// then the entry gives each of the routine's parameters its values and finds what they name
-// (store/targets.h). When something is not found, an action's report has been made and a condition
-// answers false, an expression -1 or the empty string, without running the routine. No exception
-// crosses into the host.
+// then the call of the routine's signature gives each of the routine's parameters its values and
+// finds what they name. When something is not found, an action's report has been made and a
+// condition answers false, an expression -1 or the empty string, without running the routine. No
+// exception crosses into the host.
 #pragma once
 
 #include "contract/compiler.h"
-#include "contract/param_reading.h"
+#include "contract/host_services.h"
+#include "frame/param_reading.h"
 #include "frame/registry.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -29,7 +31,7 @@ struct CallPlan;
 
 // What is left of one ACE's call once the guard has read its host parameters: give the routine its
 // values and find what they name, then run it. Gives the word the host gets (a condition's 1 or 0).
-using PlannedCall = int32_t (*)(RunData& rd, const ReadParams& read, const CallPlan& plan);
+using PlannedCall = int32_t (*)(RunData& rd, const ParamValues::Read& read, const CallPlan& plan);
 
 // What the guard of its kind needs to run one ACE: the `count` host parameters it reads (bit k of
 // `textPlaces` set for a text in place k), and the call of its routine's signature, which is shared
@@ -58,36 +60,104 @@ inline int32_t expressionFailureWord(bool returnsText) {
 
 namespace detail {
 
+// The functions below are of this file's own (static): a function template of external linkage
+// gets a section of its own and, with it, an unwind-table header of its own (24 bytes), where these
+// share the one of the file that makes the tables.
+
 template <typename T>
 using Reading = ParamReading<std::remove_cvref_t<T>>;
 
 template <typename T>
-using Taken = decltype(Reading<T>::take(std::declval<ParamCursor&>()));
+using Taken = decltype(Reading<T>::take(std::declval<ParamValues&>()));
 
 template <typename T>
 concept Resolves = requires(RunData& rd, const Taken<T>& value) {
     Reading<T>::resolve(rd, value, Unresolved::Quiet);
 };
 
-// What the routine is given for one parameter, as a pointer or an optional that is empty when the
-// parameter names nothing.
-template <typename T>
-auto find(RunData& rd, const Taken<T>& value, Unresolved unresolved) {
+// What the routine is given for one parameter: the values it took or, for one that names
+// something, what is found there, nothing when nothing is. Once a parameter names nothing, the
+// later ones are not looked for, so an action makes one report at most.
+template <typename T, Unresolved U>
+static decltype(auto) find(RunData& rd, const Taken<T>& value, bool& allFound) {
     if constexpr (Resolves<T>) {
-        return Reading<T>::resolve(rd, value, unresolved);
+        using Resolved = decltype(Reading<T>::resolve(rd, value, U));
+        if (!allFound) {
+            return Resolved{};
+        }
+        Resolved found = Reading<T>::resolve(rd, value, U);
+        allFound = found.has_value();
+        return found;
     } else {
-        return &value;
+        return value;
     }
 }
 
 template <typename T>
-using Found = decltype(find<T>(std::declval<RunData&>(), std::declval<const Taken<T>&>(), Unresolved::Quiet));
+using Found = decltype(find<T, Unresolved::Quiet>(std::declval<RunData&>(),
+                                                  std::declval<const Taken<T>&>(),
+                                                  std::declval<bool&>()));
+
+template <typename T>
+static const T& routineArgument(const std::optional<T>& found) {
+    return *found;
+}
+template <typename T>
+static const T& routineArgument(const T& taken) {
+    return taken;
+}
 
 inline int32_t resultWord(int32_t value) {
     return value;
 }
 inline int32_t resultWord(const char* text) {
     return static_cast<int32_t>(reinterpret_cast<uintptr_t>(text));
+}
+inline int32_t resultWord(bool answer) {
+    return answer ? 1 : 0;
+}
+
+// A plan with its routine.
+template <typename Fn>
+struct RoutinePlan : CallPlan {
+    Fn routine;
+};
+
+// Finds what the parameters name, in their order, and runs the routine: its answer as the word the
+// host gets, or the failure answer of its kind when something was not found. An action gives
+// nothing back and reports what is not found; a condition answers true or false (1 or 0), an
+// expression an integer or a text (-1 or the empty text).
+template <typename R, typename... Args, size_t... I>
+static int32_t runRoutine(RunData& rd,
+                          [[maybe_unused]] const std::tuple<Taken<Args>...>& taken,
+                          R (*routine)(RunData&, Args...),
+                          std::index_sequence<I...>) {
+    [[maybe_unused]] constexpr Unresolved unresolved = std::is_void_v<R> ? Unresolved::Report : Unresolved::Quiet;
+    [[maybe_unused]] bool allFound = true;
+    // A braced list is evaluated left to right, so the parameters are found in their order.
+    [[maybe_unused]] const std::tuple<Found<Args>...> found{
+        find<Args, unresolved>(rd, std::get<I>(taken), allFound)...};
+    if (!allFound) {
+        return std::is_void_v<R> || std::is_same_v<R, bool> ? 0 : expressionFailureWord(std::is_same_v<R, const char*>);
+    }
+    if constexpr (std::is_void_v<R>) {
+        routine(rd, routineArgument(std::get<I>(found))...);
+        return 0;
+    } else {
+        return resultWord(routine(rd, routineArgument(std::get<I>(found))...));
+    }
+}
+
+// The call of every routine of the signature `R (RunData&, Args...)`: gives every parameter its
+// values in order (a braced list is evaluated left to right), then finds what they name and runs
+// the routine. The values are handed out from an object of this call's own, whose places the
+// compiler sees, so that each take is a read at a known place.
+template <typename R, typename... Args>
+static int32_t callRoutine(RunData& rd, const ParamValues::Read& read, const CallPlan& plan) {
+    [[maybe_unused]] ParamValues in(read);
+    const std::tuple<Taken<Args>...> taken{Reading<Args>::take(in)...};
+    return runRoutine(rd, taken, static_cast<const RoutinePlan<R (*)(RunData&, Args...)>&>(plan).routine,
+                      std::index_sequence_for<Args...>{});
 }
 
 // Only routines of the form below can be registered.
@@ -96,11 +166,9 @@ struct Signature {
     static_assert(sizeof(Fn) == 0, "a routine takes RunData& first, then its parameters in the order of the list");
 };
 
-// A routine's signature `R (RunData&, Args...)`: the host parameters its arguments take, and the
-// call of any routine of that signature.
+// A routine's signature `R (RunData&, Args...)`: the host parameters its arguments take.
 template <typename R, typename... Args>
 struct Signature<R (*)(RunData&, Args...)> {
-    using Fn = R (*)(RunData&, Args...);
     using Result = R;
     static constexpr size_t paramCount = (Reading<Args>::kinds.size() + ... + size_t{0});
 
@@ -119,44 +187,6 @@ struct Signature<R (*)(RunData&, Args...)> {
         (add(Reading<Args>::kinds), ...);
         return bits;
     }
-
-    // Gives every parameter its values in order, finds what they name, and runs the routine: its
-    // answer as the word the host gets, or `failureAnswer` when something was not found.
-    template <Unresolved U, typename Answer>
-    static Answer call(RunData& rd, const ReadParams& read, Fn routine, Answer failureAnswer) {
-        return callWith<U>(rd, read, routine, failureAnswer, std::index_sequence_for<Args...>{});
-    }
-
-  private:
-    template <typename Value>
-    static auto answer(Value result) {
-        if constexpr (std::is_same_v<Value, bool>) {
-            return result;
-        } else {
-            return resultWord(result);
-        }
-    }
-
-    template <Unresolved U, typename Answer, size_t... I>
-    static Answer callWith(RunData& rd, const ReadParams& read, Fn f, Answer failureAnswer, std::index_sequence<I...>) {
-        [[maybe_unused]] ParamCursor cursor(read);
-        // A braced list is evaluated left to right, so the parameters are taken in their order.
-        [[maybe_unused]] const std::tuple<Taken<Args>...> values{Reading<Args>::take(cursor)...};
-        [[maybe_unused]] std::tuple<Found<Args>...> found;
-        // && stops at the first parameter that names nothing, so an action makes one report at most.
-        const bool allFound =
-            ((std::get<I>(found) = find<Args>(rd, std::get<I>(values), U), static_cast<bool>(std::get<I>(found))) &&
-             ...);
-        if (!allFound) {
-            return failureAnswer;
-        }
-        if constexpr (std::is_void_v<R>) {
-            f(rd, *std::get<I>(found)...);
-            return Answer{};
-        } else {
-            return answer(f(rd, *std::get<I>(found)...));
-        }
-    }
 };
 
 template <auto F>
@@ -165,56 +195,30 @@ using Routine = Signature<decltype(F)>;
 template <typename Fn>
 constexpr bool returnsText = std::is_same_v<typename Signature<Fn>::Result, const char*>;
 
-// The calls and entries below are of this file's own (static): a function template of external
-// linkage gets a section of its own and, with it, an unwind-table header of its own (24 bytes),
-// where these share the one of the file that makes the tables.
-// A plan with its routine.
-template <typename Fn>
-struct RoutinePlan : CallPlan {
-    Fn routine;
-};
-
-template <typename Fn>
-static Fn routineOf(const CallPlan& plan) {
-    return static_cast<const RoutinePlan<Fn>&>(plan).routine;
-}
-
-template <typename Fn>
-static int32_t conditionCall(RunData& rd, const ReadParams& read, const CallPlan& plan) {
-    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routineOf<Fn>(plan), false) ? 1 : 0;
-}
-
-template <typename Fn>
-static int32_t actionCall(RunData& rd, const ReadParams& read, const CallPlan& plan) {
-    Signature<Fn>::template call<Unresolved::Report>(rd, read, routineOf<Fn>(plan), 0);
-    return 0;
-}
-
-template <typename Fn>
-static int32_t expressionCall(RunData& rd, const ReadParams& read, const CallPlan& plan) {
-    return Signature<Fn>::template call<Unresolved::Quiet>(rd, read, routineOf<Fn>(plan),
-                                                           expressionFailureWord(returnsText<Fn>));
+template <typename R, typename... Args>
+static constexpr PlannedCall callOf(R (*)(RunData&, Args...)) {
+    return &callRoutine<R, Args...>;
 }
 
 // One ACE's plan: its routine with the call of the routine's signature.
-template <auto F, PlannedCall Call>
+template <auto F>
 static constexpr RoutinePlan<decltype(F)> kPlan{
-    {Call, Routine<F>::textPlaces(), static_cast<uint8_t>(Routine<F>::paramCount), returnsText<decltype(F)>},
+    {callOf(F), Routine<F>::textPlaces(), static_cast<uint8_t>(Routine<F>::paramCount), returnsText<decltype(F)>},
     F};
 
 template <auto F>
 static int32_t TARNWICK_STDCALL conditionEntry(RunData* rd, int32_t, int32_t) {
-    return runCondition(*rd, kPlan<F, &conditionCall<decltype(F)>>);
+    return runCondition(*rd, kPlan<F>);
 }
 
 template <auto F>
 static int32_t TARNWICK_STDCALL actionEntry(RunData* rd, int32_t, int32_t) {
-    return runAction(*rd, kPlan<F, &actionCall<decltype(F)>>);
+    return runAction(*rd, kPlan<F>);
 }
 
 template <auto F>
 static int32_t TARNWICK_STDCALL expressionEntry(RunData* rd, int32_t paramId) {
-    return runExpression(*rd, paramId, kPlan<F, &expressionCall<decltype(F)>>);
+    return runExpression(*rd, paramId, kPlan<F>);
 }
 
 }  // namespace detail

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "contract/compiler.h"
-#include "contract/param_reading.h"
 #include "contract/run_data.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 // Queries about the store, menus and items: the routines of expressions.cpp, and the rectangle
 // sides and screen coordinates as forms that the registrations name with the side or the axis.
+// The forms are of the including file's own (static), like the frame's trivial routines
+// (frame/ace_entry.h), so that they share the table file's section and unwind-table header.
 #pragma once
 
 #include "contract/run_data.h"
@@ -29,14 +31,14 @@ const char* itemKeyAccelText(RunData& rd, MenuTarget target, ItemAt at);
 // ExcRectLeft( to ExcRectBottom(: one side of the stored menu's exclusion rectangle, as Set
 // Exclusion Rectangle last set it.
 template <LONG RECT::*Side>
-int32_t exclusionRectSide(RunData&, StoredMenu& stored) {
+static int32_t exclusionRectSide(RunData&, StoredMenu& stored) {
     return stored.exclusionRect.*Side;
 }
 
 // ItemRectLeft( to ItemRectBottom(: one side of the item's rectangle on the screen, or -1.
 int32_t itemRectSide(MenuTarget target, int32_t position, LONG RECT::*side);
 template <LONG RECT::*Side>
-int32_t itemRectSideOf(RunData&, MenuTarget target, int32_t position) {
+static int32_t itemRectSideOf(RunData&, MenuTarget target, int32_t position) {
     return itemRectSide(target, position, Side);
 }
 
@@ -44,7 +46,7 @@ int32_t itemRectSideOf(RunData&, MenuTarget target, int32_t position) {
 // the cursor's position; -1 when the cursor's position cannot be read.
 int32_t frameToScreen(int32_t inFrame, int32_t mouseInFrame, LONG POINT::*axis);
 template <LONG POINT::*Axis>
-int32_t frameToScreenOn(RunData&, int32_t inFrame, int32_t mouseInFrame) {
+static int32_t frameToScreenOn(RunData&, int32_t inFrame, int32_t mouseInFrame) {
     return frameToScreen(inFrame, mouseInFrame, Axis);
 }
 
