@@ -4,6 +4,7 @@
 // destroys them at its end.
 #include "actions/app_menus.h"
 
+#include "contract/host_services.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
 #include "store/menus_on_screen.h"

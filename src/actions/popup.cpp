@@ -3,6 +3,7 @@
 // so the choice's condition is triggered before Display Popup Menu returns.
 #include "actions/popup.h"
 
+#include "contract/host_services.h"
 #include "events/menu_events.h"
 #include "store/errors.h"
 #include "store/menus_on_screen.h"

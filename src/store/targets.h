@@ -8,7 +8,6 @@
 // StoredMenu& (a menu named alone), a routine's signature may take the types below.
 #pragma once
 
-#include "contract/host_services.h"  // the routines that take these types call the host's services
 #include "store/store.h"
 
 #include <cstdint>
