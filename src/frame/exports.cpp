@@ -45,8 +45,6 @@ void fillRunObjectInfos(void* info) {
 void createObject(RunData& rd) {
     auto reader = newParamReader(rd);
     StoreLists store = newStoreLists();
-    auto iconBank = std::make_unique<IconBank>();
-    auto gdiObjects = std::make_unique<GdiObjects>();
     auto lastPopupMenu = std::make_unique<std::string>();
     auto lastPopupRCMenu = std::make_unique<std::string>();
     auto lastRolloverMenu = std::make_unique<std::string>();
@@ -65,9 +63,7 @@ void createObject(RunData& rd) {
     rd.lastPopupRCMenu = lastPopupRCMenu.release();
     rd.lastRolloverItem = 0;
     rd.lastRolloverMenu = lastRolloverMenu.release();
-    rd.iconBank = iconBank.release();
     rd.errorText = nullptr;
-    rd.gdiObjects = gdiObjects.release();
     rd.unused = 0;
     setEventTarget(&rd);
 }

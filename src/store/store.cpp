@@ -136,12 +136,16 @@ StoreLists newStoreLists() {
     StoreLists lists;
     lists.storedMenus = std::make_unique<StoredMenus>();
     lists.ownedMenus = std::make_unique<StoredMenus>();
+    lists.iconBank = std::make_unique<IconBank>();
+    lists.gdiObjects = std::make_unique<GdiObjects>();
     return lists;
 }
 
 void adoptStoreLists(RunData& rd, StoreLists lists) noexcept {
     rd.storedMenus = lists.storedMenus.release();
     rd.ownedMenus = lists.ownedMenus.release();
+    rd.iconBank = lists.iconBank.release();
+    rd.gdiObjects = lists.gdiObjects.release();
     rd.nextMenuSerial = 1;
 }
 

@@ -30,6 +30,7 @@
 
 #include "contract/run_data.h"
 #include "platform/win32.h"
+#include "store/gdi_objects.h"
 #include "store/stored_menu.h"
 
 #include <cstdint>
@@ -97,10 +98,13 @@ ItemAddress addressItem(int32_t item,
                         PositionMethodRule rule = PositionMethodRule::OneMeansPosition);
 
 // The sequences of a new object, made before any field of its record is written, so that a
-// failure (out of memory) leaves the record as the host gave it.
+// failure (out of memory) leaves the record as the host gave it: the stored and owned menus, the
+// icon bank and the list of the brushes and bitmaps the object makes (store/gdi_objects.h).
 struct StoreLists {
     std::unique_ptr<StoredMenus> storedMenus;
     std::unique_ptr<StoredMenus> ownedMenus;
+    std::unique_ptr<IconBank> iconBank;
+    std::unique_ptr<GdiObjects> gdiObjects;
 };
 StoreLists newStoreLists();
 
