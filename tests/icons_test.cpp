@@ -2,6 +2,7 @@
 // number), Remove Item Icon, Set Check Icons, and Add to / Remove from / Clear Bank; the loads'
 // flags and failures, and the bitmaps released or left behind.
 #include "support/bitmap_files.h"
+#include "support/failed_change.h"
 #include "support/gdi_ledger.h"
 #include "support/menu_driver.h"
 #include "support/store_invariants.h"
@@ -404,40 +405,14 @@ TEST_F(IconsTest, InjectedFailures) {
 // What a failed change made is released before the failure is reported: the "On Error" event
 // meets none of it, and the store it sees lists no released bitmap.
 TEST_F(IconsTest, AFailedChangeReleasesWhatItMadeBeforeTheReport) {
-    struct Row {
-        const char* row;
-        const char* inject;
-        int nth;
-        std::function<void()> run;
-    };
     const auto fromFile = [&] { obj.act("From Bitmap/Bank", bmps[0], 10, 0, "M", "", 0); };
     const auto checkIcons = [&] { obj.act("Set Check Icons", bmps[0], bmps[1], 10, 0, "M", "", 0); };
-    const std::vector<Row> rows = {
-        {"file: SetMenuItemInfoA", "SetMenuItemInfoA", 1, fromFile},
-        {"check icons: the second load", "LoadImageA", 2, checkIcons},
-        {"check icons: SetMenuItemInfoA", "SetMenuItemInfoA", 1, checkIcons},
-    };
-    size_t liveAtReport = 0;
-    std::vector<std::string> brokenAtReport;
-    obj.onTrigger(kOnError, {-1}, [&](HostedObject& o) {
-        GdiLedger ledger;
-        ledger.take(spy);
-        liveAtReport = ledger.live();
-        brokenAtReport = StoreInvariants{}.broken(o);
-    });
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.row);
-        obj.clearTriggers();
-        spy.clear();
-        liveAtReport = SIZE_MAX;
-        spy.failCall(r.inject, r.nth, 0, 1000);
-        r.run();
-        EXPECT_EQ(spy.pendingFailures(), 0u);
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
-        EXPECT_EQ(liveAtReport, 0u);
-        EXPECT_THAT(brokenAtReport, Not(Contains(HasSubstr("released"))));
-        spy.clearFailures();
-    }
+    expectReleasedBeforeTheReport(obj, spy,
+                                  {
+                                      {"file: SetMenuItemInfoA", "SetMenuItemInfoA", 1, fromFile, 0},
+                                      {"check icons: the second load", "LoadImageA", 2, checkIcons, 0},
+                                      {"check icons: SetMenuItemInfoA", "SetMenuItemInfoA", 1, checkIcons, 0},
+                                  });
 }
 
 TEST_F(IconsTest, MenuNotFoundLoadsNothing) {

@@ -2,6 +2,7 @@
 // space, maximum height and the exclusion rectangle; what they pass to SetMenuInfo, how far
 // "apply to submenus" reaches, their failures, and the brushes and bitmaps they leave behind.
 #include "support/bitmap_files.h"
+#include "support/failed_change.h"
 #include "support/gdi_ledger.h"
 #include "support/store_invariants.h"
 #include "support/test_host.h"
@@ -359,40 +360,15 @@ TEST_F(StylesTest, FailuresStopOrGoOnAsEachActionSays) {
 // What a failed change made is released before the failure is reported, so the "On Error" event
 // meets none of it; a new solid brush stays, listed and alive, for its colour.
 TEST_F(StylesTest, AFailedChangeReleasesWhatItMadeBeforeTheReport) {
-    struct Row {
-        const char* row;
-        const char* inject;
-        std::function<void()> run;
-        size_t liveAtReport;
-    };
     const std::string bmp = files.bmp("pattern.bmp");
     const auto pattern = [&] { obj.act("Bitmap Pattern", "M", "", bmp, 1); };
-    const std::vector<Row> rows = {
-        {"pattern: the brush, after its bitmap", "CreatePatternBrush", pattern, 0},
-        {"pattern: SetMenuInfo", "SetMenuInfo", pattern, 0},
-        {"solid: SetMenuInfo", "SetMenuInfo", [&] { obj.act("Solid Color", "M", "", 0x00445566, 1); }, 1},
-    };
-    size_t liveAtReport = 0;
-    std::vector<std::string> brokenAtReport;
-    obj.onTrigger(kOnError, {-1}, [&](HostedObject& o) {
-        GdiLedger ledger;
-        ledger.take(spy);
-        liveAtReport = ledger.live();
-        brokenAtReport = StoreInvariants{}.broken(o);
-    });
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.row);
-        obj.clearTriggers();
-        spy.clear();
-        liveAtReport = SIZE_MAX;
-        spy.failCall(r.inject, 1, 0, 1000);
-        r.run();
-        EXPECT_EQ(spy.pendingFailures(), 0u);
-        EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
-        EXPECT_EQ(liveAtReport, r.liveAtReport);
-        EXPECT_THAT(brokenAtReport, Not(Contains(HasSubstr("released"))));
-        spy.clearFailures();
-    }
+    const auto solid = [&] { obj.act("Solid Color", "M", "", 0x00445566, 1); };
+    expectReleasedBeforeTheReport(obj, spy,
+                                  {
+                                      {"pattern: the brush, after its bitmap", "CreatePatternBrush", 1, pattern, 0},
+                                      {"pattern: SetMenuInfo", "SetMenuInfo", 1, pattern, 0},
+                                      {"solid: SetMenuInfo", "SetMenuInfo", 1, solid, 1},
+                                  });
 }
 
 TEST_F(StylesTest, BitmapPatternLoadsTheFileAsItsBrush) {
