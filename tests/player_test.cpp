@@ -47,7 +47,15 @@ std::string messageFor(const std::string& text) {
     return "(accepted)";
 }
 
-class PlayerTest : public HostTest {};
+class PlayerTest : public HostTest {
+  protected:
+    // What a scenario plays with here: the pointer stays where it is, since other suites may be using it.
+    static play::PlayOptions pointerLeftAlone() {
+        play::PlayOptions options;
+        options.parkPointer = false;
+        return options;
+    }
+};
 
 TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
     struct Case {
@@ -399,8 +407,7 @@ TEST_F(PlayerTest, FailedExpectationsAreCountedAndLogged) {
         "    expect TotalStoredMenus() = 1\n"
         "    print 1 / 0\n");
     play::PlayLog log;
-    play::PlayOptions options;
-    options.parkPointer = false;  // other suites may be using the pointer
+    play::PlayOptions options = pointerLeftAlone();
     const play::PlayResult result = play::playScenario(scenario, host, log, options);
     EXPECT_EQ(result.expectationsMet, 1);
     EXPECT_EQ(result.expectationsFailed, 2);
@@ -437,8 +444,7 @@ TEST_F(PlayerTest, EventsAreCheckedInTheirOrderEachAfterTheEarlierRan) {
         const Scenario scenario = parse("on start\n    \"Delete Menu\" \"Nope\", 0\n" + c.events +
                                         "on start\n    expect TotalStoredMenus() = " + std::to_string(c.menus) + "\n");
         play::PlayLog log;
-        play::PlayOptions options;
-        options.parkPointer = false;
+        play::PlayOptions options = pointerLeftAlone();
         const play::PlayResult result = play::playScenario(scenario, host, log, options);
         EXPECT_EQ(result.expectationsMet, 1) << c.row << "\n" << log.text();
     }
@@ -465,8 +471,7 @@ TEST_F(PlayerTest, AndLinesTestAStateOrCompareValues) {
             "on \"On Error\" -1\nand " +
             std::string(c.check) + "\n    expect 1 = 1\n");
         play::PlayLog log;
-        play::PlayOptions options;
-        options.parkPointer = false;
+        play::PlayOptions options = pointerLeftAlone();
         const play::PlayResult result = play::playScenario(scenario, host, log, options);
         EXPECT_EQ(result.expectationsMet, c.runs ? 1 : 0) << c.check << "\n" << log.text();
         EXPECT_EQ(result.faults, 0) << c.check << "\n" << log.text();
@@ -516,8 +521,7 @@ TEST_F(PlayerTest, TextsReachTheDllInTheAnsiCodePageAndTheLogInUtf8) {
         "    print \"one\\r\\ntwo\\x01\"\n"
         "    \"Delete Menu\" \"Men\xC3\xBC\", 0\n");
     play::PlayLog log;
-    play::PlayOptions options;
-    options.parkPointer = false;
+    play::PlayOptions options = pointerLeftAlone();
     EXPECT_TRUE(play::playScenario(scenario, host, log, options).ok());
     ASSERT_EQ(spy.calls("InsertMenuA").size(), 1u);
     EXPECT_EQ(spy.calls("InsertMenuA")[0].text, "Gr\xFC\xDF\x65");
@@ -544,8 +548,7 @@ TEST_F(PlayerTest, TheTimeLimitNamesTheLineOfACallThatBlocks) {
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     spy.blockCall("SetMenuItemInfoA", 1, release);
     play::PlayLog log;
-    play::PlayOptions options;
-    options.parkPointer = false;
+    play::PlayOptions options = pointerLeftAlone();
     options.timeLimitMs = 500;
     options.atTimeLimit = [release] { SetEvent(release); };  // instead of ending the process
     const play::PlayResult result = play::playScenario(scenario, host, log, options);
@@ -576,8 +579,7 @@ TEST_F(PlayerTest, TheTimeLimitNamesAnOpenBox) {
     HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     spy.blockCall("SetMenuItemInfoA", 1, release);
     play::PlayLog log;
-    play::PlayOptions options;
-    options.parkPointer = false;
+    play::PlayOptions options = pointerLeftAlone();
     options.timeLimitMs = 500;
     options.atTimeLimit = [release] { SetEvent(release); };
     play::playScenario(scenario, host, log, options);
