@@ -378,8 +378,8 @@ TEST_F(MenuEventsTest, OtherMessagesAreIgnored) {
     EXPECT_EQ(lastEvents(obj), kNoEvents);
 }
 
-// The application's events run inside the trigger: whatever they do to the store or to the
-// last-event fields, WindowProc neither reads nor writes anything afterwards.
+// The application's events run inside the trigger: whatever they do to the store, WindowProc uses
+// nothing it found before the trigger, and a nested event of the same kind gives the fields back.
 TEST_F(MenuEventsTest, EventsInsideTheTriggerMayChangeEverything) {
     obj.onTrigger(kOnPopupItemSelected, {-1, ""}, [&](host::HostedObject& o) {
         EXPECT_EQ(o.exprInt("LastPopupItem"), 11);
@@ -391,7 +391,7 @@ TEST_F(MenuEventsTest, EventsInsideTheTriggerMayChangeEverything) {
     });
     bool nested = false;
     obj.onTrigger(kOnItemRollover, {11, ""}, [&](host::HostedObject& o) {
-        // A nested event overwrites the outer one's fields; the outer writes nothing after it.
+        // A nested event has fields of its own while its handlers run; the outer one's come back.
         ASSERT_FALSE(nested);
         nested = true;
         send(WM_MENUSELECT, MAKEWPARAM(10, MF_HILITE), file);
@@ -407,11 +407,12 @@ TEST_F(MenuEventsTest, EventsInsideTheTriggerMayChangeEverything) {
     obj.act("Add Item", 11, "Save", "File", "", -1, 1, "");
     obj.clearTriggers();
     send(WM_MENUSELECT, MAKEWPARAM(11, MF_HILITE), file);
-    // The outer rollover (11) and the nested one (10); the nested one is the last event.
+    // The outer rollover (11) and the nested one (10); the outer one's event ended last.
     EXPECT_THAT(obj.triggeredConditions(),
                 ElementsAre(conditionIndex(kOnItemRollover), conditionIndex(kOnItemRollover)));
     EXPECT_EQ(obj.triggers().at(0).field<int32_t>(kLastRolloverItemAt), 11);
-    EXPECT_EQ(obj.exprInt("LastRolloverItem"), 10);
+    EXPECT_EQ(obj.triggers().at(1).field<int32_t>(kLastRolloverItemAt), 10);
+    EXPECT_EQ(obj.exprInt("LastRolloverItem"), 11);
     EXPECT_EQ(obj.exprInt("TotalStoredMenus"), 0);
 }
 

@@ -750,8 +750,10 @@ TEST_F(PopupEventsTest, AnotherPopupShownFromARollover) {
         chosenWhenOtherReturned = o.exprText("LastPopupMenu$");
     });
     std::vector<bool> bothOpen;
+    int32_t lastRolledOverInOther = 0;
     obj.onTrigger(kOnItemRollover, {-1, "Other"}, [&](host::HostedObject& o) {
         bothOpen.push_back(o.cond(kPopupIsOpen, "File") && o.cond(kPopupIsOpen, "Other"));
+        lastRolledOverInOther = o.exprInt("LastRolloverItem");
     });
     // The first Down reaches File's 10 and opens Other; the next one moves in Other (where Wine
     // may have highlighted an item already). Escape closes File if closing Other left it open.
@@ -762,7 +764,10 @@ TEST_F(PopupEventsTest, AnotherPopupShownFromARollover) {
     EXPECT_TRUE(bothOpen.front());
     EXPECT_EQ(chosenWhenOtherReturned, "Other") << "the nested display took its own choice";
     EXPECT_EQ(obj.exprText("LastPopupMenu$"), "Other");
-    EXPECT_EQ(obj.exprInt("LastPopupItem"), obj.exprInt("LastRolloverItem"));
+    EXPECT_EQ(obj.exprInt("LastPopupItem"), lastRolledOverInOther);
+    // Other's rollovers ran inside File's, whose event ended last.
+    EXPECT_EQ(obj.exprText("LastRolloverMenu"), "File");
+    EXPECT_EQ(obj.exprInt("LastRolloverItem"), 10);
     EXPECT_EQ(choices().all, 1u);
     EXPECT_EQ(spy.count("TrackPopupMenuEx"), 2u);
     EXPECT_FALSE(anyOpen());
@@ -786,6 +791,9 @@ TEST_F(PopupEventsTest, AnotherPopupShownFromAChoice) {
         show(o, "Other", d);
         chosenWhenOtherReturned = o.exprText("LastPopupMenu$");
     });
+    std::vector<int32_t> chosenInOther;
+    obj.onTrigger(kOnPopupItemSelected, {-1, "Other"},
+                  [&](host::HostedObject& o) { chosenInOther.push_back(o.exprInt("LastPopupItem")); });
     {
         MenuDriver driver({press(VK_DOWN), press(VK_RETURN), idle(), press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)});
         show(obj, "File");
@@ -794,12 +802,15 @@ TEST_F(PopupEventsTest, AnotherPopupShownFromAChoice) {
         EXPECT_EQ(driver.stepsRun(), 6u);
     }
 
-    EXPECT_EQ(chosenWhenOtherReturned, "Other");
+    // Other's choice ran its events inside File's, which then sees its own choice again.
+    EXPECT_THAT(chosenInOther, ElementsAre(31));
+    EXPECT_EQ(chosenWhenOtherReturned, "File");
     EXPECT_THAT(fileOpenInOther, Not(IsEmpty()));
     EXPECT_THAT(fileOpenInOther, Each(false));
     EXPECT_EQ(choices().all, 2u);
     EXPECT_EQ(choices().insideTheDisplay, 2u);
-    EXPECT_EQ(obj.exprInt("LastPopupItem"), 31);
+    EXPECT_EQ(obj.exprText("LastPopupMenu$"), "File");
+    EXPECT_EQ(obj.exprInt("LastPopupItem"), 10);
     EXPECT_FALSE(anyOpen());
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }

@@ -2,8 +2,7 @@
 // turned into triggered conditions, with the conditions and expressions that read those fields.
 #include "events/menu_events.h"
 
-#include "contract/host_services.h"
-#include "store/errors.h"
+#include "events/nested_events.h"
 #include "store/store.h"
 #if TARNWICK_EXTRAS
 #include "events/menu_opening.h"
@@ -23,27 +22,30 @@ constexpr int32_t kItemRollover = 17;
 
 RunData* currentEventTarget = nullptr;
 
-// The application's events may run failing actions. The thread error value they leave must not
-// reach the code the message interrupted (a display, inside TrackPopupMenuEx), which may judge a
-// later call by that value.
-void triggerEvent(RunData& rd, int32_t condition) {
-    const ThreadErrorKeeper keeper;
-    triggerCondition(rd, condition);
-}
+// What one event in a stored menu recorded: the item, and its own copy of the menu's name, since
+// the stored menu may be deleted before the name is read.
+struct ItemInMenu {
+    int32_t item;
+    std::string menu;
+};
 
-// Records an event in a stored menu: the item, then the field's own copy of the menu's name, since
-// the stored menu may be deleted before the name is read. The trigger comes last, as the
+// Records an event of one kind in its two fields and triggers its condition, the last step: the
 // application's events may change the store and enter here again.
 void recordInMenu(RunData& rd,
-                  int32_t& itemField,
-                  std::string& nameField,
+                  int32_t RunData::*itemField,
+                  std::string* RunData::*nameField,
                   int32_t item,
                   const StoredMenu& stored,
                   int32_t condition) {
-    std::string name = stored.name;  // copied before any field changes, in case it throws
-    itemField = item;
-    nameField = std::move(name);
-    triggerEvent(rd, condition);
+    triggerWithOwnValues(rd, condition, ItemInMenu{item, stored.name}, [&rd, itemField, nameField](ItemInMenu& v) {
+        std::swap(rd.*itemField, v.item);
+        (rd.*nameField)->swap(v.menu);
+    });
+}
+
+// The same for an event that records only a value (a menu-bar or window-menu command).
+void recordValue(RunData& rd, int32_t RunData::*field, int32_t value, int32_t condition) {
+    triggerWithOwnValues(rd, condition, value, [&rd, field](int32_t& v) { std::swap(rd.*field, v); });
 }
 
 // GetMenuItemID's answer, -1 for an item that opens a submenu or that does not exist included.
@@ -57,8 +59,7 @@ void onCommand(RunData& rd, WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != 0 || lParam != 0) {
         return;
     }
-    rd.lastMenuBarItem = LOWORD(wParam);
-    triggerEvent(rd, kMenuBarItemSelected);
+    recordValue(rd, &RunData::lastMenuBarItem, LOWORD(wParam), kMenuBarItemSelected);
 }
 
 // The low four bits of a system command are Windows' own; only the two commands that open the
@@ -68,8 +69,7 @@ void onSysCommand(RunData& rd, WPARAM wParam) {
     if (command == SC_MOUSEMENU || command == SC_KEYMENU) {
         return;
     }
-    rd.lastWindowMenuItem = static_cast<int32_t>(wParam);
-    triggerEvent(rd, kWindowMenuItemSelected);
+    recordValue(rd, &RunData::lastWindowMenuItem, static_cast<int32_t>(wParam), kWindowMenuItemSelected);
 }
 
 // An item that opens a submenu comes with its position, and GetMenuItemID gives -1 for it (it has
@@ -84,7 +84,7 @@ void onMenuSelect(RunData& rd, WPARAM wParam, LPARAM lParam) {
     const UINT flags = HIWORD(wParam);
     const UINT item = LOWORD(wParam);
     const int32_t id = (flags & MF_POPUP) ? itemIdAt(menu, item) : static_cast<int32_t>(item);
-    recordInMenu(rd, rd.lastRolloverItem, *rd.lastRolloverMenu, id, *stored, kItemRollover);
+    recordInMenu(rd, &RunData::lastRolloverItem, &RunData::lastRolloverMenu, id, *stored, kItemRollover);
 }
 
 // wParam is the item's position in the menu of lParam, for a right click as for a choice
@@ -93,8 +93,8 @@ void onMenuSelect(RunData& rd, WPARAM wParam, LPARAM lParam) {
 void onRightClick(RunData& rd, WPARAM wParam, LPARAM lParam) {
     const auto menu = reinterpret_cast<HMENU>(lParam);
     if (const StoredMenu* stored = findStoredMenuByHandle(rd, menu)) {
-        recordInMenu(rd, rd.lastPopupRightClick, *rd.lastPopupRCMenu, itemIdAt(menu, static_cast<UINT>(wParam)),
-                     *stored, kItemRightClicked);
+        recordInMenu(rd, &RunData::lastPopupRightClick, &RunData::lastPopupRCMenu,
+                     itemIdAt(menu, static_cast<UINT>(wParam)), *stored, kItemRightClicked);
     }
 }
 
@@ -108,8 +108,8 @@ void onMenuCommand(RunData& rd, WPARAM wParam, LPARAM lParam) {
         stored = findStoredMenuBySubmenu(rd, menu);
     }
     if (stored) {
-        recordInMenu(rd, rd.lastPopupItem, *rd.lastPopupMenu, itemIdAt(menu, static_cast<UINT>(wParam)), *stored,
-                     kPopupItemSelected);
+        recordInMenu(rd, &RunData::lastPopupItem, &RunData::lastPopupMenu, itemIdAt(menu, static_cast<UINT>(wParam)),
+                     *stored, kPopupItemSelected);
     }
 }
 

@@ -3,8 +3,7 @@
 // shows in the menu as it appears.
 #include "events/menu_opening.h"
 
-#include "contract/host_services.h"
-#include "platform/win32.h"
+#include "events/nested_events.h"
 #include "store/extras_state.h"
 #include "store/store.h"
 
@@ -20,6 +19,12 @@ constexpr int32_t kMenuOpening = 18;
 bool matches(const std::string& wanted, const std::string& recorded) {
     return wanted.empty() || namesEqual(wanted, recorded);
 }
+
+// The menu that opens, as the event records it.
+struct OpenedMenu {
+    std::string menu;
+    std::string submenu;
+};
 
 }  // namespace
 
@@ -39,11 +44,11 @@ void onMenuOpening(RunData& rd, WPARAM wParam) {
         return;
     }
     ExtrasState& extras = extrasOf(rd);
-    extras.lastOpenedMenu = std::move(menuName);
-    extras.lastOpenedSubmenu = std::move(submenuName);
-    // The events' failing actions must not leave a thread error value for the menu loop's caller.
-    const ThreadErrorKeeper keeper;
-    triggerCondition(rd, kMenuOpening);
+    triggerWithOwnValues(rd, kMenuOpening, OpenedMenu{std::move(menuName), std::move(submenuName)},
+                         [&extras](OpenedMenu& opened) {
+                             extras.lastOpenedMenu.swap(opened.menu);
+                             extras.lastOpenedSubmenu.swap(opened.submenu);
+                         });
 }
 
 bool menuIsOpening(RunData& rd, const std::string& menu, const std::string& submenu) {

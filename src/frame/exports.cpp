@@ -2,6 +2,7 @@
 #include "contract/compiler.h"
 #include "contract/host_services.h"
 #include "events/menu_events.h"
+#include "events/nested_events.h"
 #include "frame/registry.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
@@ -69,6 +70,7 @@ void createObject(RunData& rd) {
 }
 
 void destroyObject(RunData& rd) {
+    endRunningTriggersOf(rd);  // its events that still run write nothing into the record it leaves
 #if TARNWICK_EXTRAS
     endShortcuts(rd);  // first: the hook must find none of the menus about to go
 #endif

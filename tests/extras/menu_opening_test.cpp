@@ -105,6 +105,26 @@ TEST_F(MenuOpeningTest, TheConditionMatchesItsMenuAndSubmenuOrBlanks) {
     }
 }
 
+// A menu that opens inside another's opening event (a host that sends WM_INITMENUPOPUP to refresh
+// another menu, a display from the event) has its own event; the outer one's handlers that come
+// after it see their own menu again, which stays the last opened.
+TEST_F(MenuOpeningTest, AnOpeningInsideAnotherOpeningsEventHasItsOwnValues) {
+    const HMENU file = builtRoot(obj, spy, "File", kFileOutline);
+    const HMENU edit = builtRoot(obj, spy, "Edit", "Undo | 5");
+    obj.onTrigger(kOnMenuOpening, {"File", "Recent"}, [this, edit](host::HostedObject&) {
+        host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 0);
+    });
+    std::vector<Opened> seenAfter;
+    obj.onTrigger(kOnMenuOpening, {"", ""}, [&seenAfter](host::HostedObject& o) {
+        seenAfter.emplace_back(o.exprText("LastOpenedMenu$"), o.exprText("LastOpenedSubmenu$"));
+    });
+    host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(file, 1)), 1);
+    EXPECT_THAT(opened, ElementsAre(Opened{"File", "Recent"}, Opened{"Edit", ""}));
+    EXPECT_THAT(seenAfter, ElementsAre(Opened{"Edit", ""}, Opened{"File", "Recent"}));
+    EXPECT_EQ(obj.exprText("LastOpenedMenu$"), "File");
+    EXPECT_EQ(obj.exprText("LastOpenedSubmenu$"), "Recent");
+}
+
 TEST_F(MenuOpeningTest, AMenuThatNoStoredMenuHasTriggersNothingAndTheWindowMenuDoes) {
     const HMENU foreign = CreatePopupMenu();
     obj.act("Build Menu from Outline", "File", 0, kFileOutline);
