@@ -126,6 +126,10 @@ LRESULT CALLBACK EmulatedHost::windowProcedure(HWND window, UINT message, WPARAM
     const DWORD savedError = GetLastError();
     if (currentHost) {
         currentHost->callWindowProc(window, message, wParam, lParam);
+        if (currentHost->ownProcessing_) {
+            const OwnProcessing processing = currentHost->ownProcessing_;  // it may set another
+            processing(message, wParam, lParam);
+        }
     }
     LRESULT result = 0;
     if (message != WM_CLOSE) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace tarnwick::host {
 
@@ -44,6 +45,11 @@ class EmulatedHost {
     // messages, without the window procedure (for messages Wine never sends).
     uint32_t forwardToWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The host's own processing of a main-window message, after forwarding it to the DLL: a host
+    // may run the object's actions there. None unless a test sets one; an empty one ends it.
+    using OwnProcessing = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+    void setOwnProcessing(OwnProcessing processing) { ownProcessing_ = std::move(processing); }
+
     // Expression routines get a parameter id the host picks anew for each call; this is the next.
     uint32_t nextParamId();
 
@@ -52,6 +58,7 @@ class EmulatedHost {
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::unique_ptr<Library> library_;
+    OwnProcessing ownProcessing_;
     HWND window_ = nullptr;
     uint32_t paramId_ = 0x7FF0;
 };

@@ -43,7 +43,7 @@ struct Nesting {
     const char* row;
     std::vector<HandlerRow> handlers;
     Start start;
-    std::vector<UINT> keys;  // pressed one per tick, whichever menu is shown; 0 is a tick of nothing
+    std::vector<UINT> keys;         // pressed one per tick, whichever menu is shown; 0 is a tick of nothing
     std::vector<std::string> seen;  // "<handler's index>: <the fields of its kind as it ran>"
 };
 

@@ -502,5 +502,96 @@ TEST_F(MenuEventReentrancyTest, EventsDuringADisplayLeaveItEndingNormally) {
     }
 }
 
+// --- The host's own processing while a bar leaves the window ----------------------------------
+
+// SetMenu, with which Delete All Menus in mode 0 and the object's end take an owned bar off the
+// window, sends the window its messages, and the host may run actions while it processes them. The
+// walk over the owned menus must survive an action that creates a menu (which then goes too, or
+// stays when it was made during Delete All Menus) and one that deletes a menu listed after the bar
+// (which is destroyed once).
+class HostProcessingReentrancyTest : public HostTest {
+  protected:
+    void TearDown() override {
+        host.setOwnProcessing({});
+        SetMenu(host.window(), nullptr);
+        host.pump();
+        HostTest::TearDown();
+    }
+
+    // Runs `action` once, the first time the window's frame changes with no bar on it.
+    void whenTheBarLeaves(std::function<void()> action) {
+        host.setOwnProcessing([this, action](UINT message, WPARAM, LPARAM) {
+            if (message == WM_WINDOWPOSCHANGED && !GetMenu(host.window())) {
+                host.setOwnProcessing({});
+                action();
+            }
+        });
+    }
+
+    // How often each of the handles was destroyed.
+    std::map<HMENU, int> destructions(const std::vector<HMENU>& handles) const {
+        std::map<HMENU, int> counted;
+        for (HMENU handle : handles) {
+            counted[handle] = 0;
+        }
+        for (const host::CallRecord& call : spy.calls("DestroyMenu")) {
+            if (const auto it = counted.find(call.argAs<HMENU>(0)); it != counted.end() && call.result) {
+                ++it->second;
+            }
+        }
+        return counted;
+    }
+};
+
+TEST_F(HostProcessingReentrancyTest, ActionsRunWhileTheBarLeavesTheWindow) {
+    enum class When { DeleteAllMenus, ObjectEnd };
+    enum class Does { CreatesAMenu, DeletesALaterMenu };
+    for (When when : {When::DeleteAllMenus, When::ObjectEnd}) {
+        for (Does does : {Does::CreatesAMenu, Does::DeletesALaterMenu}) {
+            SCOPED_TRACE(std::string(when == When::DeleteAllMenus ? "Delete All Menus, " : "the object's end, ") +
+                         (does == Does::CreatesAMenu ? "an action creates a menu" : "an action deletes a menu"));
+            spy.clear();
+            auto object = std::make_unique<HostedObject>(host);
+            HostedObject& o = *object;
+            // The bar first, so that the menus listed after it are still to be destroyed.
+            o.act("Create Menu Bar", "Bar");
+            o.act("Add Item", 40, "Forty", "Bar", "", -1, 1, "");
+            o.act("Assign Menu Bar", "Bar", 0);
+            for (const char* name : {"File", "Other", "Third"}) {
+                o.act("Create Popup Menu", name);
+                o.act("Add Item", 10, "Ten", name, "", -1, 1, "");
+            }
+            whenTheBarLeaves([&o, does] {
+                if (does == Does::CreatesAMenu) {
+                    o.act("Create Popup Menu", "New");
+                    o.act("Add Item", 50, "Fifty", "New", "", -1, 1, "");
+                } else {
+                    o.act("Delete Menu", "Other", 0);
+                }
+            });
+            if (when == When::DeleteAllMenus) {
+                o.act("Delete All Menus", 0);
+                EXPECT_THAT(reportedErrors(o), ::testing::IsEmpty());
+                // A menu made meanwhile was made after the deletion began: it stays stored.
+                EXPECT_EQ(o.exprInt("TotalStoredMenus"), does == Does::CreatesAMenu ? 1 : 0);
+            }
+            o.destroy();
+            object.reset();
+
+            std::vector<HMENU> made;
+            for (const char* function : {"CreateMenu", "CreatePopupMenu"}) {
+                for (const host::CallRecord& call : spy.calls(function)) {
+                    made.push_back(reinterpret_cast<HMENU>(static_cast<uintptr_t>(call.result)));
+                }
+            }
+            ASSERT_EQ(made.size(), does == Does::CreatesAMenu ? 5u : 4u);
+            for (const auto& [handle, count] : destructions(made)) {
+                EXPECT_FALSE(IsMenu(handle)) << handle << " outlived the object";
+                EXPECT_EQ(count, 1) << handle << " was destroyed " << count << " times";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick::test

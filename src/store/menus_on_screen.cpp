@@ -221,25 +221,23 @@ BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
     return destroyMenuReleasingUnshown(rd, menu);
 }
 
-BOOL destroyOwnedMenu(RunData& rd, HMENU menu) {
+OffWindow takeOffWindow(RunData& rd, HMENU menu) {
     const HWND window = mainWindow(rd);
-    bool onWindow = false;
     {
         const ThreadErrorKeeper keeper;
-        onWindow = menu && GetMenu(window) == menu;
-    }
-    if (!onWindow || destructionPending(menu)) {
-        return destroyStoredMenu(rd, menu);
+        if (!menu || GetMenu(window) != menu || destructionPending(menu)) {
+            return OffWindow::NotThere;
+        }
     }
     if (holdsMenuOnScreen(menu)) {
         destroyAfterLoop(rd, menu, window, false, true);  // the bar's loop still uses it
-        return TRUE;
+        return OffWindow::Waits;
     }
     if (const std::optional<int32_t> failure = failureOfSetMenu(window, nullptr)) {
-        SetLastError(static_cast<DWORD>(*failure));  // the caller judges the result by the thread error value
-        return FALSE;
+        SetLastError(static_cast<DWORD>(*failure));  // the caller judges the refusal by the thread error value
+        return OffWindow::Refused;
     }
-    return destroyStoredMenu(rd, menu);
+    return OffWindow::Taken;
 }
 
 BOOL deleteItemOffScreen(RunData& rd, HMENU menu, ItemAddress at) {

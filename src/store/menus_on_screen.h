@@ -51,11 +51,19 @@ class PopupDisplay {
 // released with it.
 BOOL destroyStoredMenu(RunData& rd, HMENU menu);
 
-// The same for a menu the object created, which the window may show as its menu bar: the bar is
-// taken off the window first (failureOfSetMenu, whose code is left as the thread error value), so
-// that the window never keeps a destroyed bar. While its menu loop runs, both wait: the bar leaves
-// the window (if it is still there) right before its destruction.
-BOOL destroyOwnedMenu(RunData& rd, HMENU menu);
+// What becomes of a menu the object created and is about to destroy, which the window may show as
+// its menu bar.
+enum class OffWindow {
+    NotThere,  // the window does not show it
+    Taken,     // taken off the window (SetMenu with no menu)
+    Refused,   // SetMenu refused: its code is left as the thread error value, and the bar stays
+    Waits,     // its menu loop runs: it leaves the window right before its destruction, made then
+};
+
+// Takes the menu off the window before its destruction, so that the window never keeps a destroyed
+// bar. SetMenu sends the window its messages, whose processing by the host may run the
+// application's actions: nothing found before this call is used after it.
+OffWindow takeOffWindow(RunData& rd, HMENU menu);
 
 // DeleteMenu for Delete Item, with its result. When the item opens a submenu that is shown (or
 // holds one that is), the item is removed (RemoveMenu) and its submenu destroyed as above.

@@ -35,15 +35,57 @@ void afterRecordsRemoved() {
 #endif
 }
 
-// Destroys the menu of each record of the sequence, first to last, until one fails. The
-// destructions report nothing, so no event of the application changes the sequence meanwhile.
-std::optional<int32_t> destroyEach(RunData& rd, const StoredMenus& records, BOOL (*destroy)(RunData&, HMENU)) {
+// A record's serial and menu, copied before a walk whose calls may run the application's events.
+struct RecordToDestroy {
+    uint32_t serial;
+    HMENU menu;
+};
+
+std::vector<RecordToDestroy> recordsToDestroy(const StoredMenus& records) {
+    std::vector<RecordToDestroy> copied;
+    copied.reserve(records.size());
     for (const StoredMenu& record : records) {
-        const HMENU menu = record.menu;
-        if (!stillAMenu(menu)) {
+        copied.push_back(RecordToDestroy{record.serial, record.menu});
+    }
+    return copied;
+}
+
+bool listed(const StoredMenus& records, uint32_t serial) {
+    return std::any_of(records.begin(), records.end(), [serial](const StoredMenu& r) { return r.serial == serial; });
+}
+
+// Destroys an owned record's menu, taken off the window first when the window shows it as its bar.
+// SetMenu sends the window its messages, and the host's processing of them may run actions: a
+// record that the application disposed of meanwhile (Delete Menu) is not destroyed again.
+BOOL destroyOwnedRecord(RunData& rd, const RecordToDestroy& record) {
+    switch (takeOffWindow(rd, record.menu)) {
+        case OffWindow::Refused:
+            return FALSE;
+        case OffWindow::Waits:
+            return TRUE;
+        case OffWindow::Taken:
+            if (!listed(*rd.ownedMenus, record.serial)) {
+                return TRUE;
+            }
+            break;
+        case OffWindow::NotThere:
+            break;
+    }
+    return destroyStoredMenu(rd, record.menu);
+}
+
+// Destroys the menu of each record of the sequence as it was, first to last, until one fails. The
+// sequence is walked as a copy, and each record is looked for again before its menu is destroyed:
+// the destructions send the window its messages, and an action run meanwhile may change the
+// sequence.
+template <typename Destroy>
+std::optional<int32_t> destroyEach(RunData& rd, StoredMenus* RunData::*sequence, Destroy destroy) {
+    for (const RecordToDestroy& record : recordsToDestroy(*(rd.*sequence))) {
+        if (!listed(*(rd.*sequence), record.serial) || !stillAMenu(record.menu)) {
             continue;
         }
-        if (auto failure = failureOfMenuCall(menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroy(rd, menu); })) {
+        if (auto failure =
+                failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroy(rd, record); })) {
             return failure;
         }
     }
@@ -221,20 +263,27 @@ void forgetOwnedMenusNamed(RunData& rd, std::string_view name) {
 }
 
 std::optional<int32_t> destroyEveryStoredMenu(RunData& rd) {
-    return destroyEach(rd, *rd.storedMenus, destroyStoredMenu);
+    return destroyEach(rd, &RunData::storedMenus,
+                       [](RunData& r, const RecordToDestroy& record) { return destroyStoredMenu(r, record.menu); });
 }
 
 std::optional<int32_t> destroyEveryOwnedMenu(RunData& rd) {
-    return destroyEach(rd, *rd.ownedMenus, destroyOwnedMenu);
+    return destroyEach(rd, &RunData::ownedMenus, destroyOwnedRecord);
 }
 
+// One record at a time leaves ownedMenus before its menu goes, so that a menu an action creates
+// while a bar leaves the window (the host's processing of SetMenu's messages) goes too, and a menu
+// it deletes is not destroyed again.
 void releaseStore(RunData& rd) {
-    for (const StoredMenu& owned : *rd.ownedMenus) {
+    while (!rd.ownedMenus->empty()) {
+        const StoredMenu& first = rd.ownedMenus->front();
+        const RecordToDestroy record{first.serial, first.menu};
         try {
-            destroyOwnedMenu(rd, owned.menu);
+            destroyOwnedRecord(rd, record);
         } catch (...) {
             // Out of memory while noting a shown menu: it stays alive rather than destroyed under the user.
         }
+        forgetOwnedMenu(rd, record.serial);
     }
     delete rd.storedMenus;
     delete rd.ownedMenus;

@@ -168,17 +168,19 @@ void forgetOwnedMenu(RunData& rd, uint32_t serial);
 void forgetOwnedMenusNamed(RunData& rd, std::string_view name);
 
 // Delete All Menus: destroys the menu of every record of storedMenus (destroyStoredMenu), or of
-// ownedMenus (destroyOwnedMenu, which takes a bar off the window first), first to last, until one
+// ownedMenus (taking a bar off the window first), first to last as they were listed, until one
 // fails, and gives that failure. A record whose menu is gone already is passed over: a menu that
 // the host destroyed, or one stored twice (a bar loaded again, a window menu loaded twice), is no
-// failure of this deletion. The records stay (removeRecordsMadeBefore).
+// failure of this deletion; so is a record that an action run meanwhile removed (SetMenu sends the
+// window messages that the host may act on). The records stay (removeRecordsMadeBefore).
 std::optional<int32_t> destroyEveryStoredMenu(RunData& rd);
 std::optional<int32_t> destroyEveryOwnedMenu(RunData& rd);
 
-// The object's end: destroys the menu of every ownedMenus entry, first to last (a handle that is
-// already gone fails harmlessly and is not reported; a bar the window shows is taken off it first,
-// and a menu on the screen is destroyed when its menu loop ends), then frees both sequences with their
-// records and names, and the icon bank's sequence (its bitmaps may still show in menus that
+// The object's end: destroys the menu of every ownedMenus entry, first to last, each entry leaving
+// the list as its menu goes (a handle that is already gone fails harmlessly and is not reported; a
+// bar the window shows is taken off it first, and a menu on the screen is destroyed when its menu
+// loop ends; a menu that an action creates meanwhile goes too), then frees both sequences with
+// their records and names, and the icon bank's sequence (its bitmaps may still show in menus that
 // outlive the object, so they are not destroyed).
 void releaseStore(RunData& rd);
 
