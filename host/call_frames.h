@@ -38,4 +38,7 @@ class ScopedFrame {
 // Ends the objects whose end waited for a routine that has now returned.
 void destroyPendingObjects();
 
+// Whether some object made by the host has not ended.
+bool anyObjectLives();
+
 }  // namespace tarnwick::host

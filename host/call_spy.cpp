@@ -258,6 +258,8 @@ std::vector<HookSlot>& hookSlots() {
         TARNWICK_SPY("USER32.dll", PostMessageA, nullptr),
         TARNWICK_SPY("USER32.dll", SetWindowsHookExA, nullptr),
         TARNWICK_SPY("USER32.dll", UnhookWindowsHookEx, nullptr),
+        TARNWICK_SPY("USER32.dll", SetTimer, nullptr),
+        TARNWICK_SPY("USER32.dll", KillTimer, nullptr),
         TARNWICK_SPY("GDI32.dll", CreateSolidBrush, nullptr),
         TARNWICK_SPY("GDI32.dll", CreatePatternBrush, nullptr),
         TARNWICK_SPY("GDI32.dll", DeleteObject, nullptr),
@@ -370,6 +372,13 @@ void CallSpy::install(HMODULE module) {
     }
     module_ = module;
     thread_ = GetCurrentThreadId();
+}
+
+void CallSpy::moduleUnloaded() {
+    for (HookSlot& slot : hookSlots()) {
+        slot.patched = false;
+    }
+    module_ = nullptr;
 }
 
 bool CallSpy::patched(std::string_view function) const {

@@ -56,6 +56,9 @@ class CallSpy {
     // module.
     void install(HMODULE module);
     bool installed() const { return module_ != nullptr; }
+    // The module was unloaded (FreeLibrary): the spy can be installed on the next one. What the DLL
+    // called while it detached is recorded.
+    void moduleUnloaded();
 
     static const std::vector<std::string_view>& spiedFunctions();  // the fixed list
     bool patched(std::string_view function) const;                 // the DLL imports it and the spy sits there

@@ -58,9 +58,25 @@ EmulatedHost& EmulatedHost::current() {
     return *currentHost;
 }
 
+void EmulatedHost::unloadLibrary() {
+    if (anyObjectLives()) {
+        throw HostError("the library is unloaded while an object lives");
+    }
+    library_.reset();
+    CallSpy::instance().moduleUnloaded();
+}
+
+void EmulatedHost::loadLibrary(const char* dllFile) {
+    if (!library_) {
+        library_ = std::make_unique<Library>(dllFile);
+    }
+}
+
 CallSpy& EmulatedHost::spy() {
     CallSpy& spy = CallSpy::instance();
-    spy.install(library_->module());
+    if (library_) {
+        spy.install(library_->module());
+    }
     return spy;
 }
 
@@ -124,7 +140,7 @@ uint32_t EmulatedHost::nextParamId() {
 // window: it lives as long as the host.
 LRESULT CALLBACK EmulatedHost::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const DWORD savedError = GetLastError();
-    if (currentHost) {
+    if (currentHost && currentHost->library_) {
         currentHost->callWindowProc(window, message, wParam, lParam);
         if (currentHost->ownProcessing_) {
             const OwnProcessing processing = currentHost->ownProcessing_;  // it may set another

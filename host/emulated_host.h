@@ -28,6 +28,13 @@ class EmulatedHost {
     static EmulatedHost& current();  // HostError when there is none
 
     Library& library() { return *library_; }
+
+    // FreeLibrary, as the host unloads the DLL at the application's end: HostError while an object
+    // lives. Until loadLibrary, the window forwards nothing. The spy records what the DLL calls as
+    // it detaches, and spy() installs it again on the DLL that loadLibrary loads.
+    void unloadLibrary();
+    void loadLibrary(const char* dllFile = "Tarnwick.dll");
+    bool libraryLoaded() const { return library_ != nullptr; }
     const Vocabulary& vocabulary() const { return library_->vocabulary(); }
     HWND window() const { return window_; }
 

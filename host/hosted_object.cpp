@@ -497,6 +497,10 @@ void destroyPendingObjects() {
     }
 }
 
+bool anyObjectLives() {
+    return !liveObjects().empty();
+}
+
 char* HostedObject::stringBuffer(uint32_t size) {
     auto buffer = std::make_unique<Buffer>();
     buffer->size = size;

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -42,8 +43,7 @@ enum class Judged { ByResult, ByThreadError };
 // result tells nothing); Real: the real call runs and works by its result, then the code is left
 // (as Wine's calls sometimes leave an error), so a call judged by the thread error value fails
 // although it made its menu, bitmap or brush; Null: it fails by its result and leaves 0, as some of
-// Wine's calls do: a creation or load judged by the thread error value reports that 0, a call
-// judged by its result the code Windows gives for its failure (`codeForNull`).
+// Wine's calls do, and the action reports the code Windows gives for that failure (`codeForNull`).
 enum class Gives { Zero, One, Real, Null };
 
 // What the action leaves behind, besides its reports: nothing changed (it stopped before its
@@ -85,14 +85,14 @@ const Site kSites[] = {
     {.action = "Create Popup Menu", .call = "CreatePopupMenu", .judged = T, .made = "CreatePopupMenu",
      .leaves = kNothing},
     {.action = "Create Popup Menu", .call = "CreatePopupMenu", .judged = T, .made = "CreatePopupMenu",
-     .leaves = kNothing, .gives = Gives::Null},
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_NOT_ENOUGH_MEMORY},
     {.action = "Create Popup Menu", .call = "CreatePopupMenu", .judged = T, .made = "CreatePopupMenu SetMenuInfo",
      .leaves = kNothing, .gives = Gives::Real},
     {.action = "Create Popup Menu", .call = "SetMenuInfo", .judged = T, .made = "CreatePopupMenu SetMenuInfo",
      .leaves = kNothing},
     {.action = "Create Menu Bar", .call = "CreateMenu", .judged = T, .made = "CreateMenu", .leaves = kNothing},
     {.action = "Create Menu Bar", .call = "CreateMenu", .judged = T, .made = "CreateMenu", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_NOT_ENOUGH_MEMORY},
     {.action = "Create Menu Bar", .call = "CreateMenu", .judged = T, .made = "CreateMenu", .leaves = kNothing,
      .gives = Gives::Real},
     {.action = "Load Menu Bar", .call = "GetMenu", .judged = T, .made = "GetMenu", .leaves = kNothing,
@@ -162,7 +162,7 @@ const Site kSites[] = {
      .leaves = kChange},
     {.action = "Solid Color", .call = "CreateSolidBrush", .judged = T, .made = "CreateSolidBrush", .leaves = kNothing},
     {.action = "Solid Color", .call = "CreateSolidBrush", .judged = T, .made = "CreateSolidBrush", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_NOT_ENOUGH_MEMORY},
     {.action = "Solid Color", .call = "CreateSolidBrush", .judged = T, .made = "CreateSolidBrush", .leaves = kNothing,
      .gives = Gives::Real},
     {.action = "Solid Color", .call = "SetMenuInfo", .judged = R, .made = "CreateSolidBrush SetMenuInfo DrawMenuBar",
@@ -220,7 +220,7 @@ const Site kSites[] = {
      .leaves = kChange},
     {.action = "From Bitmap/Bank / file", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing},
     {.action = "From Bitmap/Bank / file", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_BAD_FORMAT},
     {.action = "From Bitmap/Bank / file", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
      .gives = Gives::Real},
     {.action = "From Bitmap/Bank / file", .call = "SetMenuItemInfoA", .judged = R,
@@ -237,13 +237,13 @@ const Site kSites[] = {
      .leaves = kChange},
     {.action = "Set Check Icons", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing},
     {.action = "Set Check Icons", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_BAD_FORMAT},
     {.action = "Set Check Icons", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
      .gives = Gives::Real},
     {.action = "Set Check Icons", .call = "LoadImageA", .nth = 2, .judged = T, .made = "LoadImageA LoadImageA",
      .leaves = kNothing},
     {.action = "Set Check Icons", .call = "LoadImageA", .nth = 2, .judged = T, .made = "LoadImageA LoadImageA",
-     .leaves = kNothing, .gives = Gives::Null},
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_BAD_FORMAT},
     {.action = "Set Check Icons", .call = "LoadImageA", .nth = 2, .judged = T, .made = "LoadImageA LoadImageA",
      .leaves = kNothing, .gives = Gives::Real},
     {.action = "Set Check Icons", .call = "SetMenuItemInfoA", .judged = R,
@@ -275,18 +275,18 @@ const Site kSites[] = {
      .gives = Gives::Real},
     {.action = "Add to Bank", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing},
     {.action = "Add to Bank", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_BAD_FORMAT},
     {.action = "Add to Bank", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
      .gives = Gives::Real},
     {.action = "Bitmap Pattern", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing},
     {.action = "Bitmap Pattern", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
-     .gives = Gives::Null},
+     .gives = Gives::Null, .codeForNull = ERROR_BAD_FORMAT},
     {.action = "Bitmap Pattern", .call = "LoadImageA", .judged = T, .made = "LoadImageA", .leaves = kNothing,
      .gives = Gives::Real},
     {.action = "Bitmap Pattern", .call = "CreatePatternBrush", .judged = T, .made = "LoadImageA CreatePatternBrush",
      .leaves = kNothing},
     {.action = "Bitmap Pattern", .call = "CreatePatternBrush", .judged = T, .made = "LoadImageA CreatePatternBrush",
-     .leaves = kNothing, .gives = Gives::Null},
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_NOT_ENOUGH_MEMORY},
     {.action = "Bitmap Pattern", .call = "CreatePatternBrush", .judged = T, .made = "LoadImageA CreatePatternBrush",
      .leaves = kNothing, .gives = Gives::Real},
     {.action = "Bitmap Pattern", .call = "SetMenuInfo", .judged = R,
@@ -298,7 +298,7 @@ const Site kSites[] = {
     {.action = "Build Menu from Outline", .call = "CreatePopupMenu", .judged = T, .made = "CreatePopupMenu",
      .leaves = kNothing},
     {.action = "Build Menu from Outline", .call = "CreatePopupMenu", .judged = T, .made = "CreatePopupMenu",
-     .leaves = kNothing, .gives = Gives::Null},
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_NOT_ENOUGH_MEMORY},
     {.action = "Build Menu from Outline", .call = "CreatePopupMenu", .judged = T,
      .made = "CreatePopupMenu SetMenuInfo", .leaves = kNothing, .gives = Gives::Real},
     {.action = "Build Menu from Outline", .call = "SetMenuInfo", .judged = T, .made = "CreatePopupMenu SetMenuInfo",
@@ -1029,6 +1029,50 @@ TEST_F(FaultSweepTest, AFailingCallThatIsNotJudgedIsNotReported) {
         }
         injections.push_back({row.call, row.nth, Gives::Zero, codeOfRow(0)});
         run(actionOf(calls, row.action), injections, {});
+    }
+}
+
+// A menu deleted while the window's menu loop shows it is destroyed back in the host's message
+// loop, from a thread timer. When SetTimer fails (the thread has no room for another timer), the
+// destruction is made at the next message the DLL sees, at a display's return or at the object's
+// end: it never waits for ever.
+TEST_F(FaultSweepTest, AWaitingDestructionWithoutItsTimerIsStillMade) {
+    enum class Then { AnotherMessage, ADisplayReturns, TheObjectEnds };
+    const std::pair<const char*, Then> rows[] = {
+        {"the next message", Then::AnotherMessage},
+        {"a display's return", Then::ADisplayReturns},
+        {"the object's end", Then::TheObjectEnds},
+    };
+    for (const auto& [row, then] : rows) {
+        SCOPED_TRACE(row);
+        auto obj = std::make_unique<HostedObject>(host);
+        const HMENU file = makePopup(*obj, spy, "File");
+        obj->act("Add Item", 10, "Open", "File", "", -1, 1, "");
+        obj->act("Create Popup Menu", "Other");
+        obj->act("Add Item", 20, "Twenty", "Other", "", -1, 1, "");
+        host.forwardToWindowProc(WM_ENTERMENULOOP, FALSE, 0);
+        host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        obj->act("Delete Menu", "File", 0);
+        spy.clear();
+        spy.failCall("SetTimer", 1, 0, ERROR_NOT_ENOUGH_QUOTA);
+        host.forwardToWindowProc(WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        host.forwardToWindowProc(WM_EXITMENULOOP, FALSE, 0);
+        ASSERT_EQ(spy.count("SetTimer"), 1u);
+        EXPECT_TRUE(IsMenu(file)) << "destroyed inside the menu loop's last message";
+        EXPECT_THAT(reportedErrors(*obj), ::testing::IsEmpty()) << "the object's own timer reports nothing";
+        switch (then) {
+            case Then::AnotherMessage:
+                host.forwardToWindowProc(WM_MOUSEMOVE, 0, 0);
+                break;
+            case Then::ADisplayReturns:
+                spy.failCall("TrackPopupMenuEx", 1, TRUE, 0);  // a display that Windows does not show
+                obj->act("Display Popup Menu", "Other", 200, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+                break;
+            case Then::TheObjectEnds:
+                obj.reset();
+                break;
+        }
+        EXPECT_FALSE(IsMenu(file));
     }
 }
 

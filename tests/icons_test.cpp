@@ -334,7 +334,7 @@ TEST_F(IconsTest, WhatIsNoBitmapIsReportedAndChangesNothing) {
             const CallRecord& failed = loads.back();
             EXPECT_EQ(failed.result, 0u);
             EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
-            EXPECT_EQ(obj.exprInt("LastError"), static_cast<int32_t>(failed.lastError)) << "what the load left";
+            EXPECT_EQ(obj.exprInt("LastError"), BitmapFiles::reportedForLoad(failed.lastError)) << "what the load left";
             EXPECT_EQ(spy.count("SetMenuItemInfoA") + spy.count("DrawMenuBar"), 0u);
             GdiLedger ledger;
             ledger.take(spy);

@@ -404,7 +404,7 @@ TEST_F(StylesTest, BitmapPatternFromWhatIsNoBitmapChangesNothing) {
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0].result, 0u);
         EXPECT_EQ(obj.triggeredConditions(), std::vector<int>{conditionIndex(kOnError)});
-        EXPECT_EQ(obj.exprInt("LastError"), static_cast<int32_t>(loads[0].lastError)) << "what the load left";
+        EXPECT_EQ(obj.exprInt("LastError"), BitmapFiles::reportedForLoad(loads[0].lastError)) << "what the load left";
         EXPECT_EQ(spy.count("CreatePatternBrush") + spy.count("SetMenuInfo") + spy.count("DrawMenuBar"), 0u);
         EXPECT_EQ(infoOf(m).hbrBack, before);
     }

@@ -41,8 +41,9 @@ HMENU createMenuOrReport(RunData& rd, bool isPopup) {
         info.dwStyle = MNS_NOTIFYBYPOS;
         SetMenuInfo(menu, &info);
     });
-    // A creation that gave no menu has failed even when it left the thread error value 0.
-    failure = nullIsFailure(failure, menu);
+    // A creation that gave no menu has failed even when it left the thread error value 0: the
+    // process has no room for another menu.
+    failure = nullIsFailure(failure, menu, ERROR_NOT_ENOUGH_MEMORY);
     if (!failure) {
         return menu;
     }

@@ -76,6 +76,7 @@ void destroyObject(RunData& rd) {
 #endif
     releaseStore(rd);
     handOverPendingDestructions(rd);  // what a menu on the screen shows goes with it
+    finishWaitingDestructions();      // what needs no menu loop's end goes now, not at the unloading
     releaseGdiObjectsAtEnd(rd);       // after the object's own menus are destroyed
     delete rd.lastPopupMenu;
     delete rd.lastPopupRCMenu;
@@ -100,10 +101,12 @@ using namespace tarnwick;
 
 extern "C" {
 
+// Under the loader lock nothing may send messages or destroy what the host's window may still
+// use. The objects' ends have made what waited, and the last one took the shortcut hook off; a
+// thread timer or hook still there at FreeLibrary (a menu loop ran at the last end) would call into
+// the unloaded code at the thread's next message, so it is taken off, and that is all. At the
+// process's end (reserved not null) no message comes.
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_PROCESS_DETACH && !reserved) {  // FreeLibrary, not the process's end
-        stopWaitingForMenuLoop();
-    }
     if (reason == DLL_PROCESS_ATTACH) {
         try {
             buildHostTables();
@@ -111,13 +114,12 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
             return FALSE;
         }
     }
-#if TARNWICK_EXTRAS
-    // Unloaded while the process goes on (FreeLibrary, reserved null): a hook left behind would call
-    // into the unloaded code at the thread's next message. At the process's end no message comes.
     if (reason == DLL_PROCESS_DETACH && !reserved) {
+        stopTimerAtUnload();
+#if TARNWICK_EXTRAS
         removeShortcutHook();
-    }
 #endif
+    }
     return TRUE;
 }
 

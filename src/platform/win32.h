@@ -133,12 +133,13 @@ inline std::optional<int32_t> failureOfSetMenu(HWND window, HMENU menu) {
 }
 
 // A creation or load judged by the thread error value fails also when it gives a null handle
-// although the value stayed 0 (Wine's LoadImageA on a file that is not a bitmap): the failure is
-// then reported with the 0 that the call left, rather than a null passed on as a menu, brush or
-// bitmap.
-inline std::optional<int32_t> nullIsFailure(std::optional<int32_t> failure, const void* made) {
+// although the value stayed 0 (Wine's LoadImageA on a file that is not a bitmap, CreatePopupMenu
+// once the process has no menu handles left): the failure is then reported with `codeWhenUnset`,
+// the code Windows gives for it, rather than a null passed on as a menu, brush or bitmap, or a 0
+// that reads "Success.".
+inline std::optional<int32_t> nullIsFailure(std::optional<int32_t> failure, const void* made, int32_t codeWhenUnset) {
     if (!failure && !made) {
-        return 0;
+        return codeWhenUnset;
     }
     return failure;
 }

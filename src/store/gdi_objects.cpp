@@ -309,7 +309,7 @@ std::optional<int32_t> loadBitmapFile(RunData& rd,
         }
     });
     if (!skipped) {
-        failure = nullIsFailure(failure, bitmap);
+        failure = nullIsFailure(failure, bitmap, ERROR_BAD_FORMAT);  // a file that is no bitmap
     }
     if (failure) {
         releaseGdiObject(rd, bitmap);
@@ -350,7 +350,7 @@ std::optional<int32_t> GdiChange::solidBrush(COLORREF colour, HBRUSH& brush) {
         SetLastError(0);  // what the making leaves, from which the later steps are judged
     } else {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(colour); });
-        if (const auto failure = nullIsFailure(creationFailure, brush)) {
+        if (const auto failure = nullIsFailure(creationFailure, brush, ERROR_NOT_ENOUGH_MEMORY)) {
             releaseGdiObject(rd_, brush);
             brush = nullptr;
             return failure;
@@ -369,7 +369,7 @@ std::optional<int32_t> GdiChange::patternBrush(const std::string& path, HBRUSH& 
         return failure;
     }
     const auto creationFailure = failureByThreadError([&] { brush = CreatePatternBrush(bitmap); });
-    if (const auto failure = nullIsFailure(creationFailure, brush)) {
+    if (const auto failure = nullIsFailure(creationFailure, brush, ERROR_NOT_ENOUGH_MEMORY)) {
         releaseGdiObject(rd_, brush);
         releaseGdiObject(rd_, bitmap);
         brush = nullptr;

@@ -29,7 +29,8 @@ struct Screen {
     int loops = 0;                 // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
     std::vector<HMENU> displayed;  // the menus of the Display Popup Menu calls inside TrackPopupMenuEx
     std::vector<PendingDestruction> pending;
-    UINT_PTR timer = 0;
+    UINT_PTR timer = 0;         // the thread timer that makes them back in the host's message loop
+    bool withoutTimer = false;  // SetTimer failed: the next message the DLL sees makes them
 };
 
 Screen& screen() {
@@ -109,14 +110,24 @@ void destroyWhenLoopOver() {
     }
 }
 
-void CALLBACK onBackInMessageLoop(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    screen().timer = 0;
+void killTimer() {
+    Screen& s = screen();
+    if (s.timer) {
+        const ThreadErrorKeeper keeper;
+        KillTimer(nullptr, s.timer);
+        s.timer = 0;
+    }
+}
+
+void CALLBACK onBackInMessageLoop(HWND, UINT, UINT_PTR, DWORD) {
+    killTimer();
     destroyWhenLoopOver();  // a menu loop that started meanwhile ends with another wait
 }
 
 // The loop's last message comes from inside the menu code, which may still use the menu: the
-// destruction waits until the host's message loop dispatches again (a thread timer).
+// destruction waits until the host's message loop dispatches again (a thread timer). Without a
+// timer (SetTimer fails when the thread has no room for one) it is made at the next message the
+// DLL sees once the loop is over, at the return of a display or at an object's end.
 void destroyBackInMessageLoop() {
     Screen& s = screen();
     if (s.pending.empty() || !menuLoopOver() || s.timer) {
@@ -124,6 +135,16 @@ void destroyBackInMessageLoop() {
     }
     const ThreadErrorKeeper keeper;
     s.timer = SetTimer(nullptr, 0, 0, onBackInMessageLoop);
+    s.withoutTimer = s.timer == 0;
+}
+
+// A message that is none of the menu loop's, seen while destructions wait without their timer.
+void destroyWithoutTimer() {
+    Screen& s = screen();
+    if (s.withoutTimer && menuLoopOver()) {
+        s.withoutTimer = false;
+        destroyWhenLoopOver();
+    }
 }
 
 void closeEverything() {
@@ -179,6 +200,7 @@ void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         default:
+            destroyWithoutTimer();
             return;
     }
     destroyBackInMessageLoop();
@@ -288,13 +310,17 @@ void handOverPendingDestructions(RunData& rd) {
     }
 }
 
-void stopWaitingForMenuLoop() {
-    Screen& s = screen();
-    if (s.timer) {
-        KillTimer(nullptr, s.timer);
-        s.timer = 0;
+void finishWaitingDestructions() {
+    killTimer();
+    screen().withoutTimer = false;
+    destroyWhenLoopOver();  // those that wait for a running menu loop stay, with their own wait
+}
+
+void stopTimerAtUnload() {
+    if (UINT_PTR& timer = screen().timer) {
+        KillTimer(nullptr, timer);
+        timer = 0;
     }
-    destroyWhenLoopOver();  // no later message loop turn would make them
 }
 
 }  // namespace tarnwick

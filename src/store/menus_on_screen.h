@@ -77,8 +77,13 @@ void revertWindowMenuOffScreen(RunData& rd, HWND window);
 // for the menu loop keep what their menus show, and release it when they are made.
 void handOverPendingDestructions(RunData& rd);
 
-// The library's unloading: no timer of its own may fire afterwards, and the destructions that only
-// waited for it are made at once (those that wait for a running menu loop stay).
-void stopWaitingForMenuLoop();
+// An object's end (the last one's included): the destructions that waited only for the host's
+// message loop are made now, without their timer; those that wait for a running menu loop stay.
+void finishWaitingDestructions();
+
+// The library's unloading (FreeLibrary), under the loader lock: a thread timer left would call into
+// the unloaded code. It is killed, and nothing else is done (no menu is destroyed there): whatever
+// still waits then waited for a menu loop that ran at the last object's end.
+void stopTimerAtUnload();
 
 }  // namespace tarnwick

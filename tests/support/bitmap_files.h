@@ -73,6 +73,10 @@ class BitmapFiles {
         std::string path;
     };
     // Paths that LoadImageA cannot load as a bitmap.
+    // The code reported for a load that failed leaving `left`: its own, or 11 (ERROR_BAD_FORMAT)
+    // when it left none, as Wine's LoadImageA does for a file that is not a bitmap.
+    static int32_t reportedForLoad(DWORD left) { return left ? static_cast<int32_t>(left) : ERROR_BAD_FORMAT; }
+
     std::vector<BadPath> badPaths() const {
         return {{"missing file", missing()}, {"empty path", ""}, {"directory", folder_}, {"not a bitmap", notABitmap_}};
     }

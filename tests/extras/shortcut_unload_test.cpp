@@ -1,0 +1,58 @@
+// The shortcut hook and the library's unloading (Tarnwick with extras): the hook calls into the DLL
+// at every message of the thread, so it must be gone before FreeLibrary unmaps the code. The
+// object's end takes it off with its last enabled menu, and the detach has nothing left to do.
+#include "support/menu_checks.h"
+#include "support/test_host.h"
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnwick::test {
+namespace {
+
+using ::testing::IsEmpty;
+
+class ShortcutUnloadTest : public HostTest {
+  protected:
+    void TearDown() override {
+        host.loadLibrary();
+        host.spy();
+        HostTest::TearDown();
+    }
+};
+
+TEST_F(ShortcutUnloadTest, TheHookLeavesWithTheLastObjectNotAtTheUnloading) {
+    auto first = std::make_unique<host::HostedObject>(host);
+    first->act("Build Menu from Outline", "File", 0, "Open\tCtrl+O | 1\n");
+    first->act("Enable Shortcuts", "File", 1);
+    auto second = std::make_unique<host::HostedObject>(host);
+    second->act("Build Menu from Outline", "Edit", 0, "Undo\tCtrl+Z | 5\n");
+    second->act("Enable Shortcuts", "Edit", 1);
+    ASSERT_EQ(spy.count("SetWindowsHookExA"), 1u);
+    first.reset();
+    EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 0u) << "the second object's menu is still enabled";
+    second.reset();
+    EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 1u) << "taken off at the last object's end";
+
+    spy.clear();
+    host.unloadLibrary();
+    std::vector<std::string> made;
+    for (const host::CallRecord& call : spy.calls()) {
+        if (call.function != "GetLastError" && call.function != "SetLastError") {
+            made.push_back(call.function);
+        }
+    }
+    EXPECT_THAT(made, IsEmpty());
+    // A hook left in the unloaded code would fault at the thread's next message.
+    PostMessageA(host.window(), WM_KEYDOWN, 'O', 0);
+    host.pumpFor(50);
+}
+
+}  // namespace
+}  // namespace tarnwick::test
