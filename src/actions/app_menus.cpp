@@ -138,7 +138,7 @@ void revertWindowMenu(RunData& rd) {
     revertWindowMenuOffScreen(rd, mainWindow(rd));
     purgeStore(rd);
     // The window menu may have left the store already: what only it showed is found by what still shows.
-    releaseUnshown(rd);
+    releaseUnshown(gdiListsOf(rd));
 }
 
 }  // namespace tarnwick

@@ -7,6 +7,8 @@
 #include "store/errors.h"
 #include "store/gdi_objects.h"
 #include "store/menus_on_screen.h"
+#include "store/object_side.h"
+#include "store/process.h"
 #include "store/store.h"
 #if TARNWICK_EXTRAS
 #include "events/shortcut_hook.h"
@@ -49,8 +51,15 @@ void createObject(RunData& rd) {
     auto lastPopupMenu = std::make_unique<std::string>();
     auto lastPopupRCMenu = std::make_unique<std::string>();
     auto lastRolloverMenu = std::make_unique<std::string>();
+    auto side = std::make_unique<ObjectSide>();
+    processRecordOfNewObject();
 #if TARNWICK_EXTRAS
-    createExtras(rd);  // the last thing made: nothing after it can fail
+    try {
+        createExtras(rd);  // the last thing made: nothing after it can fail
+    } catch (...) {
+        objectOfProcessEnded();
+        throw;
+    }
 #endif
 
     rd.paramReader = reader.release();
@@ -65,7 +74,7 @@ void createObject(RunData& rd) {
     rd.lastRolloverItem = 0;
     rd.lastRolloverMenu = lastRolloverMenu.release();
     rd.errorText = nullptr;
-    rd.unused = 0;
+    rd.side = side.release();
     setEventTarget(&rd);
 }
 
@@ -88,9 +97,12 @@ void destroyObject(RunData& rd) {
 #if TARNWICK_EXTRAS
     releaseExtras(rd);
 #endif
+    delete rd.side;
+    rd.side = nullptr;
     if (eventTarget() == &rd) {
         setEventTarget(nullptr);
     }
+    objectOfProcessEnded();  // the last one ends the process's record, unless a menu loop still runs
 }
 
 }  // namespace
@@ -119,6 +131,7 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
 #if TARNWICK_EXTRAS
         removeShortcutHook();
 #endif
+        freeProcessRecordAtUnload();
     }
     return TRUE;
 }

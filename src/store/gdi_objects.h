@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,17 @@ struct GdiObject {
     COLORREF colour = 0;
     std::vector<HMENU> users;  // the menus it was given to, as background or to an item
 };
+
+// The lists the brushes and bitmaps are kept in: an object's own (its record's), or those of the
+// ended objects whose menus wait for their destruction (the process's), which have no bank.
+struct GdiLists {
+    GdiObjects* objects = nullptr;
+    IconBank* bank = nullptr;
+};
+
+inline GdiLists gdiListsOf(const RunData& rd) {
+    return GdiLists{rd.gdiObjects, rd.iconBank};
+}
 
 // One action's change of the brushes and bitmaps that menus show. Made on the action's stack
 // before its first making; what it makes is listed at once. Every making and the write give the
@@ -103,6 +115,7 @@ class GdiChange {
         }
     }
     void releaseMade() noexcept;
+    GdiLists lists() const { return gdiListsOf(rd_); }
 
     RunData& rd_;
     std::array<Given, 2> given_{};  // at most a checked and an unchecked bitmap
@@ -121,19 +134,26 @@ void clearIconBank(RunData& rd);
 
 // Releases, for every listed object, what no menu it was given to still shows: after the window
 // destroyed a menu that no record may name any more (Revert Window Menu), whatever it was given to.
-void releaseUnshown(RunData& rd) noexcept;
+void releaseUnshown(GdiLists lists) noexcept;
+
+// Releases those of `shownBefore` (what a menu showed before it went) that the lists hold and that
+// no menu they were given to still shows, but a recent solid brush and a bitmap the bank holds.
+void releaseUnshown(GdiLists lists, const std::vector<HGDIOBJ>& shownBefore) noexcept;
 
 // Destroys the menu with DestroyMenu and gives its result; then releases, as above, what only the
 // menu and the menus below it showed (by a deletion, or by the window that let go of it).
-BOOL destroyMenuReleasingUnshown(RunData& rd, HMENU menu) noexcept;
+BOOL destroyMenuReleasingUnshown(GdiLists lists, HMENU menu) noexcept;
 
-// Moves from `from`'s list to `to`'s the objects that the menu and the menus below it show: an
-// object that ends hands them to the destruction of a menu that waits for its menu loop.
-void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept;
+// Moves from `from` to `to` the objects that the menu and the menus below it show: an object that
+// ends hands them to the destruction of a menu that waits for its menu loop.
+void handOverShown(GdiLists from, GdiLists to, HMENU menu) noexcept;
 
-// The object's end, after its own menus were destroyed: releases every listed object that no
+// The end of a list, once the menus it served are destroyed: releases every listed object that no
 // surviving menu it was given to still shows (as its background, an item's bitmap or check-mark
 // bitmap, in the menu or any menu below it), then the list. Those still shown stay allocated.
+void releaseListAtEnd(std::unique_ptr<GdiObjects> objects) noexcept;
+
+// The object's end, after its own menus were destroyed: its list ends as above.
 void releaseGdiObjectsAtEnd(RunData& rd);
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include "contract/host_services.h"
 #include "store/gdi_objects.h"
+#include "store/process.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,45 +12,10 @@
 namespace tarnwick {
 namespace {
 
-// A destruction that waits for the menu loop to end.
-struct PendingDestruction {
-    RunData* owner;             // whose list holds what the menus show (endedObjects() once it ended)
-    HMENU menu;                 // destroyed with DestroyMenu, or the window menu that is reverted
-    HWND window;                // the main window
-    bool revert;                // GetSystemMenu(window, TRUE) rather than DestroyMenu
-    bool offWindow;             // the window's bar: SetMenu(window, NULL) first, if it is still there
-    std::vector<HMENU> doomed;  // the menu and every menu below it when it was asked for
-};
-
-// What the messages say is on the screen, for the host's one thread. The host's record has no room
-// for it, and one menu loop serves every object alike.
-struct Screen {
-    std::vector<HMENU> shown;      // popups opened (WM_INITMENUPOPUP) and not closed since
-    std::vector<HMENU> activated;  // menus a menu loop started with (WM_INITMENU): the bar in its loop
-    int loops = 0;                 // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
-    std::vector<HMENU> displayed;  // the menus of the Display Popup Menu calls inside TrackPopupMenuEx
-    std::vector<PendingDestruction> pending;
-    UINT_PTR timer = 0;         // the thread timer that makes them back in the host's message loop
-    bool withoutTimer = false;  // SetTimer failed: the next message the DLL sees makes them
-};
-
+// What is on the screen, in the process's record: every routine here but the following of the
+// messages and the unloading runs for a living object, so the record exists.
 Screen& screen() {
-    static Screen state;
-    return state;
-}
-
-// The brushes and bitmaps of ended objects that menus still waiting for their destruction show;
-// only its list and its empty icon bank are used.
-RunData& endedObjects() {
-    static GdiObjects objects;
-    static IconBank noBank;
-    static RunData record = [] {
-        RunData rd{};
-        rd.gdiObjects = &objects;
-        rd.iconBank = &noBank;
-        return rd;
-    }();
-    return record;
+    return processRecord()->screen;
 }
 
 bool contains(const std::vector<HMENU>& menus, HMENU menu) {
@@ -85,7 +51,7 @@ bool menuLoopOver() {
 
 void destroyNow(PendingDestruction& destruction) {
     const ThreadErrorKeeper keeper;
-    RunData& owner = destruction.owner ? *destruction.owner : endedObjects();
+    const GdiLists owner = destruction.owner;
     if (destruction.offWindow && GetMenu(destruction.window) == destruction.menu) {
         SetMenu(destruction.window, nullptr);  // the window keeps no destroyed bar
     }
@@ -105,9 +71,12 @@ void destroyWhenLoopOver() {
     }
     std::vector<PendingDestruction> due = std::move(s.pending);
     s.pending.clear();
+    const bool alreadyDestroying = s.destroying;
+    s.destroying = true;  // the record stays, with the ended objects' lists, until they are made
     for (PendingDestruction& destruction : due) {
         destroyNow(destruction);
     }
+    screen().destroying = alreadyDestroying;
 }
 
 void killTimer() {
@@ -119,9 +88,14 @@ void killTimer() {
     }
 }
 
-void CALLBACK onBackInMessageLoop(HWND, UINT, UINT_PTR, DWORD) {
+void CALLBACK onBackInMessageLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!processRecord()) {
+        KillTimer(nullptr, timer);  // the record ended with its destructions made
+        return;
+    }
     killTimer();
     destroyWhenLoopOver();  // a menu loop that started meanwhile ends with another wait
+    endProcessRecordWhenIdle();
 }
 
 // The loop's last message comes from inside the menu code, which may still use the menu: the
@@ -156,7 +130,7 @@ void closeEverything() {
 // Takes the menu (and what is below it) out of the store's sight and closes the shown menu.
 void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert, bool offWindow = false) {
     Screen& s = screen();
-    s.pending.push_back(PendingDestruction{&rd, menu, window, revert, offWindow, menuTree(menu)});
+    s.pending.push_back(PendingDestruction{gdiListsOf(rd), menu, window, revert, offWindow, menuTree(menu)});
     const ThreadErrorKeeper keeper;
     EndMenu();  // the menu leaves the screen as it leaves the store
 }
@@ -164,6 +138,9 @@ void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert, bool of
 }  // namespace
 
 void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!processRecord()) {
+        return;  // no object lives, and nothing waits
+    }
     Screen& s = screen();
     const auto menu = reinterpret_cast<HMENU>(wParam);
     // TranslateAccelerator and the application send these with no menu loop: nothing is shown then.
@@ -198,9 +175,12 @@ void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (s.loops == 0) {
                 closeEverything();
             }
-            break;
+            destroyBackInMessageLoop();
+            endProcessRecordWhenIdle();  // the loop that outlived the last object has ended
+            return;
         default:
             destroyWithoutTimer();
+            endProcessRecordWhenIdle();
             return;
     }
     destroyBackInMessageLoop();
@@ -240,7 +220,7 @@ BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
         destroyAfterLoop(rd, menu, mainWindow(rd), false);
         return TRUE;
     }
-    return destroyMenuReleasingUnshown(rd, menu);
+    return destroyMenuReleasingUnshown(gdiListsOf(rd), menu);
 }
 
 OffWindow takeOffWindow(RunData& rd, HMENU menu) {
@@ -302,10 +282,12 @@ void revertWindowMenuOffScreen(RunData& rd, HWND window) {
 }
 
 void handOverPendingDestructions(RunData& rd) {
-    for (PendingDestruction& destruction : screen().pending) {
-        if (destruction.owner == &rd) {
-            destruction.owner = &endedObjects();
-            handOverShown(rd, endedObjects(), destruction.menu);  // the window menu too, before its revert
+    ProcessRecord& record = *processRecord();
+    for (PendingDestruction& destruction : record.screen.pending) {
+        if (destruction.owner.objects == rd.gdiObjects) {
+            destruction.owner = record.endedObjectsLists();
+            handOverShown(gdiListsOf(rd), destruction.owner,
+                          destruction.menu);  // the window menu too, before its revert
         }
     }
 }
@@ -317,9 +299,9 @@ void finishWaitingDestructions() {
 }
 
 void stopTimerAtUnload() {
-    if (UINT_PTR& timer = screen().timer) {
-        KillTimer(nullptr, timer);
-        timer = 0;
+    if (ProcessRecord* record = processRecord(); record && record->screen.timer) {
+        KillTimer(nullptr, record->screen.timer);
+        record->screen.timer = 0;
     }
 }
 
