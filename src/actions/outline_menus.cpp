@@ -7,6 +7,7 @@
 #include "actions/menus.h"
 #include "contract/host_services.h"
 #include "platform/win32.h"
+#include "store/disposal.h"
 #include "store/errors.h"
 #include "store/extras_state.h"
 #include "store/outline.h"
@@ -53,7 +54,8 @@ UINT stateOf(const OutlineItem& item) {
 // Appends the items to the menu, each submenu made, inserted and then filled in the order of the
 // lines, and registers the submenus in that order. The first failing call gives its code; what was
 // inserted belongs to the menu, and a submenu that no item holds yet is destroyed here.
-std::optional<int32_t> fillMenu(HMENU menu,
+std::optional<int32_t> fillMenu(RunData& rd,
+                                HMENU menu,
                                 const std::vector<OutlineItem>& items,
                                 std::vector<SubmenuEntry>& submenus) {
     UINT position = 0;
@@ -75,14 +77,13 @@ std::optional<int32_t> fillMenu(HMENU menu,
         if (auto failure = failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
                                              [&] { return InsertMenuItemA(menu, position++, TRUE, &info); })) {
             if (info.hSubMenu) {
-                const ThreadErrorKeeper keeper;
-                DestroyMenu(info.hSubMenu);
+                dispose(rd, Disposal::FreshMenu, info.hSubMenu);
             }
             return failure;
         }
         if (info.hSubMenu) {
             submenus.push_back(SubmenuEntry{item.submenuName, info.hSubMenu});
-            if (auto failure = fillMenu(info.hSubMenu, item.children, submenus)) {
+            if (auto failure = fillMenu(rd, info.hSubMenu, item.children, submenus)) {
                 return failure;
             }
         }
@@ -236,19 +237,16 @@ void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, co
     std::vector<SubmenuEntry> submenus;
     std::optional<int32_t> failure;
     try {
-        failure = fillMenu(menu, *items, submenus);
+        failure = fillMenu(rd, menu, *items, submenus);
         if (!failure) {
             storeCreatedMenu(rd, name.text, menu, isPopup, std::move(submenus));
         }
     } catch (...) {
-        DestroyMenu(menu);  // out of memory: nothing is stored
+        dispose(rd, Disposal::FreshMenu, menu);  // out of memory: nothing is stored
         throw;
     }
     if (failure) {
-        {
-            const ThreadErrorKeeper keeper;
-            DestroyMenu(menu);  // with every submenu inserted into it
-        }
+        dispose(rd, Disposal::FreshMenu, menu);  // with every submenu inserted into it
         reportError(rd, *failure);
         return;
     }

@@ -196,64 +196,6 @@ void releaseGdiObject(GdiLists lists, HGDIOBJ handle) noexcept {
     lists.objects->erase(listed);
 }
 
-// The background of `menu`, and with `withSubmenus` those of every menu below it too. Each menu
-// is read once; out of memory, or when a read fails, fewer are given (and so fewer are released).
-std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
-    const ThreadErrorKeeper keeper;
-    std::vector<HGDIOBJ> backgrounds;
-    try {
-        if (withSubmenus) {
-            std::vector<HMENU> walked;
-            collectShown(menu, Walk::Backgrounds, walked, backgrounds);
-            sortOnce(backgrounds);
-        } else {
-            if (const auto info = menuInfo(menu, MIM_BACKGROUND); info && info->hbrBack) {
-                backgrounds.push_back(info->hbrBack);
-            }
-        }
-    } catch (...) {
-        backgrounds.clear();  // out of memory: nothing is released
-    }
-    return backgrounds;
-}
-
-// The bitmaps that the item shows in the members that `mask` names. A failed read gives none; the
-// write that follows then fails as well.
-std::vector<HGDIOBJ> itemBitmapsShown(HMENU menu, ItemAddress at, UINT mask) noexcept {
-    const ThreadErrorKeeper keeper;
-    std::vector<HGDIOBJ> shown;
-    try {
-        if (const auto info = itemInfo(menu, at, mask)) {
-            shown = {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked};  // those not read are null
-        }
-    } catch (...) {
-        shown.clear();  // out of memory: nothing is released
-    }
-    return shown;
-}
-
-// The bitmaps that an item shows and, when it opens a submenu, everything that submenu and the
-// menus below it show. A failed read gives none; out of memory, fewer are given.
-std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept {
-    const ThreadErrorKeeper keeper;
-    std::vector<HGDIOBJ> shown;
-    try {
-        const auto info = itemInfo(menu, at, MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU);
-        if (!info) {
-            return shown;
-        }
-        if (info->hSubMenu) {
-            std::vector<HMENU> walked;
-            collectShown(info->hSubMenu, Walk::Everything, walked, shown);
-            sortOnce(shown);
-        }
-        shown.insert(shown.end(), {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked});
-    } catch (...) {
-        shown.clear();  // out of memory: nothing is released
-    }
-    return shown;
-}
-
 // After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
 // each that the object made and that no menu it was given to still shows (the test of the
 // object's end), except a solid brush among the most recently asked for, kept for its colour, and
@@ -391,18 +333,6 @@ HBITMAP GdiChange::bankBitmap(int32_t slot) {
     return bitmap;
 }
 
-void GdiChange::replacesBackgrounds(HMENU menu, bool withSubmenus) {
-    replaced_ = backgroundsShown(menu, withSubmenus);
-}
-
-void GdiChange::replacesItemBitmaps(HMENU menu, ItemAddress at, UINT mask) {
-    replaced_ = itemBitmapsShown(menu, at, mask);
-}
-
-void GdiChange::replacesItem(HMENU menu, ItemAddress at) {
-    replaced_ = shownByItem(menu, at);
-}
-
 bool GdiChange::failed(std::optional<int32_t> failure) {
     if (!failure) {
         return false;
@@ -464,6 +394,58 @@ GdiChange::~GdiChange() {
         // Out of memory: the brushes past the recent ones go at a later release.
     }
     releaseUnshownOf(lists(), replaced_);
+}
+
+std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
+    const ThreadErrorKeeper keeper;
+    std::vector<HGDIOBJ> backgrounds;
+    try {
+        if (withSubmenus) {
+            std::vector<HMENU> walked;
+            collectShown(menu, Walk::Backgrounds, walked, backgrounds);
+            sortOnce(backgrounds);
+        } else {
+            if (const auto info = menuInfo(menu, MIM_BACKGROUND); info && info->hbrBack) {
+                backgrounds.push_back(info->hbrBack);
+            }
+        }
+    } catch (...) {
+        backgrounds.clear();  // out of memory: nothing is released
+    }
+    return backgrounds;
+}
+
+std::vector<HGDIOBJ> itemBitmapsShown(HMENU menu, ItemAddress at, UINT mask) noexcept {
+    const ThreadErrorKeeper keeper;
+    std::vector<HGDIOBJ> shown;
+    try {
+        if (const auto info = itemInfo(menu, at, mask)) {
+            shown = {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked};  // those not read are null
+        }
+    } catch (...) {
+        shown.clear();  // out of memory: nothing is released
+    }
+    return shown;
+}
+
+std::vector<HGDIOBJ> shownIn(const MenuTreeRead& tree, const MENUITEMINFOA* item) {
+    std::vector<HGDIOBJ> shown(tree.backgrounds.begin(), tree.backgrounds.end());
+    const auto addBitmaps = [&shown](const MENUITEMINFOA& info) {
+        for (HGDIOBJ bitmap : {static_cast<HGDIOBJ>(info.hbmpItem), static_cast<HGDIOBJ>(info.hbmpChecked),
+                               static_cast<HGDIOBJ>(info.hbmpUnchecked)}) {
+            if (bitmap) {
+                shown.push_back(bitmap);
+            }
+        }
+    };
+    for (const TreeItem& treeItem : tree.items) {
+        addBitmaps(treeItem.info);
+    }
+    if (item) {
+        addBitmaps(*item);
+    }
+    sortOnce(shown);
+    return shown;
 }
 
 void removeFromIconBank(RunData& rd, int32_t slot) {

@@ -83,27 +83,29 @@ class GdiChange {
     // null when the bank is empty.
     HBITMAP bankBitmap(int32_t slot);
 
-    // What the write replaces, read right before it: the background of the menu, and with
-    // `withSubmenus` of every menu below it; the item's bitmaps in the members that `mask` names
-    // (MIIM_BITMAP, MIIM_CHECKMARKS); the item's bitmaps with everything its submenu and the menus
-    // below it show (an item about to be deleted). A failed read gives none; out of memory, fewer.
-    void replacesBackgrounds(HMENU menu, bool withSubmenus);
-    void replacesItemBitmaps(HMENU menu, ItemAddress at, UINT mask);
-    void replacesItem(HMENU menu, ItemAddress at);
+    // The write that gives what the change made or gave, as one call: what it replaces
+    // (`replaced`, read right before it), the write itself (a lambda giving its failure, or
+    // nothing), then what it took: a failure goes as `failed`; a write that took notes the menu
+    // `givenTo` (and, with `withSubmenus`, every menu below it, as MIM_APPLYTOSUBMENUS gives them
+    // the same background: each still shows it after it has left that menu) as users of what the
+    // change gave. What it replaced is released at the change's end, once nothing shows it. True
+    // when the write took.
+    template <typename Write>
+    bool write(std::vector<HGDIOBJ> replaced, Write&& write, HMENU givenTo = nullptr, bool withSubmenus = false) {
+        replaced_ = std::move(replaced);
+        return took(write(), givenTo, withSubmenus);
+    }
 
-    // A failed making or write: releases what the change made (but a solid brush, kept for its
-    // colour while it is recent), then reports the failure. True when there was one.
+    // A failed making: releases what the change made (but a solid brush, kept for its colour
+    // while it is recent), then reports the failure. True when there was one.
     bool failed(std::optional<int32_t> failure);
-    // The outcome of the write that gives what the change made or gave to `givenTo` (and, with
-    // `withSubmenus`, to every menu below it, as MIM_APPLYTOSUBMENUS gives them the same background:
-    // each still shows it after it has left that menu). A failure goes as `failed`. True when the
-    // write took.
-    bool took(std::optional<int32_t> writeFailure, HMENU givenTo = nullptr, bool withSubmenus = false);
     // Puts a bitmap the change loaded into the bank's last slot: kept while the bank holds it.
     void putInBank(HBITMAP bitmap);
 
   private:
     enum class Stage : uint8_t { Open, Failed, Took, Banked };
+
+    bool took(std::optional<int32_t> writeFailure, HMENU givenTo, bool withSubmenus);
     struct Given {
         HGDIOBJ handle;
         bool releasedOnFailure;  // made by this change, and not a solid brush kept for its colour
@@ -124,6 +126,17 @@ class GdiChange {
     bool askedSolidBrush_ = false;  // then brushes past the recent ones may go too
     Stage stage_ = Stage::Open;
 };
+
+// What a write replaces, read right before it: the background of the menu, and with
+// `withSubmenus` of every menu below it; the item's bitmaps in the members that `mask` names
+// (MIIM_BITMAP, MIIM_CHECKMARKS). A failed read gives none; out of memory, fewer.
+std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept;
+std::vector<HGDIOBJ> itemBitmapsShown(HMENU menu, ItemAddress at, UINT mask) noexcept;
+
+// Every brush and bitmap that a walked tree shows (the menus' backgrounds, the items' bitmaps and
+// check-mark bitmaps) with those of `item`, an item read with its bitmaps, when given: what a
+// disposal takes away. Sorted, each once.
+std::vector<HGDIOBJ> shownIn(const MenuTreeRead& tree, const MENUITEMINFOA* item = nullptr);
 
 // Takes a bitmap out of the bank (the slot clamped as for bankBitmap; the later slots move down
 // by one) and releases it unless an item still shows it. An empty bank is left as it is.

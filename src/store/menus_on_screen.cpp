@@ -33,17 +33,6 @@ std::vector<HMENU> menuTree(HMENU menu) {
     return menusOfTree(menu);
 }
 
-bool holdsMenuOnScreen(HMENU menu) {
-    if (!anythingOnScreen()) {
-        return false;
-    }
-    const Screen& s = screen();
-    const std::vector<HMENU> tree = menuTree(menu);
-    return std::any_of(tree.begin(), tree.end(), [&s](HMENU m) {
-        return contains(s.shown, m) || contains(s.activated, m) || contains(s.displayed, m);
-    });
-}
-
 bool menuLoopOver() {
     const Screen& s = screen();
     return s.loops == 0 && !anythingOnScreen();
@@ -127,15 +116,36 @@ void closeEverything() {
     s.activated.clear();
 }
 
-// Takes the menu (and what is below it) out of the store's sight and closes the shown menu.
-void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert, bool offWindow = false) {
+}  // namespace
+
+void destroyAfterLoop(RunData& rd, HMENU menu, std::vector<HMENU> doomed, AfterLoop how) {
     Screen& s = screen();
-    s.pending.push_back(PendingDestruction{gdiListsOf(rd), menu, window, revert, offWindow, menuTree(menu)});
+    s.pending.push_back(PendingDestruction{gdiListsOf(rd), menu, mainWindow(rd), how == AfterLoop::Revert,
+                                           how == AfterLoop::OffWindowThenDestroy, std::move(doomed)});
     const ThreadErrorKeeper keeper;
     EndMenu();  // the menu leaves the screen as it leaves the store
 }
 
-}  // namespace
+bool somethingOnScreen() {
+    return anythingOnScreen();
+}
+
+Sight sightOf(const std::vector<HMENU>& menus) {
+    if (!menus.empty() && destructionPending(menus.front())) {
+        return Sight::DestructionWaits;
+    }
+    return anyOnScreen(menus) ? Sight::OnScreen : Sight::OffScreen;
+}
+
+bool anyOnScreen(const std::vector<HMENU>& menus) {
+    if (!anythingOnScreen()) {
+        return false;
+    }
+    const Screen& s = screen();
+    return std::any_of(menus.begin(), menus.end(), [&s](HMENU m) {
+        return contains(s.shown, m) || contains(s.activated, m) || contains(s.displayed, m);
+    });
+}
 
 void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!processRecord()) {
@@ -212,17 +222,6 @@ PopupDisplay::~PopupDisplay() {
     destroyWhenLoopOver();
 }
 
-BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
-    if (destructionPending(menu)) {
-        return TRUE;
-    }
-    if (holdsMenuOnScreen(menu)) {
-        destroyAfterLoop(rd, menu, mainWindow(rd), false);
-        return TRUE;
-    }
-    return destroyMenuReleasingUnshown(gdiListsOf(rd), menu);
-}
-
 OffWindow takeOffWindow(RunData& rd, HMENU menu) {
     const HWND window = mainWindow(rd);
     {
@@ -231,54 +230,18 @@ OffWindow takeOffWindow(RunData& rd, HMENU menu) {
             return OffWindow::NotThere;
         }
     }
-    if (holdsMenuOnScreen(menu)) {
-        destroyAfterLoop(rd, menu, window, false, true);  // the bar's loop still uses it
-        return OffWindow::Waits;
+    if (somethingOnScreen()) {
+        std::vector<HMENU> tree = menuTree(menu);
+        if (anyOnScreen(tree)) {
+            destroyAfterLoop(rd, menu, std::move(tree), AfterLoop::OffWindowThenDestroy);  // its loop still uses it
+            return OffWindow::Waits;
+        }
     }
     if (const std::optional<int32_t> failure = failureOfSetMenu(window, nullptr)) {
         SetLastError(static_cast<DWORD>(*failure));  // the caller judges the refusal by the thread error value
         return OffWindow::Refused;
     }
     return OffWindow::Taken;
-}
-
-BOOL deleteItemOffScreen(RunData& rd, HMENU menu, ItemAddress at) {
-    if (!anythingOnScreen()) {
-        return DeleteMenu(menu, at.item, at.flag());
-    }
-    HMENU submenu = nullptr;
-    {
-        const ThreadErrorKeeper keeper;
-        if (const auto item = itemInfo(menu, at, MIIM_SUBMENU)) {
-            submenu = item->hSubMenu;
-        }
-    }
-    if (!submenu || !holdsMenuOnScreen(submenu)) {
-        return DeleteMenu(menu, at.item, at.flag());
-    }
-    if (!RemoveMenu(menu, at.item, at.flag())) {
-        return FALSE;
-    }
-    destroyAfterLoop(rd, submenu, mainWindow(rd), false);
-    return TRUE;
-}
-
-void revertWindowMenuOffScreen(RunData& rd, HWND window) {
-    if (anythingOnScreen()) {
-        HMENU current = nullptr;
-        {
-            const ThreadErrorKeeper keeper;
-            current = GetSystemMenu(window, FALSE);  // the copy that reverting destroys
-        }
-        if (current && destructionPending(current)) {
-            return;
-        }
-        if (current && holdsMenuOnScreen(current)) {
-            destroyAfterLoop(rd, current, window, true);
-            return;
-        }
-    }
-    GetSystemMenu(window, TRUE);
 }
 
 void handOverPendingDestructions(RunData& rd) {

@@ -1,5 +1,6 @@
 #include "store/store.h"
 
+#include "store/disposal.h"
 #include "store/errors.h"
 #include "store/menus_on_screen.h"
 #if TARNWICK_EXTRAS
@@ -57,21 +58,21 @@ bool listed(const StoredMenus& records, uint32_t serial) {
 // Destroys an owned record's menu, taken off the window first when the window shows it as its bar.
 // SetMenu sends the window its messages, and the host's processing of them may run actions: a
 // record that the application disposed of meanwhile (Delete Menu) is not destroyed again.
-BOOL destroyOwnedRecord(RunData& rd, const RecordToDestroy& record) {
+std::optional<int32_t> destroyOwnedRecord(RunData& rd, const RecordToDestroy& record) {
     switch (takeOffWindow(rd, record.menu)) {
         case OffWindow::Refused:
-            return FALSE;
+            return failureOfThreadError();  // the code SetMenu's refusal left
         case OffWindow::Waits:
-            return TRUE;
+            return std::nullopt;
         case OffWindow::Taken:
             if (!listed(*rd.ownedMenus, record.serial)) {
-                return TRUE;
+                return std::nullopt;
             }
             break;
         case OffWindow::NotThere:
             break;
     }
-    return destroyStoredMenu(rd, record.menu);
+    return dispose(rd, Disposal::Menu, record.menu);
 }
 
 // Destroys the menu of each record of the sequence as it was, first to last, until one fails. The
@@ -84,8 +85,7 @@ std::optional<int32_t> destroyEach(RunData& rd, StoredMenus* RunData::*sequence,
         if (!listed(*(rd.*sequence), record.serial) || !stillAMenu(record.menu)) {
             continue;
         }
-        if (auto failure =
-                failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroy(rd, record); })) {
+        if (auto failure = destroy(rd, record)) {
             return failure;
         }
     }
@@ -263,8 +263,9 @@ void forgetOwnedMenusNamed(RunData& rd, std::string_view name) {
 }
 
 std::optional<int32_t> destroyEveryStoredMenu(RunData& rd) {
-    return destroyEach(rd, &RunData::storedMenus,
-                       [](RunData& r, const RecordToDestroy& record) { return destroyStoredMenu(r, record.menu); });
+    return destroyEach(rd, &RunData::storedMenus, [](RunData& r, const RecordToDestroy& record) {
+        return dispose(r, Disposal::Menu, record.menu);
+    });
 }
 
 std::optional<int32_t> destroyEveryOwnedMenu(RunData& rd) {

@@ -167,7 +167,7 @@ void forgetOwnedMenu(RunData& rd, uint32_t serial);
 // is destroyed now, so the object's end destroys none of their handles.
 void forgetOwnedMenusNamed(RunData& rd, std::string_view name);
 
-// Delete All Menus: destroys the menu of every record of storedMenus (destroyStoredMenu), or of
+// Delete All Menus: destroys the menu of every record of storedMenus (store/disposal.h), or of
 // ownedMenus (taking a bar off the window first), first to last as they were listed, until one
 // fails, and gives that failure. A record whose menu is gone already is passed over: a menu that
 // the host destroyed, or one stored twice (a bar loaded again, a window menu loaded twice), is no
