@@ -71,8 +71,9 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         std::string message;
     };
     const std::string kKeyList =
-        "DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, PGUP, PGDN, DEL, INS, BACK, ALT, "
-        "F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, F18, F19, F20, F21, F22, F23, "
+        "DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, PGUP, PGDN, DEL, DELETE, INS, "
+        "INSERT, BACK, BACKSPACE, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, "
+        "F18, F19, F20, F21, F22, F23, "
         "F24, a letter, digit or punctuation character, and CTRL+, SHIFT+ or ALT+ before any of these";
     const Case cases[] = {
         {"unknown action", "on start\n    \"Add Iten\" 1\n",
@@ -262,10 +263,14 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
          "found the word print"},
         {"nothing at all", "# only a comment\n", "bad.scenario:1:1: the scenario has no events and no input"},
         {"the keys of editing and F13 to F24",
-         "input\n    key DEL\n    key INS\n    key PGUP\n    key PGDN\n    key BACK\n    key F13\n    key SHIFT+F24\n",
+         "input\n    key DEL\n    key DELETE\n    key INS\n    key INSERT\n    key PGUP\n    key PGDN\n    key BACK\n  "
+         "  key "
+         "BACKSPACE\n    key F13\n    key SHIFT+F24\n",
          "(accepted)"},
         {"punctuation alone and in chords",
          "input\n    key ,\n    key CTRL++\n    key CTRL+SHIFT+-\n    key ALT+.\n    key CTRL+/\n", "(accepted)"},
+        {"the # key, which starts a comment", "input\n    key CTRL+#\n",
+         "bad.scenario:2:9: unknown key CTRL+#: # starts a comment, so no key line names the # key"},
         {"a function key past F24", "input\n    key F25\n",
          "bad.scenario:2:9: unknown key F25; did you mean F2, F5 or F15? The keys are " + kKeyList},
         {"a NUL byte in a comment", withNul("on start\n    print 1 # a@b\n"),

@@ -14,15 +14,15 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"DOWN", VK_DOWN},    {"UP", VK_UP},         {"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT}, {"RETURN", VK_RETURN},
-    {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE}, {"TAB", VK_TAB},     {"SPACE", VK_SPACE},
-    {"HOME", VK_HOME},    {"END", VK_END},       {"PGUP", VK_PRIOR}, {"PGDN", VK_NEXT},   {"DEL", VK_DELETE},
-    {"INS", VK_INSERT},   {"BACK", VK_BACK},     {"ALT", VK_MENU},   {"F1", VK_F1},       {"F2", VK_F2},
-    {"F3", VK_F3},        {"F4", VK_F4},         {"F5", VK_F5},      {"F6", VK_F6},       {"F7", VK_F7},
-    {"F8", VK_F8},        {"F9", VK_F9},         {"F10", VK_F10},    {"F11", VK_F11},     {"F12", VK_F12},
-    {"F13", VK_F13},      {"F14", VK_F14},       {"F15", VK_F15},    {"F16", VK_F16},     {"F17", VK_F17},
-    {"F18", VK_F18},      {"F19", VK_F19},       {"F20", VK_F20},    {"F21", VK_F21},     {"F22", VK_F22},
-    {"F23", VK_F23},      {"F24", VK_F24},
+    {"DOWN", VK_DOWN},     {"UP", VK_UP},         {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT}, {"RETURN", VK_RETURN},
+    {"ENTER", VK_RETURN},  {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},    {"TAB", VK_TAB},     {"SPACE", VK_SPACE},
+    {"HOME", VK_HOME},     {"END", VK_END},       {"PGUP", VK_PRIOR},    {"PGDN", VK_NEXT},   {"DEL", VK_DELETE},
+    {"DELETE", VK_DELETE}, {"INS", VK_INSERT},    {"INSERT", VK_INSERT}, {"BACK", VK_BACK},   {"BACKSPACE", VK_BACK},
+    {"ALT", VK_MENU},      {"F1", VK_F1},         {"F2", VK_F2},         {"F3", VK_F3},       {"F4", VK_F4},
+    {"F5", VK_F5},         {"F6", VK_F6},         {"F7", VK_F7},         {"F8", VK_F8},       {"F9", VK_F9},
+    {"F10", VK_F10},       {"F11", VK_F11},       {"F12", VK_F12},       {"F13", VK_F13},     {"F14", VK_F14},
+    {"F15", VK_F15},       {"F16", VK_F16},       {"F17", VK_F17},       {"F18", VK_F18},     {"F19", VK_F19},
+    {"F20", VK_F20},       {"F21", VK_F21},       {"F22", VK_F22},       {"F23", VK_F23},     {"F24", VK_F24},
 };
 
 // The keys that Windows marks as extended (the block between the letters and the keypad).

@@ -400,6 +400,9 @@ class ScenarioParser {
                               ": a mnemonic is a letter or digit that the ANSI code page (" +
                               std::to_string(ansiCodePage()) + ") holds; the keys are " + keyNames());
         }
+        if (!stroke && name.ends_with('+') && raw.find("+#") != std::string_view::npos) {
+            p.fail(where, "unknown key " + std::string(name) + "#: # starts a comment, so no key line names the # key");
+        }
         if (!stroke) {
             const std::optional<std::string> inItsCase = keyNameInItsCase(name);
             const std::string hint =
