@@ -500,6 +500,7 @@ TEST_F(OutlineTest, MenusOfTheClassicActionsComeBackFromTheirOutline) {
         {"an empty submenu name", submenuNamed(""), "Sub | 5 | | name=\"\"\n"},
         {"a submenu name with quotes and a bar", submenuNamed("\"q\" a|b"),
          "Sub | 5 | | name=\"\"\"q\"\" a||b\"\n    x | 6\n"},
+        {"an item with no text and no identifier", [this] { obj.act("Add Item", 0, "", "M", "", -1, 1, ""); }, "|\n"},
         {"two items of one identifier, the default",
          [this] {
              obj.act("Add Item", 7, "a", "M", "", -1, 1, "");
