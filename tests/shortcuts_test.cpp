@@ -233,6 +233,13 @@ TEST_F(ShortcutsTest, ItemsAUserCannotChooseNeverMatch) {
              EnableMenuItem(file, 10, MF_BYCOMMAND | MF_GRAYED);
          },
          {'O', kCtrl}},
+        {"an item disabled but not grayed, which Item is Enabled counts as enabled",
+         [this](auto& o) {
+             o.act("Set Enabled", 10, 0, 1, "File", "");
+             EnableMenuItem(file, 10, MF_BYCOMMAND | MF_DISABLED);
+             EXPECT_TRUE(o.cond("Item is Enabled", 10, 0, "File", ""));
+         },
+         {'O', kCtrl}},
         {"an item below a disabled submenu item",
          [](auto& o) { o.act("Set Enabled", 20, 0, 0, "File", ""); },
          {'R', kCtrl}},
@@ -327,6 +334,50 @@ TEST_F(ShortcutsTest, KeysOfOtherWindowsOfAnEditControlAndOfAnOpenMenuAreLeftAlo
         EXPECT_THAT(obj.triggeredConditions(), IsEmpty());
         EXPECT_EQ(choicesOf({'O', kCtrl}), kOpenChosen) << "after the menu loop";
     }
+}
+
+// Menus that tell the main window nothing of their loop: the host's own popup with TPM_NONOTIFY and
+// TPM_RETURNCMD, a child window's popup, an edit control's context menu. Ctrl+Esc, Open's shortcut,
+// typed while each is open, is the menu's Escape: it closes the menu, and nothing is chosen.
+TEST_F(ShortcutsTest, NoShortcutWhileAnyMenuOfTheThreadIsOpen) {
+    setOpenText("Ctrl+Esc");
+    const HMENU own = CreatePopupMenu();
+    AppendMenuA(own, MF_STRING, 1, "First");
+    AppendMenuA(own, MF_STRING, 2, "Last");
+    KeyListener child(host.window());
+    KeyListener edit(host.window(), "EDIT");
+    SetWindowTextA(edit.window(), "some text");
+    struct Row {
+        const char* menu;
+        std::function<void()> show;
+    };
+    const Row rows[] = {
+        {"the host's own popup",
+         [&] { EXPECT_EQ(TrackPopupMenuEx(own, TPM_NONOTIFY | TPM_RETURNCMD, 200, 200, host.window(), nullptr), 0); }},
+        {"a child window's popup",
+         [&] { EXPECT_EQ(TrackPopupMenuEx(own, TPM_RETURNCMD, 200, 200, child.window(), nullptr), 0); }},
+        {"an edit control's context menu",
+         [&] {
+             SetFocus(edit.window());
+             SendMessageA(edit.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.window()), MAKELPARAM(200, 200));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.menu);
+        spy.clear();
+        obj.clearTriggers();
+        {
+            MenuDriver driver({idle(), press(VK_UP), [] { type({VK_ESCAPE, kCtrl}); }}, 60, 1500);
+            row.show();
+            EXPECT_FALSE(driver.watchdogFired()) << "the key was not left to the menu";
+        }
+        host.pumpFor(60);
+        EXPECT_EQ(spy.count("PostMessageA"), 0u) << "a choice was posted";
+        EXPECT_THAT(obj.triggeredConditions(), IsEmpty());
+    }
+    DestroyMenu(own);
+    SetFocus(child.window());
+    EXPECT_EQ(choicesOf({VK_ESCAPE, kCtrl}), kOpenChosen) << "after the menus";
 }
 
 TEST_F(ShortcutsTest, TheHookLivesFromTheFirstEnabledMenuToTheLastObjectsEnd) {

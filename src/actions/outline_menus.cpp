@@ -24,19 +24,6 @@ namespace {
 constexpr int32_t kWrongOutline = ERROR_INVALID_DATA;  // 13
 constexpr int32_t kMenuBarKind = 1;
 
-// Reads the outline; a wrong one is reported with 13 and described for OutlineError$().
-std::optional<std::vector<OutlineItem>> readOrReport(RunData& rd, const std::string& outline) {
-    OutlineReading reading = readOutline(outline);
-    ExtrasState& extras = extrasOf(rd);
-    if (reading.problem) {
-        extras.outlineError = reading.problem->text();
-        reportError(rd, kWrongOutline);
-        return std::nullopt;
-    }
-    extras.outlineError.clear();
-    return std::move(reading.items);
-}
-
 UINT typeOf(const OutlineItem& item) {
     UINT type = item.separator ? MFT_SEPARATOR : MFT_STRING;
     type |= item.radio ? MFT_RADIOCHECK : 0;
@@ -115,6 +102,15 @@ std::string submenuNameOf(const StoredMenu& stored, HMENU submenu, const std::st
     return submenuNameFromText(text);
 }
 
+bool writtenDefault(const std::vector<OutlineItem>& items, UINT identifier) {
+    for (const OutlineItem& item : items) {
+        if (item.isDefault && item.identifier == identifier) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t level) {
     std::vector<OutlineItem> items;
     const int count = GetMenuItemCount(menu);
@@ -140,7 +136,8 @@ std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t le
         item.lineBreak = (read->fType & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
         item.checked = (read->fState & MFS_CHECKED) != 0;
         item.disabled = (read->fState & MFS_GRAYED) != 0;
-        item.isDefault = (read->fState & MFS_DEFAULT) != 0;
+        // Wine's SetMenuDefaultItem marks every item of the identifier: one default to Windows, written once.
+        item.isDefault = (read->fState & MFS_DEFAULT) && !writtenDefault(items, item.identifier);
         if (read->hSubMenu && level + 1 < kMostOutlineLevels) {
             item.opensSubmenu = true;
             item.submenuName = submenuNameOf(stored, read->hSubMenu, item.text);
@@ -208,6 +205,33 @@ std::optional<int32_t> applyItemState(HMENU menu, const OutlineItem& item) {
     return applyDefault(menu, item, (read->fState & MFS_DEFAULT) != 0);
 }
 
+struct DefaultItem {
+    HMENU holder;
+    UINT identifier;
+};
+
+// Windows keeps one default item in a menu: the second of two items written default that the stored
+// menu holds in one of its menus, wherever the outline's lines put them, or null.
+const OutlineItem* secondDefaultInOneMenu(HMENU menu,
+                                          const std::vector<OutlineItem>& items,
+                                          std::vector<DefaultItem>& defaults) {
+    for (const OutlineItem& item : items) {
+        const HMENU holder = item.isDefault && item.identifier != 0 ? menuHolding(menu, item.identifier) : nullptr;
+        if (holder) {
+            for (const DefaultItem& earlier : defaults) {
+                if (earlier.holder == holder && earlier.identifier != item.identifier) {
+                    return &item;
+                }
+            }
+            defaults.push_back(DefaultItem{holder, item.identifier});
+        }
+        if (const OutlineItem* second = secondDefaultInOneMenu(menu, item.children, defaults)) {
+            return second;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<int32_t> applyStates(HMENU menu, const std::vector<OutlineItem>& items) {
     for (const OutlineItem& item : items) {
         if (item.identifier != 0) {
@@ -222,10 +246,32 @@ std::optional<int32_t> applyStates(HMENU menu, const std::vector<OutlineItem>& i
     return std::nullopt;
 }
 
+// Reads the outline, for a build (no menu yet) or to apply to the menu, whose menus judge the
+// defaults then; a wrong one is reported with 13 and described for OutlineError$().
+std::optional<std::vector<OutlineItem>> readOrReport(RunData& rd, const std::string& outline, HMENU appliedTo) {
+    OutlineReading reading = readOutline(outline, appliedTo ? OutlineRules::ItemsOnly : OutlineRules::WholeMenu);
+    std::vector<DefaultItem> defaults;
+    if (!reading.problem && appliedTo) {
+        if (const OutlineItem* second = secondDefaultInOneMenu(appliedTo, reading.items, defaults)) {
+            reading.problem = OutlineProblem{second->defaultAt, std::string(kSecondDefaultItem)};
+        }
+    }
+    if (reading.problem) {
+        extrasOf(rd).outlineError = reading.problem->text();
+        reportError(rd, kWrongOutline);
+        return std::nullopt;
+    }
+    return std::move(reading.items);
+}
+
 }  // namespace
 
-void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, const std::string& outline) {
-    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline);
+void buildMenuFromOutline(RunData& rd, const std::string& name, int32_t kind, const std::string& outline) {
+    extrasOf(rd).outlineError.clear();
+    if (!nameIsFreeOrReport(rd, name)) {
+        return;
+    }
+    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline, nullptr);
     if (!items) {
         return;
     }
@@ -239,7 +285,7 @@ void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, co
     try {
         failure = fillMenu(rd, menu, *items, submenus);
         if (!failure) {
-            storeCreatedMenu(rd, name.text, menu, isPopup, std::move(submenus));
+            storeCreatedMenu(rd, name, menu, isPopup, std::move(submenus));
         }
     } catch (...) {
         dispose(rd, Disposal::FreshMenu, menu);  // out of memory: nothing is stored
@@ -253,10 +299,22 @@ void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, co
     redrawMenuBar(rd);
 }
 
-void applyMenuState(RunData& rd, StoredMenu& stored, const std::string& outline) {
-    const HMENU menu = stored.menu;  // the report below may run events that change the store
-    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline);
+void applyMenuState(RunData& rd, const std::string& menuName, const std::string& outline) {
+    extrasOf(rd).outlineError.clear();
+    const StoredMenu* stored = findStoredMenu(rd, menuName);
+    if (!stored) {
+        reportError(rd, kMenuNotFound);
+        return;
+    }
+    const HMENU menu = stored->menu;  // the reports below may run events that change the store
+    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline, menu);
     if (!items) {
+        return;
+    }
+    // A handle destroyed behind the store's back fails every read, which would pass for items the
+    // menu lacks (Wine's GetMenuItemInfoA leaves 1456 there): reported as Set Text reports it.
+    if (!stillAMenu(menu)) {
+        reportError(rd, ERROR_INVALID_MENU_HANDLE);
         return;
     }
     if (reportIfFailed(rd, applyStates(menu, *items))) {

@@ -11,13 +11,16 @@
 
 namespace tarnwick {
 
+// Both take the menu's name as it is and find it themselves: they clear the outline error first, so
+// that an "On Error" event of any of their reports reads no older outline's fault.
 // Kind 1 makes a menu bar, any other value a popup menu that notifies by position.
-void buildMenuFromOutline(RunData& rd, const NewMenuName& name, int32_t kind, const std::string& outline);
-void applyMenuState(RunData& rd, StoredMenu& stored, const std::string& outline);
+void buildMenuFromOutline(RunData& rd, const std::string& name, int32_t kind, const std::string& outline);
+void applyMenuState(RunData& rd, const std::string& menuName, const std::string& outline);
 
 // The menu written as an outline that builds the same menu; "" when it is not stored.
 const char* menuOutline(RunData& rd, MenuTarget target);
-// What was wrong with the last outline that an action refused, with its line and column.
+// What was wrong with the outline of the last Build Menu from Outline or Apply Menu State, with its
+// line and column; empty when that action's outline was not at fault.
 const char* outlineError(RunData& rd);
 
 }  // namespace tarnwick

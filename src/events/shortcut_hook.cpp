@@ -37,11 +37,21 @@ bool focusIsEditControl(MSG& message) {
            (SendMessageA(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) & DLGC_HASSETSEL);
 }
 
+// Any menu of the thread, also one that tells the main window nothing: the host's own popup shown
+// with TPM_NONOTIFY, a child window's popup, an edit control's context menu. Windows marks the
+// thread as in menu mode for each (under Wine 8 GUI_INMENUMODE, set by every TrackPopupMenu).
+bool threadIsInMenu() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) &&
+           (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE));
+}
+
 // A key of the host's main window or a window inside it; its dialogs and message boxes are their
-// own windows and keep their keys.
+// own windows and keep their keys. While a menu is open, its keys move through the menu.
 bool takesShortcut(const RunData& rd, MSG& message, KeyChord pressed) {
     return message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainWindow(rd) && !menuLoopRuns() &&
-           !(isEditingKey(pressed) && focusIsEditControl(message));
+           !threadIsInMenu() && !(isEditingKey(pressed) && focusIsEditControl(message));
 }
 
 void onKeyDown(MSG& message) {

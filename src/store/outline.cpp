@@ -1,6 +1,6 @@
 #include "store/outline.h"
 
-#include "store/store.h"
+#include "store/submenu_name.h"
 
 #include <algorithm>
 #include <array>
@@ -42,13 +42,27 @@ std::string unescaped(std::string_view raw) {
     return text;
 }
 
+// The store's table of submenus is flat: a second submenu of a name could never be reached by it. An
+// empty name is never reached, so it may come again.
+constexpr std::string_view kSecondSubmenu = "a second submenu named \"%\"";
+
+bool opensSubmenuNamed(const std::vector<OutlineItem>& items, std::string_view name) {
+    for (const OutlineItem& item : items) {
+        if ((item.opensSubmenu && !name.empty() && item.submenuName == name) ||
+            opensSubmenuNamed(item.children, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class Reader {
   public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, OutlineRules rules) : text_(text), rules_(rules) {}
 
     OutlineReading read() {
         if (text_.size() > kMostOutlineCharacters) {
-            fail(lineAndColumnOf(kMostOutlineCharacters), "the outline is longer than 1000000 characters");
+            fail(placeOf(kMostOutlineCharacters), "the outline is longer than 1000000 characters");
         }
         for (size_t start = 0, lineNumber = 1; !reading_.problem && start <= text_.size(); ++lineNumber) {
             const size_t end = std::min(text_.find('\n', start), text_.size());
@@ -74,7 +88,7 @@ class Reader {
         bool hasDefault = false;
     };
 
-    std::pair<size_t, size_t> lineAndColumnOf(size_t offset) const {
+    OutlinePlace placeOf(size_t offset) const {
         const std::string_view before = text_.substr(0, offset);
         const size_t lineStart = before.rfind('\n');
         const size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
@@ -82,14 +96,14 @@ class Reader {
     }
 
     // Keeps the first problem only; `what` names `word` where it has a '%'.
-    bool fail(std::pair<size_t, size_t> where, std::string_view what, std::string_view word = {}) {
+    bool fail(OutlinePlace place, std::string_view what, std::string_view word = {}) {
         if (!reading_.problem) {
             const size_t mark = std::min(what.find('%'), what.size());
             std::string text(what.substr(0, mark));
             if (mark < what.size()) {
                 text.append(word).append(what.substr(mark + 1));
             }
-            reading_.problem = OutlineProblem{where.first, where.second, std::move(text)};
+            reading_.problem = OutlineProblem{place, std::move(text)};
         }
         return false;
     }
@@ -153,6 +167,9 @@ class Reader {
             }
             if (!above.back().opensSubmenu) {
                 above.back().submenuName = submenuNameFromText(above.back().text);
+                if (rules_ == OutlineRules::WholeMenu && opensSubmenuNamed(reading_.items, above.back().submenuName)) {
+                    return fail(lastItemAt_, kSecondSubmenu, above.back().submenuName);
+                }
             }
             above.back().opensSubmenu = true;
             open_.push_back(OpenMenu{indent, &above.back().children});
@@ -165,6 +182,7 @@ class Reader {
     }
 
     bool readItem(const std::array<Field, kFieldCount>& fields, OutlineItem& item) {
+        lastItemAt_ = {line_, fields[0].column};
         item.separator = fields[0].raw == "-";
         if (!item.separator) {
             item.text = unescaped(fields[0].raw);
@@ -208,17 +226,44 @@ class Reader {
         return true;
     }
 
-    // The name runs to the end of the field, whose spaces at its end are gone already.
-    bool readName(std::string_view name, size_t column, OutlineItem& item) {
+    // The name runs to the end of the field, whose spaces at its end are gone already, or is quoted.
+    bool readName(std::string_view raw, size_t column, OutlineItem& item) {
         if (item.separator) {
             return fail(column, "a separator cannot open a submenu");
         }
-        if (name.empty() || name.front() == ' ' || name.front() == '\t') {
+        const size_t nameColumn = column + kNameFlag.size();
+        if (raw.starts_with('"')) {
+            if (!readQuotedName(raw, nameColumn, item.submenuName)) {
+                return false;
+            }
+        } else if (raw.empty() || raw.front() == ' ' || raw.front() == '\t') {
             return fail(column, "name= gives no name");
+        } else {
+            item.submenuName = unescaped(raw);
+        }
+        if (rules_ == OutlineRules::WholeMenu && opensSubmenuNamed(reading_.items, item.submenuName)) {
+            return fail({line_, nameColumn}, kSecondSubmenu, item.submenuName);
         }
         item.opensSubmenu = true;
-        item.submenuName = unescaped(name);
         return true;
+    }
+
+    // Between the quotes, "" is one quote (and || one |, as anywhere in a field); the closing quote
+    // ends the field.
+    bool readQuotedName(std::string_view raw, size_t column, std::string& name) {
+        for (size_t at = 1; at < raw.size(); ++at) {
+            const char c = raw[at];
+            if (c == '"' && at + 1 == raw.size()) {
+                return true;
+            }
+            if ((c == '"' || c == '|') && at + 1 < raw.size() && raw[at + 1] == c) {
+                ++at;
+            } else if (c == '"') {
+                return fail(column + at, "a quote inside a quoted name is written \"\"");
+            }
+            name += c;
+        }
+        return fail(column, "the quoted name has no closing quote");
     }
 
     bool setFlag(std::string_view word, size_t column, OutlineItem& item) {
@@ -228,18 +273,31 @@ class Reader {
                                                                        {"default", &item.isDefault},
                                                                        {"break", &item.lineBreak}}};
         for (const auto& [name, flag] : flags) {
-            if (word == name) {
-                *flag = true;
-                // Windows keeps one default item in a menu.
-                return flag != &item.isDefault || !std::exchange(open_.back().hasDefault, true) ||
-                       fail(column, "a second default item in the same menu");
+            if (word != name) {
+                continue;
             }
+            if (*flag) {
+                return fail(column, "the flag % is written twice", word);
+            }
+            if (item.separator && flag != &item.lineBreak) {
+                return fail(column, "a separator takes no flag %, only an identifier and break", word);
+            }
+            *flag = true;
+            if (flag != &item.isDefault) {
+                return true;
+            }
+            item.defaultAt = {line_, column};
+            // Windows keeps one default item in a menu.
+            const bool second = std::exchange(open_.back().hasDefault, true) && rules_ == OutlineRules::WholeMenu;
+            return !second || fail(column, kSecondDefaultItem);
         }
         return fail(column, "the flag % is not one of checked, radio, disabled, default, break and name=NAME", word);
     }
 
     std::string_view text_;
+    OutlineRules rules_;
     size_t line_ = 0;
+    OutlinePlace lastItemAt_;  // the text of the last item read, whose submenu a deeper line opens
     size_t itemCount_ = 0;
     OutlineReading reading_;
     std::vector<OpenMenu> open_;
@@ -256,6 +314,26 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
+// A name that is empty, starts or ends with a blank or starts with a quote is written in quotes, each
+// quote inside doubled.
+void appendName(std::string& flags, std::string_view name) {
+    const bool quoted = name.empty() || name.front() == ' ' || name.front() == '\t' || name.back() == ' ' ||
+                        name.back() == '\t' || name.front() == '"';
+    if (!quoted) {
+        flags += name;
+        return;
+    }
+    flags += '"';
+    for (char c : name) {
+        flags += c;
+        if (c == '"') {
+            flags += c;
+        }
+    }
+    flags += '"';
+}
+
+// A separator takes an identifier and break alone: its other marks are not written.
 std::string flagsOf(const OutlineItem& item) {
     std::string flags;
     const auto add = [&flags](bool set, std::string_view word) {
@@ -264,14 +342,16 @@ std::string flagsOf(const OutlineItem& item) {
             flags += word;
         }
     };
-    add(item.radio, "radio");
-    add(item.checked, "checked");
-    add(item.disabled, "disabled");
-    add(item.isDefault, "default");
+    const bool marks = !item.separator;
+    add(marks && item.radio, "radio");
+    add(marks && item.checked, "checked");
+    add(marks && item.disabled, "disabled");
+    add(marks && item.isDefault, "default");
     add(item.lineBreak, "break");
-    const bool nameNeeded =
-        item.opensSubmenu && (item.children.empty() || item.submenuName != submenuNameFromText(item.text));
-    add(nameNeeded, std::string(kNameFlag) + item.submenuName);
+    if (item.opensSubmenu && (item.children.empty() || item.submenuName != submenuNameFromText(item.text))) {
+        add(true, kNameFlag);
+        appendName(flags, item.submenuName);
+    }
     return flags;
 }
 
@@ -293,7 +373,8 @@ void writeItems(const std::vector<OutlineItem>& items, size_t level, std::string
             out += k == 0 ? "" : fields[k - 1].empty() ? "| " : " | ";
             out += fields[k];
         }
-        out += '\n';
+        // An item with nothing at all is "|": a line without it would be blank.
+        out += used == 1 && fields[0].empty() ? "|\n" : "\n";
         writeItems(item.children, level + 1, out);
     }
 }
@@ -301,11 +382,11 @@ void writeItems(const std::vector<OutlineItem>& items, size_t level, std::string
 }  // namespace
 
 std::string OutlineProblem::text() const {
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+    return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column) + ": " + what;
 }
 
-OutlineReading readOutline(std::string_view text) {
-    return Reader(text).read();
+OutlineReading readOutline(std::string_view text, OutlineRules rules) {
+    return Reader(text, rules).read();
 }
 
 std::string writeOutline(const std::vector<OutlineItem>& items) {

@@ -168,12 +168,6 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
     return ItemAddress{static_cast<UINT>(item), byPosition};
 }
 
-std::string submenuNameFromText(std::string_view text) {
-    std::string name(text);
-    std::erase(name, '&');
-    return name;
-}
-
 StoreLists newStoreLists() {
     StoreLists lists;
     lists.storedMenus = std::make_unique<StoredMenus>();
