@@ -289,6 +289,9 @@ std::string manualOf(const std::string& secondChapter) {
         }
     }
     const play::FileReader read = [](const std::string& path, std::string& failure) -> std::optional<std::string> {
+        if (path == "other.scenario") {
+            return std::string("on start\n    x\n");
+        }
         if (path != "ex.scenario") {
             failure = "cannot read " + path + ": not here";
             return std::nullopt;
@@ -341,6 +344,9 @@ TEST_F(PlayerTest, TheManualHasAnEntryForEveryAceAndPlaysItsExamples) {
          "folder"},
         {"a picture the example does not take", "@examples ex.scenario\n![A menu](pictures/other.png)\n\n*A menu.*\n",
          "bad.md:2: no screenshot line of ex.scenario takes the picture other.png"},
+        {"a picture of a part whose scenario does not take it",
+         "@examples ex.scenario\n@examples other.scenario\n![A menu](pictures/shot.png)\n\n*A menu.*\n",
+         "bad.md:3: no screenshot line of other.scenario takes the picture shot.png"},
         {"a picture without a caption", "@examples ex.scenario\n![A menu](pictures/shot.png)\n\nThe text.\n",
          "bad.md:2: the picture has no caption: a line in italics, *...*, after it"},
         {"a caption of two lines", "@examples ex.scenario\n![A menu](pictures/shot.png)\n*A menu\nshown.*\n",

@@ -124,7 +124,7 @@ class ManualWriter {
         file_ = chapter.file;
         examplesFile_.clear();
         exampleLines_.clear();
-        pictures_.clear();
+        waitingPictures_.clear();
         captionDue_ = 0;
         line_ = 0;
         inCodeBlock_ = false;
@@ -139,7 +139,11 @@ class ManualWriter {
         if (captionDue_) {
             refuseAt(captionDue_, "the picture has no caption: a line in italics, *...*, after it");
         }
-        checkPictures();
+        if (!waitingPictures_.empty()) {
+            refuseAt(waitingPictures_.front().line,
+                     "the picture " + waitingPictures_.front().name +
+                         " is in a chapter without an @examples line, whose scenario would take it");
+        }
         if (!out_.empty() && !out_.ends_with("\n\n")) {
             out_ += "\n";  // the next chapter starts a block of its own
         }
@@ -258,7 +262,8 @@ class ManualWriter {
         out_ += "```\n" + text + "```\n";
     }
 
-    // A picture that the chapter's example takes, linked from the manual, which lies beside the
+    // A picture that the example of its part of the chapter takes (that of the chapter's first
+    // @examples line when it comes before it), linked from the manual, which lies beside the
     // chapters' folder.
     void picture(std::string_view text) {
         const std::optional<std::string> name = pictureName(text);
@@ -266,23 +271,21 @@ class ManualWriter {
             refuse("a picture is written ![what it shows](pictures/NAME.png), a PNG file in the chapters' pictures "
                    "folder");
         }
-        pictures_.push_back({*name, line_});
+        const Picture picture{*name, line_};
+        if (examplesFile_.empty()) {
+            waitingPictures_.push_back(picture);
+        } else {
+            checkPicture(picture);
+        }
         captionDue_ = line_;
         const size_t link = text.find("](") + 2;
         out_ += std::string(text.substr(0, link)) + chaptersLink_ + "/" + std::string(text.substr(link)) + "\n";
     }
 
-    // Every picture of the chapter is taken by a screenshot line of the chapter's scenario.
-    void checkPictures() const {
-        for (const Picture& picture : pictures_) {
-            if (examplesFile_.empty()) {
-                refuseAt(picture.line, "the picture " + picture.name +
-                                           " is in a chapter without an @examples line, whose scenario would take it");
-            }
-            if (!exampleLines_.count("screenshot " + picture.name) &&
-                !exampleLines_.count("screenshot \"" + picture.name + "\"")) {
-                refuseAt(picture.line, "no screenshot line of " + examplesFile_ + " takes the picture " + picture.name);
-            }
+    void checkPicture(const Picture& picture) const {
+        if (!exampleLines_.count("screenshot " + picture.name) &&
+            !exampleLines_.count("screenshot \"" + picture.name + "\"")) {
+            refuseAt(picture.line, "no screenshot line of " + examplesFile_ + " takes the picture " + picture.name);
         }
     }
 
@@ -293,6 +296,10 @@ class ManualWriter {
         for (std::string_view line : linesOf(scenario)) {
             exampleLines_.insert(std::string(trimmed(line)));
         }
+        for (const Picture& picture : waitingPictures_) {
+            checkPicture(picture);
+        }
+        waitingPictures_.clear();
         const std::string log = path.substr(0, path.rfind('.')) + ".log";
         out_ += "Every example of this chapter is a line of [" + path + "](" + chaptersLink_ + "/" + path +
                 "), which the tests play and compare with [its log](" + chaptersLink_ + "/" + log + ").\n";
@@ -396,7 +403,7 @@ class ManualWriter {
     std::string chapterTitle_;
     std::string examplesFile_;
     std::set<std::string> exampleLines_;
-    std::vector<Picture> pictures_;
+    std::vector<Picture> waitingPictures_;  // shown before the chapter's first @examples line
     int captionDue_ = 0;  // the line of a picture whose caption has not come yet
     const AceEntry* entry_ = nullptr;
     int entryLine_ = 0;
