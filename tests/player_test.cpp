@@ -296,7 +296,8 @@ std::string manualOf(const std::string& secondChapter) {
             failure = "cannot read " + path + ": not here";
             return std::nullopt;
         }
-        return std::string("on start\n    x\n    \"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"\ninput\n    screenshot shot.png\n");
+        return std::string(
+            "on start\n    x\n    \"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"\ninput\n    screenshot shot.png\n");
     };
     try {
         return play::manualMarkdown(vocabulary, {{"all.md", all}, {"bad.md", secondChapter}}, "manual", read);
@@ -359,9 +360,11 @@ TEST_F(PlayerTest, TheManualHasAnEntryForEveryAceAndPlaysItsExamples) {
     for (const Case& c : cases) {
         EXPECT_EQ(manualOf(c.chapter).substr(0, c.message.size()), c.message) << c.row;
     }
-    const std::string manual = manualOf("## Items\n![The menu](pictures/shot.png)\n\n*The menu, shown.*\n@examples ex.scenario\n" +
-                                        entry + "## Index\n@index\n");
-    EXPECT_NE(manual.find("## Items\n![The menu](manual/pictures/shot.png)\n\n*The menu, shown.*\n"), std::string::npos);
+    const std::string manual =
+        manualOf("## Items\n![The menu](pictures/shot.png)\n\n*The menu, shown.*\n@examples ex.scenario\n" + entry +
+                 "## Index\n@index\n");
+    EXPECT_NE(manual.find("## Items\n![The menu](manual/pictures/shot.png)\n\n*The menu, shown.*\n"),
+              std::string::npos);
     EXPECT_NE(manual.find("<a id=\"action-6\"></a>\n\n### Add Item\n\naction 6 · `\"Add Item\" integer, text, text, "
                           "text, integer, integer, text`<br>\nmenu Create/Delete Items > Add Item · display `Add New "
                           "Item with ID %0 and Text %1 to %2 (Submenu %3), at %4` · flags 0x0000\n\n| # | kind |"),

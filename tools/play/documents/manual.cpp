@@ -268,8 +268,9 @@ class ManualWriter {
     void picture(std::string_view text) {
         const std::optional<std::string> name = pictureName(text);
         if (!name) {
-            refuse("a picture is written ![what it shows](pictures/NAME.png), a PNG file in the chapters' pictures "
-                   "folder");
+            refuse(
+                "a picture is written ![what it shows](pictures/NAME.png), a PNG file in the chapters' pictures "
+                "folder");
         }
         const Picture picture{*name, line_};
         if (examplesFile_.empty()) {
@@ -404,7 +405,7 @@ class ManualWriter {
     std::string examplesFile_;
     std::set<std::string> exampleLines_;
     std::vector<Picture> waitingPictures_;  // shown before the chapter's first @examples line
-    int captionDue_ = 0;  // the line of a picture whose caption has not come yet
+    int captionDue_ = 0;                    // the line of a picture whose caption has not come yet
     const AceEntry* entry_ = nullptr;
     int entryLine_ = 0;
     bool entryHasExample_ = false;
