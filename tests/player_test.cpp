@@ -286,7 +286,7 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
 
 // The manual's writer: an entry for every ACE with all of Add Item's in a second chapter, which each
 // row replaces; the writer refuses a wrong chapter with its place, and writes the entry's heading
-// and the index from the DLL.
+// and the index from the DLL, and a picture that the chapter's scenario takes linked from the manual.
 std::string manualOf(const std::string& secondChapter) {
     const host::Vocabulary& vocabulary = testHost().vocabulary();
     std::string all = "## All\n@examples ex.scenario\n";
@@ -305,11 +305,15 @@ std::string manualOf(const std::string& secondChapter) {
         }
     }
     const play::FileReader read = [](const std::string& path, std::string& failure) -> std::optional<std::string> {
+        if (path == "other.scenario") {
+            return std::string("on start\n    x\n");
+        }
         if (path != "ex.scenario") {
             failure = "cannot read " + path + ": not here";
             return std::nullopt;
         }
-        return std::string("on start\n    x\n    \"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"\n");
+        return std::string(
+            "on start\n    x\n    \"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"\ninput\n    screenshot shot.png\n");
     };
     try {
         return play::manualMarkdown(vocabulary, {{"all.md", all}, {"bad.md", secondChapter}}, "manual", read);
@@ -352,13 +356,31 @@ TEST_F(PlayerTest, TheManualHasAnEntryForEveryAceAndPlaysItsExamples) {
         {"a scenario that cannot be read", "@examples missing.scenario\n",
          "bad.md:1: cannot read missing.scenario: not here"},
         {"an unknown marker", "@exmaples ex.scenario\n", "bad.md:1: unknown marker @exmaples; the markers are"},
+        {"a picture outside the pictures folder", "@examples ex.scenario\n![A menu](shots/shot.png)\n\n*A menu.*\n",
+         "bad.md:2: a picture is written ![what it shows](pictures/NAME.png), a PNG file in the chapters' pictures "
+         "folder"},
+        {"a picture the example does not take", "@examples ex.scenario\n![A menu](pictures/other.png)\n\n*A menu.*\n",
+         "bad.md:2: no screenshot line of ex.scenario takes the picture other.png"},
+        {"a picture of a part whose scenario does not take it",
+         "@examples ex.scenario\n@examples other.scenario\n![A menu](pictures/shot.png)\n\n*A menu.*\n",
+         "bad.md:3: no screenshot line of other.scenario takes the picture shot.png"},
+        {"a picture without a caption", "@examples ex.scenario\n![A menu](pictures/shot.png)\n\nThe text.\n",
+         "bad.md:2: the picture has no caption: a line in italics, *...*, after it"},
+        {"a caption of two lines", "@examples ex.scenario\n![A menu](pictures/shot.png)\n*A menu\nshown.*\n",
+         "bad.md:2: the picture has no caption: a line in italics, *...*, after it"},
+        {"a picture in a chapter without a scenario", "![A menu](pictures/shot.png)\n*A menu.*\n",
+         "bad.md:1: the picture shot.png is in a chapter without an @examples line, whose scenario would take it"},
         {"the written entry", "## Items\n@examples ex.scenario\n" + entry,
          "## All\nEvery example of this chapter is a line of [ex.scenario](manual/ex.scenario), which the tests play"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(manualOf(c.chapter).substr(0, c.message.size()), c.message) << c.row;
     }
-    const std::string manual = manualOf("## Items\n@examples ex.scenario\n" + entry + "## Index\n@index\n");
+    const std::string manual =
+        manualOf("## Items\n![The menu](pictures/shot.png)\n\n*The menu, shown.*\n@examples ex.scenario\n" + entry +
+                 "## Index\n@index\n");
+    EXPECT_NE(manual.find("## Items\n![The menu](manual/pictures/shot.png)\n\n*The menu, shown.*\n"),
+              std::string::npos);
     EXPECT_NE(manual.find("<a id=\"action-6\"></a>\n\n### Add Item\n\naction 6 · `\"Add Item\" integer, text, text, "
                           "text, integer, integer, text`<br>\nmenu Create/Delete Items > Add Item · display `Add New "
                           "Item with ID %0 and Text %1 to %2 (Submenu %3), at %4` · flags 0x0000\n\n| # | kind |"),
