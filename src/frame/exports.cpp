@@ -5,16 +5,12 @@
 #include "events/nested_events.h"
 #include "frame/registry.h"
 #include "store/errors.h"
+#include "store/extension.h"
 #include "store/gdi_objects.h"
 #include "store/menus_on_screen.h"
 #include "store/object_side.h"
 #include "store/process.h"
 #include "store/store.h"
-#if TARNWICK_EXTRAS
-#include "events/shortcut_hook.h"
-#include "store/extras_state.h"
-#include "store/shortcut_menus.h"
-#endif
 
 #include <cstring>
 #include <memory>
@@ -53,14 +49,14 @@ void createObject(RunData& rd) {
     auto lastRolloverMenu = std::make_unique<std::string>();
     auto side = std::make_unique<ObjectSide>();
     processRecordOfNewObject();
-#if TARNWICK_EXTRAS
-    try {
-        createExtras(rd);  // the last thing made: nothing after it can fail
-    } catch (...) {
-        objectOfProcessEnded();
-        throw;
+    if (kExtension.objectMade) {
+        try {
+            kExtension.objectMade(*side);  // the last thing made: nothing after it can fail
+        } catch (...) {
+            objectOfProcessEnded();
+            throw;
+        }
     }
-#endif
 
     rd.paramReader = reader.release();
     adoptStoreLists(rd, std::move(store));
@@ -79,10 +75,13 @@ void createObject(RunData& rd) {
 }
 
 void destroyObject(RunData& rd) {
+    if (eventTarget() == &rd) {
+        setEventTarget(nullptr);  // first: an object that ends runs no more events
+    }
     endRunningTriggersOf(rd);  // its events that still run write nothing into the record it leaves
-#if TARNWICK_EXTRAS
-    endShortcuts(rd);  // first: the hook must find none of the menus about to go
-#endif
+    if (kExtension.objectEnding) {
+        kExtension.objectEnding(rd);
+    }
     releaseStore(rd);
     handOverPendingDestructions(rd);  // what a menu on the screen shows goes with it
     finishWaitingDestructions();      // what needs no menu loop's end goes now, not at the unloading
@@ -94,14 +93,11 @@ void destroyObject(RunData& rd) {
     delete rd.paramReader;
     rd.lastPopupMenu = rd.lastPopupRCMenu = rd.lastRolloverMenu = nullptr;
     rd.paramReader = nullptr;
-#if TARNWICK_EXTRAS
-    releaseExtras(rd);
-#endif
+    if (kExtension.objectEnded) {
+        kExtension.objectEnded(rd);
+    }
     delete rd.side;
     rd.side = nullptr;
-    if (eventTarget() == &rd) {
-        setEventTarget(nullptr);
-    }
     objectOfProcessEnded();  // the last one ends the process's record, unless a menu loop still runs
 }
 
@@ -128,9 +124,9 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     }
     if (reason == DLL_PROCESS_DETACH && !reserved) {
         stopTimerAtUnload();
-#if TARNWICK_EXTRAS
-        removeShortcutHook();
-#endif
+        if (kExtension.libraryUnloaded) {
+            kExtension.libraryUnloaded();
+        }
         freeProcessRecordAtUnload();
     }
     return TRUE;

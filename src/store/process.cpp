@@ -5,16 +5,25 @@
 namespace tarnwick {
 namespace {
 
-// The one record of the process: the DLL's only state that no object holds, with the event target.
+// The one record of the process and the event target: the DLL's only state that no object holds.
 ProcessRecord* currentRecord = nullptr;
+RunData* currentEventTarget = nullptr;
 
 bool idle(const ProcessRecord& record) {
     const Screen& s = record.screen;
     return record.livingObjects == 0 && s.pending.empty() && s.loops == 0 && s.shown.empty() && s.activated.empty() &&
-           s.displayed.empty() && !s.destroying && !record.innermostTrigger;
+           s.displayed.empty() && !s.destroying && !record.innermostTrigger && !record.extras;
 }
 
 }  // namespace
+
+RunData* eventTarget() {
+    return currentEventTarget;
+}
+
+void setEventTarget(RunData* rd) {
+    currentEventTarget = rd;
+}
 
 ProcessRecord* processRecord() {
     return currentRecord;

@@ -16,6 +16,7 @@
 namespace tarnwick {
 
 class RunningTrigger;
+struct ExtrasProcess;
 
 // A destruction that waits for the menu loop to end.
 struct PendingDestruction {
@@ -46,9 +47,15 @@ struct ProcessRecord {
     IconBank noBank;                             // ended objects have no bank
     RunningTrigger* innermostTrigger = nullptr;  // the trigger whose handlers run (events/nested_events.h)
     int livingObjects = 0;
+    ExtrasProcess* extras = nullptr;  // Tarnwick with extras' share, made and ended by its code
 
     GdiLists endedObjectsLists() { return GdiLists{endedObjects.get(), &noBank}; }
 };
+
+// The object whose fields and conditions the main window's menu messages reach: the most recently
+// created one, or none. It is no part of the record, which may outlive every object.
+RunData* eventTarget();
+void setEventTarget(RunData* rd);
 
 // The record, or null before the first object and once it has ended.
 ProcessRecord* processRecord();

@@ -2,10 +2,8 @@
 
 #include "store/disposal.h"
 #include "store/errors.h"
+#include "store/extension.h"
 #include "store/menus_on_screen.h"
-#if TARNWICK_EXTRAS
-#include "store/shortcut_menus.h"
-#endif
 
 #include <algorithm>
 #include <utility>
@@ -29,11 +27,11 @@ StoredMenu* firstStored(RunData& rd, Matches matches) {
     return found == rd.storedMenus->end() ? nullptr : &*found;
 }
 
-// After records leave storedMenus: the thread's shortcut hook goes with the last enabled menu.
+// After records leave storedMenus: the extras' shortcut hook goes with the last enabled menu.
 void afterRecordsRemoved() {
-#if TARNWICK_EXTRAS
-    removeShortcutHookWhenUnused();
-#endif
+    if (kExtension.recordsRemoved) {
+        kExtension.recordsRemoved();
+    }
 }
 
 // A record's serial and menu, copied before a walk whose calls may run the application's events.

@@ -2,7 +2,7 @@
 // again under the same rules and is written as the same text. An outline that a build reads, Apply
 // Menu State (which holds it to fewer rules) reads too, and writes the same. A fault ends the run
 // with the input saved by libFuzzer.
-#include "store/outline.h"
+#include "store/extras/outline.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "events/shortcut_choice.h"
+#include "events/extras/shortcut_choice.h"
 
 #include "contract/host_services.h"
-#include "store/shortcut_menus.h"
+#include "store/extras/shortcut_menus.h"
 #include "store/store.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // The thread's message hook that turns shortcut keys into choices: one WH_GETMESSAGE hook on the
-// host's thread while some stored menu of a living object has its shortcuts enabled.
+// host's thread while a stored menu of the event target has its shortcuts enabled.
 #pragma once
 
 #include "contract/run_data.h"
@@ -15,7 +15,8 @@ namespace tarnwick {
 // enabled any more. Gives the code of a failing SetWindowsHookExA, for the caller to report.
 std::optional<int32_t> updateShortcutHook();
 
-// At the object's end: its menus are no longer enabled, and the hook goes when it was the last.
+// At the object's end, first: its menus are no longer enabled, and the hook goes when no menu of
+// the event target is.
 void endShortcuts(RunData& rd);
 
 }  // namespace tarnwick

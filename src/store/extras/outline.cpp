@@ -1,4 +1,4 @@
-#include "store/outline.h"
+#include "store/extras/outline.h"
 
 #include "store/submenu_name.h"
 

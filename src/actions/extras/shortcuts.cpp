@@ -1,8 +1,8 @@
-#include "actions/shortcuts.h"
+#include "actions/extras/shortcuts.h"
 
-#include "events/shortcut_hook.h"
+#include "events/extras/shortcut_hook.h"
 #include "store/errors.h"
-#include "store/shortcut_menus.h"
+#include "store/extras/shortcut_menus.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "contract/run_data.h"
-#include "platform/shortcut_text.h"
+#include "platform/extras/shortcut_text.h"
 
 namespace tarnwick {
 

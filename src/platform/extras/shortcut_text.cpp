@@ -1,4 +1,4 @@
-#include "platform/shortcut_text.h"
+#include "platform/extras/shortcut_text.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The reader of accelerator texts: every form it reads gives its key and modifiers, and every text
 // it cannot read, or that names a typing key without Ctrl or Alt, gives nothing. The punctuation
 // rows hold for the US layout that the test display's keyboard has.
-#include "platform/shortcut_text.h"
+#include "platform/extras/shortcut_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
-#include "events/shortcut_hook.h"
+#include "events/extras/shortcut_hook.h"
 
 #include "contract/host_services.h"
-#include "events/menu_events.h"
-#include "events/shortcut_choice.h"
-#include "platform/shortcut_text.h"
+#include "events/extras/shortcut_choice.h"
+#include "platform/extras/shortcut_text.h"
 #include "platform/win32.h"
+#include "store/extras/extras_object.h"
+#include "store/extras/shortcut_menus.h"
 #include "store/menus_on_screen.h"
-#include "store/shortcut_menus.h"
+#include "store/process.h"
 
 // The DLL's own module, which the hook's code lives in: the linker names its image base so.
 extern "C" IMAGE_DOS_HEADER
@@ -84,11 +85,13 @@ LRESULT CALLBACK onThreadMessage(int code, WPARAM removal, LPARAM lParam) {
 std::optional<int32_t> updateShortcutHook() {
     const bool wanted = anyShortcutsEnabled();
     if (wanted && !shortcutHookInstalled()) {
+        extrasProcess();  // made first, so that an installed hook is always kept
         HHOOK hook = nullptr;
         if (const std::optional<int32_t> failure = failureOfCall(ERROR_NOT_ENOUGH_MEMORY, [&] {
                 return hook = SetWindowsHookExA(WH_GETMESSAGE, onThreadMessage,
                                                 reinterpret_cast<HINSTANCE>(&__ImageBase), GetCurrentThreadId());
             })) {
+            removeShortcutHook();  // the share, with no hook
             return failure;
         }
         keepShortcutHook(hook);
@@ -99,7 +102,7 @@ std::optional<int32_t> updateShortcutHook() {
 }
 
 void endShortcuts(RunData& rd) {
-    forgetShortcuts(rd);
+    extrasOf(rd).shortcutSerials.clear();
     removeShortcutHookWhenUnused();
 }
 

@@ -1,7 +1,7 @@
 // A whole menu from one outline, the outline of a stored menu, and an outline's states put back
 // into a stored menu. The whole outline is read before any Windows call, so a wrong one creates and
 // changes nothing.
-#include "actions/outline_menus.h"
+#include "actions/extras/outline_menus.h"
 
 #include "actions/action_steps.h"
 #include "actions/menus.h"
@@ -9,8 +9,8 @@
 #include "platform/win32.h"
 #include "store/disposal.h"
 #include "store/errors.h"
-#include "store/extras_state.h"
-#include "store/outline.h"
+#include "store/extras/extras_object.h"
+#include "store/extras/outline.h"
 #include "store/store.h"
 
 #include <optional>

@@ -4,14 +4,14 @@
 // tree, in this order.
 #pragma once
 
-#include "actions/outline_menus.h"
-#include "actions/shortcuts.h"
-#include "events/menu_opening.h"
+#include "actions/extras/outline_menus.h"
+#include "actions/extras/shortcuts.h"
+#include "events/extras/menu_opening.h"
 #include "frame/ace_entry.h"
 
 #include <array>
 
-namespace tarnwick::extras {
+namespace tarnwick::extension {
 
 // clang-format off
 constexpr std::array kConditions{
@@ -36,4 +36,4 @@ constexpr std::array kExpressions{
 };
 // clang-format on
 
-}  // namespace tarnwick::extras
+}  // namespace tarnwick::extension

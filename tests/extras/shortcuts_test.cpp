@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#if TARNWICK_EXTRAS
-
 namespace tarnwick::test {
 namespace {
 
@@ -465,5 +463,3 @@ TEST_F(ShortcutsTest, AFailingHookIsReportedAndTheMenuStaysDisabled) {
 
 }  // namespace
 }  // namespace tarnwick::test
-
-#endif  // TARNWICK_EXTRAS

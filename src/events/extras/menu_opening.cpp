@@ -1,10 +1,10 @@
 // "On Menu Opening": Windows sends WM_INITMENUPOPUP before it draws a menu that opens, popup or
 // drop-down of a menu bar alike, so an event that enables, checks, adds or deletes items there
 // shows in the menu as it appears.
-#include "events/menu_opening.h"
+#include "events/extras/menu_opening.h"
 
 #include "events/nested_events.h"
-#include "store/extras_state.h"
+#include "store/extras/extras_object.h"
 #include "store/store.h"
 
 #include <string>
@@ -43,7 +43,7 @@ void onMenuOpening(RunData& rd, WPARAM wParam) {
     } else {
         return;
     }
-    ExtrasState& extras = extrasOf(rd);
+    ExtrasObject& extras = extrasOf(rd);
     triggerWithOwnValues(rd, kMenuOpening, OpenedMenu{std::move(menuName), std::move(submenuName)},
                          [&extras](OpenedMenu& opened) {
                              extras.lastOpenedMenu.swap(opened.menu);
@@ -52,7 +52,7 @@ void onMenuOpening(RunData& rd, WPARAM wParam) {
 }
 
 bool menuIsOpening(RunData& rd, const std::string& menu, const std::string& submenu) {
-    const ExtrasState& extras = extrasOf(rd);
+    const ExtrasObject& extras = extrasOf(rd);
     return matches(menu, extras.lastOpenedMenu) && matches(submenu, extras.lastOpenedSubmenu);
 }
 
