@@ -37,219 +37,233 @@ using EditorObject = test::HostTest;
 using EditorLookup = test::HostTest;
 
 constexpr UINT kSubmenu = 0xFFFFFFFF;
+constexpr UINT kAce = 1;  // the id of the ACE the item names
 
 // One entry of a menu in walking order: the submenus above it joined with "/", its text (null for
-// a separator) and its identifier (kSubmenu for a submenu).
+// a separator) and its identifier: kSubmenu for a submenu, 0 for a separator, and for an item the
+// menu id of the ACE it offers (kAce), found in the expected vocabulary by its title, or, where
+// several expressions share the title, by the keyword given.
 struct ExpectedEntry {
     const char* path;
     const char* text;
     UINT id;
+    const char* keyword = nullptr;
 };
 
 const ExpectedEntry kFixedConditionMenu[] = {
     {"", "Stored Menus", kSubmenu},
-    {"Stored Menus", "Menu Exists", 26003},
-    {"Stored Menus", "Submenu Exists", 26004},
+    {"Stored Menus", "Menu Exists", kAce},
+    {"Stored Menus", "Submenu Exists", kAce},
     {"Stored Menus", nullptr, 0},
-    {"Stored Menus", "Menu is Popup", 26005},
+    {"Stored Menus", "Menu is Popup", kAce},
     {"Stored Menus", nullptr, 0},
-    {"Stored Menus", "Menu Auto-Dismisses", 26006},
-    {"Stored Menus", "Menu is Modeless", 26007},
+    {"Stored Menus", "Menu Auto-Dismisses", kAce},
+    {"Stored Menus", "Menu is Modeless", kAce},
     {"", "Menu Items", kSubmenu},
-    {"Menu Items", "Item is Enabled", 26008},
-    {"Menu Items", "Item is Checked", 26009},
+    {"Menu Items", "Item is Enabled", kAce},
+    {"Menu Items", "Item is Checked", kAce},
     {"Menu Items", "Item has Icon", kSubmenu},
-    {"Menu Items/Item has Icon", "Item Icon", 26010},
-    {"Menu Items/Item has Icon", "Checked Icon", 26011},
-    {"Menu Items/Item has Icon", "Unchecked Icon", 26012},
+    {"Menu Items/Item has Icon", "Item Icon", kAce},
+    {"Menu Items/Item has Icon", "Checked Icon", kAce},
+    {"Menu Items/Item has Icon", "Unchecked Icon", kAce},
     {"", "Popup Menus", kSubmenu},
-    {"Popup Menus", "On Popup Item Selected", 26001},
-    {"Popup Menus", "On Item Right-Clicked", 26013},
+    {"Popup Menus", "On Popup Item Selected", kAce},
+    {"Popup Menus", "On Item Right-Clicked", kAce},
     {"Popup Menus", nullptr, 0},
-    {"Popup Menus", "Popup is Open", 26014},
+    {"Popup Menus", "Popup is Open", kAce},
     {"", "Application Menus", kSubmenu},
-    {"Application Menus", "On Menu Bar Item Selected", 26015},
-    {"Application Menus", "On Window Menu Item Selected", 26016},
+    {"Application Menus", "On Menu Bar Item Selected", kAce},
+    {"Application Menus", "On Window Menu Item Selected", kAce},
     {"", nullptr, 0},
     {"", "Miscellaneous", kSubmenu},
-    {"Miscellaneous", "On Item Rollover", 26017},
+    {"Miscellaneous", "On Item Rollover", kAce},
     {"", "Error Handling", kSubmenu},
-    {"Error Handling", "On Error", 26000},
+    {"Error Handling", "On Error", kAce},
 };
 
 const ExpectedEntry kFixedActionMenu[] = {
     {"", "Create/Delete Menus", kSubmenu},
-    {"Create/Delete Menus", "Create Popup Menu", 25000},
-    {"Create/Delete Menus", "Create Menu Bar", 25001},
+    {"Create/Delete Menus", "Create Popup Menu", kAce},
+    {"Create/Delete Menus", "Create Menu Bar", kAce},
     {"Create/Delete Menus", nullptr, 0},
-    {"Create/Delete Menus", "Delete Menu", 25004},
-    {"Create/Delete Menus", "Delete All Menus", 25005},
+    {"Create/Delete Menus", "Delete Menu", kAce},
+    {"Create/Delete Menus", "Delete All Menus", kAce},
     {"", "Create/Delete Items", kSubmenu},
-    {"Create/Delete Items", "Add Item", 25006},
-    {"Create/Delete Items", "Add Submenu", 25008},
-    {"Create/Delete Items", "Add Separator", 25009},
-    {"Create/Delete Items", "Add Line Break", 25010},
+    {"Create/Delete Items", "Add Item", kAce},
+    {"Create/Delete Items", "Add Submenu", kAce},
+    {"Create/Delete Items", "Add Separator", kAce},
+    {"Create/Delete Items", "Add Line Break", kAce},
     {"Create/Delete Items", nullptr, 0},
-    {"Create/Delete Items", "Delete Item", 25011},
+    {"Create/Delete Items", "Delete Item", kAce},
     {"", nullptr, 0},
     {"", "Manage Stored Menus", kSubmenu},
-    {"Manage Stored Menus", "Set Default Item", 25012},
+    {"Manage Stored Menus", "Set Default Item", kAce},
     {"Manage Stored Menus", "Set Background Color", kSubmenu},
-    {"Manage Stored Menus/Set Background Color", "Solid Color", 25013},
-    {"Manage Stored Menus/Set Background Color", "Bitmap Pattern", 25037},
-    {"Manage Stored Menus", "Set Auto-Dismiss", 25014},
-    {"Manage Stored Menus", "Set Modality", 25015},
-    {"Manage Stored Menus", "Set Checkmark Space", 25016},
-    {"Manage Stored Menus", "Set Maximum Height", 25017},
+    {"Manage Stored Menus/Set Background Color", "Solid Color", kAce},
+    {"Manage Stored Menus/Set Background Color", "Bitmap Pattern", kAce},
+    {"Manage Stored Menus", "Set Auto-Dismiss", kAce},
+    {"Manage Stored Menus", "Set Modality", kAce},
+    {"Manage Stored Menus", "Set Checkmark Space", kAce},
+    {"Manage Stored Menus", "Set Maximum Height", kAce},
     {"Manage Stored Menus", "Exclusion Rectangle", kSubmenu},
-    {"Manage Stored Menus/Exclusion Rectangle", "Set Exclusion Rectangle", 25018},
-    {"Manage Stored Menus/Exclusion Rectangle", "Remove Exclusion Rectangle", 25019},
+    {"Manage Stored Menus/Exclusion Rectangle", "Set Exclusion Rectangle", kAce},
+    {"Manage Stored Menus/Exclusion Rectangle", "Remove Exclusion Rectangle", kAce},
     {"", "Manage Menu Items", kSubmenu},
-    {"Manage Menu Items", "Set Text", 25020},
-    {"Manage Menu Items", "Set ID", 25021},
+    {"Manage Menu Items", "Set Text", kAce},
+    {"Manage Menu Items", "Set ID", kAce},
     {"Manage Menu Items", nullptr, 0},
-    {"Manage Menu Items", "Set Enabled", 25022},
-    {"Manage Menu Items", "Set Check", 25023},
-    {"Manage Menu Items", "Set Radio Check", 25024},
-    {"Manage Menu Items", "Set Highlight", 25025},
+    {"Manage Menu Items", "Set Enabled", kAce},
+    {"Manage Menu Items", "Set Check", kAce},
+    {"Manage Menu Items", "Set Radio Check", kAce},
+    {"Manage Menu Items", "Set Highlight", kAce},
     {"Manage Menu Items", nullptr, 0},
     {"Manage Menu Items", "Item Icons", kSubmenu},
     {"Manage Menu Items/Item Icons", "Icon Bank", kSubmenu},
-    {"Manage Menu Items/Item Icons/Icon Bank", "Add to Bank", 25034},
-    {"Manage Menu Items/Item Icons/Icon Bank", "Remove from Bank", 25035},
-    {"Manage Menu Items/Item Icons/Icon Bank", "Clear Bank", 25036},
+    {"Manage Menu Items/Item Icons/Icon Bank", "Add to Bank", kAce},
+    {"Manage Menu Items/Item Icons/Icon Bank", "Remove from Bank", kAce},
+    {"Manage Menu Items/Item Icons/Icon Bank", "Clear Bank", kAce},
     {"Manage Menu Items/Item Icons", nullptr, 0},
     {"Manage Menu Items/Item Icons", "Set Item Icon", kSubmenu},
-    {"Manage Menu Items/Item Icons/Set Item Icon", "From OS Icon", 25026},
-    {"Manage Menu Items/Item Icons/Set Item Icon", "From Bitmap/Bank", 25027},
+    {"Manage Menu Items/Item Icons/Set Item Icon", "From OS Icon", kAce},
+    {"Manage Menu Items/Item Icons/Set Item Icon", "From Bitmap/Bank", kAce},
     {"Manage Menu Items/Item Icons/Set Item Icon", nullptr, 0},
-    {"Manage Menu Items/Item Icons/Set Item Icon", "Remove Item Icon", 25028},
-    {"Manage Menu Items/Item Icons", "Set Check Icons", 25029},
+    {"Manage Menu Items/Item Icons/Set Item Icon", "Remove Item Icon", kAce},
+    {"Manage Menu Items/Item Icons", "Set Check Icons", kAce},
     {"", nullptr, 0},
     {"", "Popup Menus", kSubmenu},
-    {"Popup Menus", "Display Popup Menu", 25007},
-    {"Popup Menus", "Close Popup Menu", 25030},
+    {"Popup Menus", "Display Popup Menu", kAce},
+    {"Popup Menus", "Close Popup Menu", kAce},
     {"", "Application Menus", kSubmenu},
-    {"Application Menus", "Load Menu Bar", 25002},
-    {"Application Menus", "Assign Menu Bar", 25031},
-    {"Application Menus", "Remove Menu Bar", 25032},
+    {"Application Menus", "Load Menu Bar", kAce},
+    {"Application Menus", "Assign Menu Bar", kAce},
+    {"Application Menus", "Remove Menu Bar", kAce},
     {"Application Menus", nullptr, 0},
-    {"Application Menus", "Load Window Menu", 25003},
-    {"Application Menus", "Revert Window Menu", 25033},
+    {"Application Menus", "Load Window Menu", kAce},
+    {"Application Menus", "Revert Window Menu", kAce},
     {"", nullptr, 0},
 };
 
 const ExpectedEntry kFixedExpressionMenu[] = {
     {"", "Stored Menus", kSubmenu},
-    {"Stored Menus", "Default Item", 27002},
-    {"Stored Menus", "Checkmark Space", 27047},
-    {"Stored Menus", "Maximum Height", 27003},
+    {"Stored Menus", "Default Item", kAce},
+    {"Stored Menus", "Checkmark Space", kAce},
+    {"Stored Menus", "Maximum Height", kAce},
     {"Stored Menus", "Exclusion Rectangle", kSubmenu},
-    {"Stored Menus/Exclusion Rectangle", "Left Side", 27004},
-    {"Stored Menus/Exclusion Rectangle", "Top Side", 27005},
-    {"Stored Menus/Exclusion Rectangle", "Right Side", 27006},
-    {"Stored Menus/Exclusion Rectangle", "Bottom Side", 27007},
+    {"Stored Menus/Exclusion Rectangle", "Left Side", kAce, "ExcRectLeft("},
+    {"Stored Menus/Exclusion Rectangle", "Top Side", kAce, "ExcRectTop("},
+    {"Stored Menus/Exclusion Rectangle", "Right Side", kAce, "ExcRectRight("},
+    {"Stored Menus/Exclusion Rectangle", "Bottom Side", kAce, "ExcRectBottom("},
     {"Stored Menus", nullptr, 0},
-    {"Stored Menus", "Stored Menu at", 27008},
-    {"Stored Menus", "Stored Submenu at", 27009},
+    {"Stored Menus", "Stored Menu at", kAce},
+    {"Stored Menus", "Stored Submenu at", kAce},
     {"Stored Menus", nullptr, 0},
-    {"Stored Menus", "Total Stored Menus", 27010},
-    {"Stored Menus", "Total Menu Items", 27011},
-    {"Stored Menus", "Item Grand Total", 27012},
-    {"Stored Menus", "Total Submenus", 27013},
+    {"Stored Menus", "Total Stored Menus", kAce},
+    {"Stored Menus", "Total Menu Items", kAce},
+    {"Stored Menus", "Item Grand Total", kAce},
+    {"Stored Menus", "Total Submenus", kAce},
     {"", "Menu Items", kSubmenu},
-    {"Menu Items", "ID to Position", 27014},
-    {"Menu Items", "Position to ID", 27015},
+    {"Menu Items", "ID to Position", kAce},
+    {"Menu Items", "Position to ID", kAce},
     {"Menu Items", nullptr, 0},
-    {"Menu Items", "Text of Item", 27016},
-    {"Menu Items", "Accelerator Text", 27049},
-    {"Menu Items", "Item Type", 27017},
-    {"Menu Items", "Contained Submenu", 27018},
+    {"Menu Items", "Text of Item", kAce},
+    {"Menu Items", "Accelerator Text", kAce},
+    {"Menu Items", "Item Type", kAce},
+    {"Menu Items", "Contained Submenu", kAce},
     {"Menu Items", nullptr, 0},
     {"Menu Items", "Item Rectangle", kSubmenu},
-    {"Menu Items/Item Rectangle", "Left Side", 27019},
-    {"Menu Items/Item Rectangle", "Top Side", 27020},
-    {"Menu Items/Item Rectangle", "Right Side", 27021},
-    {"Menu Items/Item Rectangle", "Bottom Side", 27022},
-    {"Menu Items", "Item at Point", 27023},
+    {"Menu Items/Item Rectangle", "Left Side", kAce, "ItemRectLeft("},
+    {"Menu Items/Item Rectangle", "Top Side", kAce, "ItemRectTop("},
+    {"Menu Items/Item Rectangle", "Right Side", kAce, "ItemRectRight("},
+    {"Menu Items/Item Rectangle", "Bottom Side", kAce, "ItemRectBottom("},
+    {"Menu Items", "Item at Point", kAce},
     {"", "Popup Menus", kSubmenu},
-    {"Popup Menus", "Last Selected Item", 27025},
-    {"Popup Menus", "Last Popup Menu", 27024},
+    {"Popup Menus", "Last Selected Item", kAce},
+    {"Popup Menus", "Last Popup Menu", kAce},
     {"Popup Menus", nullptr, 0},
-    {"Popup Menus", "Last Right-Clicked Item", 27048},
-    {"Popup Menus", "Last Right-Clicked Menu", 27054},
+    {"Popup Menus", "Last Right-Clicked Item", kAce},
+    {"Popup Menus", "Last Right-Clicked Menu", kAce},
     {"", "Application Menus", kSubmenu},
-    {"Application Menus", "Last Selected Menu Bar Item", 27026},
-    {"Application Menus", "Last Selected Window Menu Item", 27027},
+    {"Application Menus", "Last Selected Menu Bar Item", kAce},
+    {"Application Menus", "Last Selected Window Menu Item", kAce},
     {"", nullptr, 0},
     {"", "OS Item Icons", kSubmenu},
-    {"OS Item Icons", "Window Menu Close Button", 27028},
-    {"OS Item Icons", "Window Menu Minimize Button", 27029},
-    {"OS Item Icons", "Window Menu Maximize Button", 27030},
-    {"OS Item Icons", "Window Menu Restore Button", 27031},
+    {"OS Item Icons", "Window Menu Close Button", kAce},
+    {"OS Item Icons", "Window Menu Minimize Button", kAce},
+    {"OS Item Icons", "Window Menu Maximize Button", kAce},
+    {"OS Item Icons", "Window Menu Restore Button", kAce},
     {"OS Item Icons", nullptr, 0},
-    {"OS Item Icons", "Menu Bar Close Button", 27032},
-    {"OS Item Icons", "MB Close Button, Disabled", 27033},
-    {"OS Item Icons", "Menu Bar Minimize Button", 27034},
-    {"OS Item Icons", "MB Minimize Button, Disabled", 27035},
-    {"OS Item Icons", "Menu Bar Restore Button", 27036},
+    {"OS Item Icons", "Menu Bar Close Button", kAce},
+    {"OS Item Icons", "MB Close Button, Disabled", kAce},
+    {"OS Item Icons", "Menu Bar Minimize Button", kAce},
+    {"OS Item Icons", "MB Minimize Button, Disabled", kAce},
+    {"OS Item Icons", "Menu Bar Restore Button", kAce},
     {"", "Window Menu IDs", kSubmenu},
-    {"Window Menu IDs", "Close", 27037},
-    {"Window Menu IDs", "Minimize", 27038},
-    {"Window Menu IDs", "Maximize", 27039},
-    {"Window Menu IDs", "Restore", 27040},
-    {"Window Menu IDs", "Move", 27041},
-    {"Window Menu IDs", "Size", 27042},
+    {"Window Menu IDs", "Close", kAce},
+    {"Window Menu IDs", "Minimize", kAce},
+    {"Window Menu IDs", "Maximize", kAce},
+    {"Window Menu IDs", "Restore", kAce},
+    {"Window Menu IDs", "Move", kAce},
+    {"Window Menu IDs", "Size", kAce},
     {"Window Menu IDs", nullptr, 0},
-    {"Window Menu IDs", "Next Window", 27043},
-    {"Window Menu IDs", "Previous Window", 27044},
-    {"Window Menu IDs", "Start Menu", 27045},
-    {"Window Menu IDs", "Screensaver", 27046},
+    {"Window Menu IDs", "Next Window", kAce},
+    {"Window Menu IDs", "Previous Window", kAce},
+    {"Window Menu IDs", "Start Menu", kAce},
+    {"Window Menu IDs", "Screensaver", kAce},
     {"", nullptr, 0},
     {"", "Miscellaneous", kSubmenu},
-    {"Miscellaneous", "Last Rolled-Over Item", 27052},
-    {"Miscellaneous", "Menu of Rolled-Over Item", 27053},
+    {"Miscellaneous", "Last Rolled-Over Item", kAce},
+    {"Miscellaneous", "Menu of Rolled-Over Item", kAce},
     {"Miscellaneous", nullptr, 0},
-    {"Miscellaneous", "Convert Frame to Screen X", 27050},
-    {"Miscellaneous", "Convert Frame to Screen Y", 27051},
+    {"Miscellaneous", "Convert Frame to Screen X", kAce},
+    {"Miscellaneous", "Convert Frame to Screen Y", kAce},
     {"", "Error Handling", kSubmenu},
-    {"Error Handling", "Error Number", 27000},
-    {"Error Handling", "Error String", 27001},
+    {"Error Handling", "Error Number", kAce},
+    {"Error Handling", "Error String", kAce},
     {"", nullptr, 0},
 };
 
-// Tarnwick with extras ends each tree with the submenu "Extras", which offers every extra in the
-// order of its index.
-const std::vector<ExpectedEntry> kExtrasConditionMenu = {
-    {"", "Extras", kSubmenu},
-    {"Extras", "On Menu Opening", 26018},
-};
-const std::vector<ExpectedEntry> kExtrasActionMenu = {
-    {"", "Extras", kSubmenu},
-    {"Extras", "Build Menu from Outline", 25038},
-    {"Extras", "Apply Menu State", 25039},
-    {"Extras", "Enable Shortcuts", 25040},
-};
-const std::vector<ExpectedEntry> kExtrasExpressionMenu = {
-    {"", "Extras", kSubmenu},
-    {"Extras", "Outline Error", 27055},
-    {"Extras", "Menu Outline", 27056},
-    {"Extras", "Last Opened Menu", 27057},
-    {"Extras", "Last Opened Submenu", 27058},
-};
+// The expected vocabulary's menu id of the ACE an item names, 0 when it names none or several.
+UINT menuIdOf(const std::vector<ExpectedAce>& aces, const ExpectedEntry& entry) {
+    UINT found = 0;
+    int matches = 0;
+    for (const ExpectedAce& ace : aces) {
+        if (ace.title && std::strcmp(ace.title, entry.text) == 0 &&
+            (!entry.keyword || std::strcmp(ace.display, entry.keyword) == 0)) {
+            found = ace.menuId;
+            ++matches;
+        }
+    }
+    return matches == 1 ? found : 0;
+}
 
+// The whole tree of this build, with the items' ids from the vocabulary: the fixed tree, then, in
+// Tarnwick with extras, the submenu "Extras", which offers every titled extra in index order.
 template <size_t N>
-std::vector<ExpectedEntry> menuOfThisBuild(const ExpectedEntry (&fixed)[N], const std::vector<ExpectedEntry>& extras) {
+std::vector<ExpectedEntry> menuOfThisBuild(const ExpectedEntry (&fixed)[N],
+                                           const std::vector<ExpectedAce>& fixedAces,
+                                           const std::vector<ExpectedAce>& extras) {
     std::vector<ExpectedEntry> entries(std::begin(fixed), std::end(fixed));
+    for (ExpectedEntry& entry : entries) {
+        if (entry.id == kAce) {
+            entry.id = menuIdOf(fixedAces, entry);
+        }
+    }
     if (TARNWICK_EXTRAS) {
-        entries.insert(entries.end(), extras.begin(), extras.end());
+        entries.push_back({"", "Extras", kSubmenu});
+        for (const ExpectedAce& extra : extras) {
+            if (extra.title) {
+                entries.push_back({"Extras", extra.title, extra.menuId});
+            }
+        }
     }
     return entries;
 }
 
-const std::vector<ExpectedEntry> kConditionMenu = menuOfThisBuild(kFixedConditionMenu, kExtrasConditionMenu);
-const std::vector<ExpectedEntry> kActionMenu = menuOfThisBuild(kFixedActionMenu, kExtrasActionMenu);
-const std::vector<ExpectedEntry> kExpressionMenu = menuOfThisBuild(kFixedExpressionMenu, kExtrasExpressionMenu);
+const std::vector<ExpectedEntry> kConditionMenu =
+    menuOfThisBuild(kFixedConditionMenu, kFixedConditions, kExtraConditions);
+const std::vector<ExpectedEntry> kActionMenu = menuOfThisBuild(kFixedActionMenu, kFixedActions, kExtraActions);
+const std::vector<ExpectedEntry> kExpressionMenu =
+    menuOfThisBuild(kFixedExpressionMenu, kFixedExpressions, kExtraExpressions);
 
 struct MenuCase {
     AceKind kind;
@@ -305,6 +319,7 @@ TEST_F(EditorMenus, TreesAreAsListed) {
             const MenuEntry& entry = walked[row];
             SCOPED_TRACE("row " + std::to_string(row) + ": " + expected.path + " / " +
                          (expected.text ? expected.text : "separator"));
+            EXPECT_FALSE(expected.text && expected.id == 0) << "the row names no ACE of the vocabulary, or several";
             EXPECT_EQ(entry.path(), expected.path);
             EXPECT_EQ(entry.isSeparator, expected.text == nullptr);
             EXPECT_EQ(entry.isSubmenu, expected.id == kSubmenu);

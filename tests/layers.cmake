@@ -1,4 +1,5 @@
-# Fails when a source under src/ includes a file of a higher layer. The folders are the layers,
+# Fails when a source under src/ includes a file of a higher layer, or when a file of both builds
+# includes one of a single build's (an extras/ or fixed/ folder). The folders are the layers,
 # bottom to top: the host contract and the Windows helpers, the store, the routines (actions,
 # queries and events), the frame (exports, registry, ACE tables, editor menus). A file may include files of its
 # own layer and of lower ones.
@@ -31,6 +32,11 @@ foreach(source IN LISTS sources)
             endif()
         elseif(rank_${included} GREATER rank_${folder})
             string(APPEND faults "\n  ${source}: ${folder}/ includes ${included}/, a higher layer")
+        endif()
+        # The extras' and the default build's own folders (a layer's extras/ or fixed/) are each in
+        # one build only: a file of both builds includes none of their files.
+        if(NOT source MATCHES "/(extras|fixed)/" AND line MATCHES "[\"<][^\">]*/(extras|fixed)/")
+            string(APPEND faults "\n  ${source}: includes a file of one build only (${line})")
         endif()
     endforeach()
 endforeach()

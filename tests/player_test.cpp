@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,12 +58,23 @@ class PlayerTest : public HostTest {
     }
 };
 
+// The text with each @ made a NUL byte.
+std::string withNul(std::string text) {
+    std::replace(text.begin(), text.end(), '@', '\0');
+    return text;
+}
+
 TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
     struct Case {
         const char* row;
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     };
+    const std::string kKeyList =
+        "DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, PGUP, PGDN, DEL, DELETE, INS, "
+        "INSERT, BACK, BACKSPACE, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, "
+        "F18, F19, F20, F21, F22, F23, "
+        "F24, a letter, digit or punctuation character, and CTRL+, SHIFT+ or ALT+ before any of these";
     const Case cases[] = {
         {"unknown action", "on start\n    \"Add Iten\" 1\n",
          "bad.scenario:2:5: there is no action \"Add Iten\"; did you mean \"Add Item\"?"},
@@ -77,9 +89,7 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"a keyword without its $", "on start\n    print LastPopupMenu()\n",
          "bad.scenario:2:11: there is no expression \"LastPopupMenu\"; did you mean LastPopupMenu$?"},
         {"a misspelt key", "input\n    key ESCAP\n",
-         "bad.scenario:2:9: unknown key ESCAP; did you mean ESCAPE? The keys are DOWN, UP, LEFT, RIGHT, RETURN, "
-         "ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a "
-         "letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+         "bad.scenario:2:9: unknown key ESCAP; did you mean ESCAPE? The keys are " + kKeyList},
         {"a misspelt statement", "on start\n    pirnt 1\n",
          "bad.scenario:2:5: unknown statement pirnt; did you mean print?"},
         {"unknown keyword", "on start\n    print Nothing(1)\n",
@@ -160,9 +170,7 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"input in an event", "on start\n    key DOWN\n",
          "bad.scenario:2:5: key is scripted input: it belongs in the input block"},
         {"unknown key", "input\n    key ALT+CTRL\n",
-         "bad.scenario:2:9: unknown key ALT+CTRL; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, "
-         "TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, "
-         "SHIFT+ or ALT+ before any of these"},
+         "bad.scenario:2:9: unknown key ALT+CTRL; the keys are " + kKeyList},
         {"a wait without unit", "input\n    wait 200\n",
          "bad.scenario:2:10: expected a time such as 200ms or 2s, found the number 200"},
         {"a unit outside wait", "on start\n    print 200ms\n",
@@ -225,43 +233,51 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"a wrongly-cased statement", "on start\n    Print 1\n",
          "bad.scenario:2:5: unknown statement Print; did you mean print? Names are case-sensitive."},
         {"a wrongly-cased key", "input\n    key down\n",
-         "bad.scenario:2:9: unknown key down; did you mean DOWN? Names are case-sensitive. The keys are DOWN, UP, "
-         "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
-         "F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+         "bad.scenario:2:9: unknown key down; did you mean DOWN? Names are case-sensitive. The keys are " + kKeyList},
         {"a wrongly-cased ALT", "input\n    key alt+f\n",
-         "bad.scenario:2:9: unknown key alt+f; did you mean ALT+F? Names are case-sensitive. The keys are DOWN, UP, "
-         "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
-         "F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+         "bad.scenario:2:9: unknown key alt+f; did you mean ALT+F? Names are case-sensitive. The keys are " + kKeyList},
         {"a wrongly-cased key after ALT", "input\n    key ALT+Space\n",
-         "bad.scenario:2:9: unknown key ALT+Space; did you mean ALT+SPACE? Names are case-sensitive. The keys are "
-         "DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, "
-         "F8, F9, F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+         "bad.scenario:2:9: unknown key ALT+Space; did you mean ALT+SPACE? Names are case-sensitive. The keys are " +
+             kKeyList},
         {"a letter is typed in either case", "input\n    key n\n    key N\n    key ALT+f\n    key ALT+F\n",
          "(accepted)"},
         {"a letter outside A-Z", "input\n    key \xC3\x96\n    key \xC3\xB6\n    key ALT+\xC3\x96\n    key 7\n",
          "(accepted)"},
         {"a letter the code page cannot type", "input\n    key \xCE\xA9\n",
          "bad.scenario:2:9: unknown key \xCE\xA9: a mnemonic is a letter or digit that the ANSI code page (1252) "
-         "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
-         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+         "holds; the keys are " +
+             kKeyList},
         {"a sign that is no letter", "input\n    key \xC2\xA7\n",
          "bad.scenario:2:9: unknown key \xC2\xA7: a mnemonic is a letter or digit that the ANSI code page (1252) "
-         "holds; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, "
-         "F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+         "holds; the keys are " +
+             kKeyList},
         {"chords with CTRL and SHIFT in any order",
          "input\n    key CTRL+O\n    key SHIFT+CTRL+s\n    key CTRL+SHIFT+F5\n", "(accepted)"},
         {"a modifier twice", "input\n    key CTRL+CTRL+O\n",
-         "bad.scenario:2:9: unknown key CTRL+CTRL+O; the keys are DOWN, UP, LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, "
-         "TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, a letter or digit, and CTRL+, "
-         "SHIFT+ or ALT+ before any of these"},
+         "bad.scenario:2:9: unknown key CTRL+CTRL+O; the keys are " + kKeyList},
         {"a wrongly-cased CTRL", "input\n    key ctrl+o\n",
-         "bad.scenario:2:9: unknown key ctrl+o; did you mean CTRL+O? Names are case-sensitive. The keys are DOWN, UP, "
-         "LEFT, RIGHT, RETURN, ENTER, ESCAPE, ESC, TAB, SPACE, HOME, END, ALT, F1, F2, F3, F4, F5, F6, F7, F8, F9, "
-         "F10, F11, F12, a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these"},
+         "bad.scenario:2:9: unknown key ctrl+o; did you mean CTRL+O? Names are case-sensitive. The keys are " +
+             kKeyList},
         {"a header that is none", "print 1\n",
          "bad.scenario:1:1: expected on, and or input at the start of a line (the lines of a block are indented), "
          "found the word print"},
         {"nothing at all", "# only a comment\n", "bad.scenario:1:1: the scenario has no events and no input"},
+        {"the keys of editing and F13 to F24",
+         "input\n    key DEL\n    key DELETE\n    key INS\n    key INSERT\n    key PGUP\n    key PGDN\n    key BACK\n  "
+         "  key "
+         "BACKSPACE\n    key F13\n    key SHIFT+F24\n",
+         "(accepted)"},
+        {"punctuation alone and in chords",
+         "input\n    key ,\n    key CTRL++\n    key CTRL+SHIFT+-\n    key ALT+.\n    key CTRL+/\n", "(accepted)"},
+        {"the # key, which starts a comment", "input\n    key CTRL+#\n",
+         "bad.scenario:2:9: unknown key CTRL+#: # starts a comment, so no key line names the # key"},
+        {"a function key past F24", "input\n    key F25\n",
+         "bad.scenario:2:9: unknown key F25; did you mean F2, F5 or F15? The keys are " + kKeyList},
+        {"a NUL byte in a comment", withNul("on start\n    print 1 # a@b\n"),
+         "bad.scenario:2:16: unexpected NUL byte in a comment"},
+        {"a NUL byte in a comment alone", withNul("# @\n"), "bad.scenario:1:3: unexpected NUL byte in a comment"},
+        {"a NUL byte after a backslash in a text", withNul("on start\n    print \"a\\@\"\n"),
+         "bad.scenario:2:14: a text cannot hold a NUL byte: the DLL's texts end at the first one"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(messageFor(c.text), c.message) << c.row;
@@ -270,7 +286,7 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
 
 // The manual's writer: an entry for every ACE with all of Add Item's in a second chapter, which each
 // row replaces; the writer refuses a wrong chapter with its place, and writes the entry's heading
-// and the index from the DLL.
+// and the index from the DLL, and a picture that the chapter's scenario takes linked from the manual.
 std::string manualOf(const std::string& secondChapter) {
     const host::Vocabulary& vocabulary = testHost().vocabulary();
     std::string all = "## All\n@examples ex.scenario\n";
@@ -289,11 +305,15 @@ std::string manualOf(const std::string& secondChapter) {
         }
     }
     const play::FileReader read = [](const std::string& path, std::string& failure) -> std::optional<std::string> {
+        if (path == "other.scenario") {
+            return std::string("on start\n    x\n");
+        }
         if (path != "ex.scenario") {
             failure = "cannot read " + path + ": not here";
             return std::nullopt;
         }
-        return std::string("on start\n    x\n    \"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"\n");
+        return std::string(
+            "on start\n    x\n    \"Add Item\" 10, \"A\", \"M\", \"\", -1, 1, \"\"\ninput\n    screenshot shot.png\n");
     };
     try {
         return play::manualMarkdown(vocabulary, {{"all.md", all}, {"bad.md", secondChapter}}, "manual", read);
@@ -336,13 +356,31 @@ TEST_F(PlayerTest, TheManualHasAnEntryForEveryAceAndPlaysItsExamples) {
         {"a scenario that cannot be read", "@examples missing.scenario\n",
          "bad.md:1: cannot read missing.scenario: not here"},
         {"an unknown marker", "@exmaples ex.scenario\n", "bad.md:1: unknown marker @exmaples; the markers are"},
+        {"a picture outside the pictures folder", "@examples ex.scenario\n![A menu](shots/shot.png)\n\n*A menu.*\n",
+         "bad.md:2: a picture is written ![what it shows](pictures/NAME.png), a PNG file in the chapters' pictures "
+         "folder"},
+        {"a picture the example does not take", "@examples ex.scenario\n![A menu](pictures/other.png)\n\n*A menu.*\n",
+         "bad.md:2: no screenshot line of ex.scenario takes the picture other.png"},
+        {"a picture of a part whose scenario does not take it",
+         "@examples ex.scenario\n@examples other.scenario\n![A menu](pictures/shot.png)\n\n*A menu.*\n",
+         "bad.md:3: no screenshot line of other.scenario takes the picture shot.png"},
+        {"a picture without a caption", "@examples ex.scenario\n![A menu](pictures/shot.png)\n\nThe text.\n",
+         "bad.md:2: the picture has no caption: a line in italics, *...*, after it"},
+        {"a caption of two lines", "@examples ex.scenario\n![A menu](pictures/shot.png)\n*A menu\nshown.*\n",
+         "bad.md:2: the picture has no caption: a line in italics, *...*, after it"},
+        {"a picture in a chapter without a scenario", "![A menu](pictures/shot.png)\n*A menu.*\n",
+         "bad.md:1: the picture shot.png is in a chapter without an @examples line, whose scenario would take it"},
         {"the written entry", "## Items\n@examples ex.scenario\n" + entry,
          "## All\nEvery example of this chapter is a line of [ex.scenario](manual/ex.scenario), which the tests play"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(manualOf(c.chapter).substr(0, c.message.size()), c.message) << c.row;
     }
-    const std::string manual = manualOf("## Items\n@examples ex.scenario\n" + entry + "## Index\n@index\n");
+    const std::string manual =
+        manualOf("## Items\n![The menu](pictures/shot.png)\n\n*The menu, shown.*\n@examples ex.scenario\n" + entry +
+                 "## Index\n@index\n");
+    EXPECT_NE(manual.find("## Items\n![The menu](manual/pictures/shot.png)\n\n*The menu, shown.*\n"),
+              std::string::npos);
     EXPECT_NE(manual.find("<a id=\"action-6\"></a>\n\n### Add Item\n\naction 6 · `\"Add Item\" integer, text, text, "
                           "text, integer, integer, text`<br>\nmenu Create/Delete Items > Add Item · display `Add New "
                           "Item with ID %0 and Text %1 to %2 (Submenu %3), at %4` · flags 0x0000\n\n| # | kind |"),
@@ -659,6 +697,55 @@ TEST_F(PlayerTest, AMnemonicOutsideAToZChoosesItsItem) {
         EXPECT_TRUE(result.ok()) << log.text();
     }
 }
+
+#if TARNWICK_EXTRAS
+// Every shortcut the DLL reads is played as a user types it: an Alt chord too, which a posted key
+// would leave without Alt held (and ALT+F4 would close the window), and the keys of editing,
+// punctuation and F13 to F24.
+TEST_F(PlayerTest, EveryShortcutTheDllReadsIsPlayed) {
+    struct Row {
+        const char* accelerator;
+        const char* key;
+    };
+    const Row rows[] = {
+        {"Alt+X", "ALT+X"},   {"Alt+F5", "ALT+F5"},
+        {"Alt+F4", "ALT+F4"}, {"Alt+Shift+F4", "SHIFT+ALT+F4"},
+        {"Del", "DEL"},       {"Ins", "INS"},
+        {"PgUp", "PGUP"},     {"PgDn", "PGDN"},
+        {"Ctrl+,", "CTRL+,"}, {"Ctrl+Backspace", "CTRL+BACK"},
+        {"Ctrl++", "CTRL++"}, {"Alt+-", "ALT+-"},
+        {"F13", "F13"},       {"Shift+F24", "SHIFT+F24"},
+    };
+    std::string text = "on start\n    \"Create Popup Menu\" \"M\"\n";
+    std::string input = "input\n";
+    std::string chosen;
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const std::string id = std::to_string(10 + k);
+        text += "    \"Add Item\" " + id + ", \"Item\", \"M\", \"\", -1, 1, \"" + rows[k].accelerator + "\"\n";
+        input += std::string("    key ") + rows[k].key + "\n";
+        chosen += "print chose " + id + "\n";
+    }
+    text +=
+        "    \"Enable Shortcuts\" \"M\", 1\n"
+        "on \"On Popup Item Selected\" -1, \"M\"\n"
+        "    print \"chose \" + LastPopupItem()\n" +
+        input + "    wait 200ms\n";
+    const Scenario scenario = parse(text);
+    SetForegroundWindow(host.window());
+    SetFocus(host.window());
+    play::PlayLog log;
+    const play::PlayResult result = play::playScenario(scenario, host, log, pointerLeftAlone());
+    EXPECT_TRUE(result.ok()) << log.text();
+    std::string printed;
+    std::istringstream lines(log.text());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("print chose") != std::string::npos) {
+            printed += line.substr(line.find("print chose")) + "\n";
+        }
+    }
+    EXPECT_EQ(printed, chosen) << log.text();
+}
+#endif
 
 // Wine never sends WM_MENURBUTTONUP, so under Wine the player sends it for a right click that left
 // the popup open; on Windows, which sends it itself, the player leaves it out.

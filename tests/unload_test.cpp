@@ -3,7 +3,7 @@
 // host's window may still use, so what waited for a menu loop is made at the objects' ends, and the
 // detach calls nothing of USER32 or GDI32 but the taking off of a timer that a menu loop left.
 #include "support/menu_checks.h"
-#include "support/test_host.h"
+#include "support/unloading.h"
 
 #include <windows.h>
 
@@ -20,35 +20,21 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-class UnloadTest : public HostTest {
+class UnloadTest : public UnloadingTest {
   protected:
-    void TearDown() override {
-        host.loadLibrary();
-        host.spy();
-        HostTest::TearDown();
-    }
-
-    // A menu loop of the window (its menu bar's, as the messages tell it) in which `menu` is shown.
-    void enterLoopShowing(HMENU menu) {
+    // The popup File, with an item, deleted while the window's menu loop (its menu bar's, as the
+    // messages tell it) shows it: its destruction waits.
+    HMENU fileDeletedWhileShown(host::HostedObject& obj) {
+        const HMENU file = makePopup(obj, spy, "File");
+        obj.act("Add Item", 10, "Open", "File", "", -1, 1, "");
         host.forwardToWindowProc(WM_ENTERMENULOOP, FALSE, 0);
-        host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        obj.act("Delete Menu", "File", 0);
+        return file;
     }
     void endLoop(HMENU menu) {
         host.forwardToWindowProc(WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
         host.forwardToWindowProc(WM_EXITMENULOOP, FALSE, 0);
-    }
-
-    // The USER32 and GDI32 calls the DLL makes while it is unloaded.
-    std::vector<std::string> callsOfTheUnloading() {
-        spy.clear();
-        host.unloadLibrary();
-        std::vector<std::string> made;
-        for (const host::CallRecord& call : spy.calls()) {
-            if (call.function != "GetLastError" && call.function != "SetLastError") {
-                made.push_back(call.function);
-            }
-        }
-        return made;
     }
 };
 
@@ -56,10 +42,7 @@ class UnloadTest : public HostTest {
 // unloading comes before the host's loop dispatched again.
 TEST_F(UnloadTest, AMenuThatWaitedIsDestroyedAtTheObjectsEndNotAtTheUnloading) {
     auto obj = std::make_unique<host::HostedObject>(host);
-    const HMENU file = makePopup(*obj, spy, "File");
-    obj->act("Add Item", 10, "Open", "File", "", -1, 1, "");
-    enterLoopShowing(file);
-    obj->act("Delete Menu", "File", 0);
+    const HMENU file = fileDeletedWhileShown(*obj);
     endLoop(file);
     EXPECT_TRUE(IsMenu(file)) << "destroyed while the menu code may still use it";
     obj.reset();
@@ -69,14 +52,11 @@ TEST_F(UnloadTest, AMenuThatWaitedIsDestroyedAtTheObjectsEndNotAtTheUnloading) {
 
 TEST_F(UnloadTest, NothingIsLeftWhenBothObjectsHaveEnded) {
     auto first = std::make_unique<host::HostedObject>(host);
-    const HMENU file = makePopup(*first, spy, "File");
-    first->act("Add Item", 10, "Open", "File", "", -1, 1, "");
     auto second = std::make_unique<host::HostedObject>(host);
     second->act("Create Menu Bar", "Bar");
     second->act("Add Item", 40, "Forty", "Bar", "", -1, 1, "");
     second->act("Assign Menu Bar", "Bar", 0);
-    enterLoopShowing(file);
-    first->act("Delete Menu", "File", 0);
+    const HMENU file = fileDeletedWhileShown(*first);
     endLoop(file);
     first.reset();
     second.reset();
@@ -89,10 +69,7 @@ TEST_F(UnloadTest, NothingIsLeftWhenBothObjectsHaveEnded) {
 // message loop: unloaded before that, the DLL takes its timer off and destroys nothing.
 TEST_F(UnloadTest, ALoopThatEndsAfterTheLastObjectLeavesOnlyItsTimer) {
     auto obj = std::make_unique<host::HostedObject>(host);
-    const HMENU file = makePopup(*obj, spy, "File");
-    obj->act("Add Item", 10, "Open", "File", "", -1, 1, "");
-    enterLoopShowing(file);
-    obj->act("Delete Menu", "File", 0);
+    const HMENU file = fileDeletedWhileShown(*obj);
     obj.reset();
     EXPECT_TRUE(IsMenu(file)) << "destroyed under its running loop";
     endLoop(file);

@@ -5,6 +5,7 @@
 #include "actions/app_menus.h"
 
 #include "contract/host_services.h"
+#include "store/disposal.h"
 #include "store/errors.h"
 #include "store/gdi_objects.h"
 #include "store/menus_on_screen.h"
@@ -78,7 +79,8 @@ void disposeOfOldBar(RunData& rd, HMENU oldBar, HMENU newBar, int32_t option) {
         return;
     }
     const std::optional<uint32_t> owned = ownedSerialOf(rd, oldBar);
-    if ((option == 1 || !owned) && destroyStoredMenu(rd, oldBar) && owned) {
+    const bool destroyed = (option == 1 || !owned) && !dispose(rd, Disposal::Menu, oldBar);
+    if (destroyed && owned) {
         forgetOwnedMenu(rd, *owned);
     }
 }
@@ -135,10 +137,8 @@ void removeMenuBar(RunData& rd, int32_t option) {
 // GetSystemMenu(TRUE) destroys the window's modified window menu and brings back the default one,
 // so the purge drops the record that Load Window Menu made.
 void revertWindowMenu(RunData& rd) {
-    revertWindowMenuOffScreen(rd, mainWindow(rd));
+    dispose(rd, Disposal::WindowMenu, nullptr);
     purgeStore(rd);
-    // The window menu may have left the store already: what only it showed is found by what still shows.
-    releaseUnshown(rd);
 }
 
 }  // namespace tarnwick

@@ -50,10 +50,14 @@ int32_t leadingNumber(const std::string& text) {
 // names, writes them, and redraws once the write took (a failed write is reported and nothing is
 // redrawn). What the item no longer shows is released when the change ends.
 void changeItemBitmaps(RunData& rd, GdiChange& change, MenuTarget target, ItemAt at, MENUITEMINFOA info) {
-    change.replacesItemBitmaps(target.menu, at, info.fMask);
-    if (change.took(failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND,
-                                      [&] { return SetMenuItemInfoA(target.menu, at.item, at.fByPosition(), &info); }),
-                    target.menu)) {
+    if (change.write(
+            itemBitmapsShown(target.menu, at, info.fMask),
+            [&] {
+                return failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
+                    return SetMenuItemInfoA(target.menu, at.item, at.fByPosition(), &info);
+                });
+            },
+            target.menu)) {
         redrawMenuBar(rd);
     }
 }

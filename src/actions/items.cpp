@@ -6,9 +6,8 @@
 
 #include "actions/action_steps.h"
 #include "platform/win32.h"
+#include "store/disposal.h"
 #include "store/errors.h"
-#include "store/gdi_objects.h"
-#include "store/menus_on_screen.h"
 #include "store/store.h"
 
 #include <string>
@@ -59,10 +58,7 @@ void addSubmenu(RunData& rd,
     if (auto failure = failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
             return InsertMenuItemA(target.menu, at.item, at.fByPosition(), &info);
         })) {
-        {
-            const ThreadErrorKeeper keeper;
-            DestroyMenu(popup);  // no item holds it, and nothing else refers to it
-        }
+        dispose(rd, Disposal::FreshMenu, popup);  // no item holds it, and nothing else refers to it
         reportError(rd, *failure);
         return;
     }
@@ -98,10 +94,7 @@ void addLineBreak(RunData& rd, int32_t identifier, MenuTarget target, ItemAtNonZ
 // the table then drops the entries whose menus are gone. What the
 // item and its submenus showed is released when the object made it and no menu still shows it.
 void deleteItem(RunData& rd, ItemAtNonZeroByPosition at, MenuTarget target) {
-    GdiChange change(rd);
-    change.replacesItem(target.menu, at);  // what only the item and its submenu may show
-    if (!change.took(failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND,
-                                       [&] { return deleteItemOffScreen(rd, target.menu, at); }))) {
+    if (reportIfFailed(rd, dispose(rd, Disposal::Item, target.menu, at))) {
         return;
     }
     purgeSubmenus(*target.stored);  // no events ran since the lookup: the record is in place

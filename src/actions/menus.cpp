@@ -3,6 +3,7 @@
 #include "actions/menus.h"
 
 #include "platform/win32.h"
+#include "store/disposal.h"
 #include "store/errors.h"
 #include "store/menus_on_screen.h"
 #include "store/store.h"
@@ -22,7 +23,7 @@ void keepCreatedMenu(RunData& rd, const std::string& name, bool isPopup) {
     try {
         storeCreatedMenu(rd, name, menu, isPopup);
     } catch (...) {
-        DestroyMenu(menu);
+        dispose(rd, Disposal::FreshMenu, menu);
         throw;
     }
 }
@@ -49,8 +50,7 @@ HMENU createMenuOrReport(RunData& rd, bool isPopup) {
     }
     // Not stored, so nothing else would ever destroy it.
     if (menu) {
-        const ThreadErrorKeeper keeper;
-        DestroyMenu(menu);
+        dispose(rd, Disposal::FreshMenu, menu);
     }
     reportError(rd, *failure);
     return nullptr;
@@ -70,8 +70,7 @@ void deleteMenu(RunData& rd, StoredMenu& stored, int32_t) {
     const uint32_t serial = stored.serial;
     const HMENU menu = stored.menu;
     forgetOwnedMenusNamed(rd, stored.name);  // destroyed here, so not again at the object's end
-    if (auto failure =
-            failureOfMenuCall(menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroyStoredMenu(rd, menu); })) {
+    if (auto failure = dispose(rd, Disposal::Menu, menu)) {
         reportError(rd, *failure);
     }
     // Found again: the report may have run events that changed the store.

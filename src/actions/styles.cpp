@@ -56,10 +56,11 @@ std::optional<int32_t> setStyle(HMENU menu, DWORD mask, DWORD style) {
 // change ends.
 void giveBackground(RunData& rd, GdiChange& change, MenuTarget target, int32_t applyToSubmenus, HBRUSH brush) {
     const bool withSubmenus = applyToSubmenus == 1;
-    change.replacesBackgrounds(target.menu, withSubmenus);
     MENUINFO info = newMenuInfo(applyMask(MIM_BACKGROUND, applyToSubmenus));
     info.hbrBack = brush;
-    change.took(setMenuInfo(target.menu, info), target.menu, withSubmenus);
+    change.write(
+        backgroundsShown(target.menu, withSubmenus), [&] { return setMenuInfo(target.menu, info); }, target.menu,
+        withSubmenus);
     redrawMenuBar(rd);
 }
 

@@ -14,6 +14,7 @@ namespace tarnwick {
 struct RunData;
 struct StoredMenu;
 struct GdiObject;
+struct ObjectSide;
 
 // Reads the parameters of one expression: the first read asks the host for the first parameter,
 // every later one for the next.
@@ -56,7 +57,7 @@ struct RunData {
     char* errorText;          // FormatMessageA's buffer for "Error String", kept until replaced or the end
     uint32_t nextMenuSerial;  // the serial that the next StoredMenu gets (store/store.h)
     GdiObjects* gdiObjects;   // the brushes and bitmaps the object made (store/gdi_objects.h)
-    uint32_t unused;          // free; what is on the screen is the process's (store/menus_on_screen.h)
+    ObjectSide* side;         // what the object keeps beside its record (store/object_side.h)
 };
 
 constexpr uint32_t kRunDataSize = 252;
@@ -72,7 +73,7 @@ static_assert(offsetof(RunData, iconBank) == 232);
 static_assert(offsetof(RunData, errorText) == 236);
 static_assert(offsetof(RunData, nextMenuSerial) == 240);
 static_assert(offsetof(RunData, gdiObjects) == 244);
-static_assert(offsetof(RunData, unused) == 248);
+static_assert(offsetof(RunData, side) == 248);
 static_assert(sizeof(RunData) <= kRunDataSize);
 
 }  // namespace tarnwick

@@ -3,10 +3,9 @@
 #include "events/menu_events.h"
 
 #include "events/nested_events.h"
+#include "store/extension.h"
+#include "store/process.h"
 #include "store/store.h"
-#if TARNWICK_EXTRAS
-#include "events/menu_opening.h"
-#endif
 
 #include <string>
 #include <utility>
@@ -19,8 +18,6 @@ constexpr int32_t kItemRightClicked = 13;
 constexpr int32_t kMenuBarItemSelected = 15;
 constexpr int32_t kWindowMenuItemSelected = 16;
 constexpr int32_t kItemRollover = 17;
-
-RunData* currentEventTarget = nullptr;
 
 // What one event in a stored menu recorded: the item, and its own copy of the menu's name, since
 // the stored menu may be deleted before the name is read.
@@ -143,11 +140,6 @@ void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_MENUCOMMAND:
             onMenuCommand(rd, wParam, lParam);
             break;
-#if TARNWICK_EXTRAS
-        case WM_INITMENUPOPUP:
-            onMenuOpening(rd, wParam);
-            break;
-#endif
         default:
             break;
     }
@@ -155,17 +147,12 @@ void handleMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-RunData* eventTarget() {
-    return currentEventTarget;
-}
-
-void setEventTarget(RunData* rd) {
-    currentEventTarget = rd;
-}
-
 void routeMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (RunData* target = eventTarget()) {
         try {
+            if (kExtension.menuMessage) {
+                kExtension.menuMessage(*target, message, wParam, lParam);
+            }
             handleMenuMessage(*target, message, wParam, lParam);
         } catch (...) {
             // Out of memory while copying a name: the event is dropped.

@@ -8,11 +8,6 @@
 
 namespace tarnwick {
 
-// The object whose fields and conditions the main window's menu messages reach: the most recently
-// created one, or none.
-RunData* eventTarget();
-void setEventTarget(RunData* rd);
-
 // A menu message of the main window handled for the event target, as WindowProc handles it; Display
 // Popup Menu passes the choice it takes from the queue here too. Nothing without a target, and an
 // event that runs out of memory while copying a name is dropped.

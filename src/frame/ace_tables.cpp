@@ -2,7 +2,7 @@
 // gives the index (and with it the menu id), and the editor's three menu trees, which name the ACEs.
 // A registration gives the title (the text of its item in the editor's menu), the display string
 // or keyword, and one title for each host parameter that the routine's signature reads. Tarnwick
-// with extras appends its own after the last of each kind (frame/extra_tables.h).
+// with extras appends its own after the last of each kind (frame/extras/extension_tables.h).
 #include "actions/app_menus.h"
 #include "actions/icons.h"
 #include "actions/item_state.h"
@@ -16,9 +16,9 @@
 #include "frame/editor_menus.h"
 #include "queries/expressions.h"
 #include "queries/state_conditions.h"
-#if TARNWICK_EXTRAS
-#include "frame/extra_tables.h"
-#endif
+// The build's own registrations after the fixed vocabulary: none (frame/fixed/), or Tarnwick with
+// extras' (frame/extras/), whichever folder src/CMakeLists.txt puts on the build's include path.
+#include "extension_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -244,15 +244,6 @@ constexpr AceRegistration kFixedExpressions[] = {
 };
 // clang-format on
 
-#if !TARNWICK_EXTRAS
-// The default build has no extras: the fixed vocabulary alone.
-namespace extras {
-constexpr std::array<AceRegistration, 0> kConditions{};
-constexpr std::array<AceRegistration, 0> kActions{};
-constexpr std::array<AceRegistration, 0> kExpressions{};
-}  // namespace extras
-#endif
-
 // A kind's whole list: the fixed vocabulary at its indices, then the extras.
 template <typename T, size_t N, size_t M>
 consteval std::array<T, N + M> joined(const T (&fixed)[N], const std::array<T, M>& added) {
@@ -262,9 +253,9 @@ consteval std::array<T, N + M> joined(const T (&fixed)[N], const std::array<T, M
     return all;
 }
 
-constexpr auto kConditionRegistrations = joined(kFixedConditions, extras::kConditions);
-constexpr auto kActionRegistrations = joined(kFixedActions, extras::kActions);
-constexpr auto kExpressionRegistrations = joined(kFixedExpressions, extras::kExpressions);
+constexpr auto kConditionRegistrations = joined(kFixedConditions, extension::kConditions);
+constexpr auto kActionRegistrations = joined(kFixedActions, extension::kActions);
+constexpr auto kExpressionRegistrations = joined(kFixedExpressions, extension::kExpressions);
 
 // Every parameter title of a kind's registrations, in the order of their index and places.
 template <size_t N>
@@ -573,11 +564,11 @@ consteval auto withExtrasSubmenu(const MenuStep (&fixed)[N],
 }
 
 constexpr auto kConditionTree =
-    withExtrasSubmenu(kFixedConditionTree, extras::kConditions, std::size(kFixedConditions), kConditionMenuBase);
+    withExtrasSubmenu(kFixedConditionTree, extension::kConditions, std::size(kFixedConditions), kConditionMenuBase);
 constexpr auto kActionTree =
-    withExtrasSubmenu(kFixedActionTree, extras::kActions, std::size(kFixedActions), kActionMenuBase);
+    withExtrasSubmenu(kFixedActionTree, extension::kActions, std::size(kFixedActions), kActionMenuBase);
 constexpr auto kExpressionTree =
-    withExtrasSubmenu(kFixedExpressionTree, extras::kExpressions, std::size(kFixedExpressions), kExpressionMenuBase);
+    withExtrasSubmenu(kFixedExpressionTree, extension::kExpressions, std::size(kFixedExpressions), kExpressionMenuBase);
 
 // Every ACE with a title has one item in its kind's tree; condition 2, which has none, has no item.
 // Gives the index of the first ACE that breaks the rule, or the count of ACEs when none does.

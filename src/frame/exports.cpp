@@ -5,14 +5,12 @@
 #include "events/nested_events.h"
 #include "frame/registry.h"
 #include "store/errors.h"
+#include "store/extension.h"
 #include "store/gdi_objects.h"
 #include "store/menus_on_screen.h"
+#include "store/object_side.h"
+#include "store/process.h"
 #include "store/store.h"
-#if TARNWICK_EXTRAS
-#include "events/shortcut_hook.h"
-#include "store/extras_state.h"
-#include "store/shortcut_menus.h"
-#endif
 
 #include <cstring>
 #include <memory>
@@ -49,9 +47,16 @@ void createObject(RunData& rd) {
     auto lastPopupMenu = std::make_unique<std::string>();
     auto lastPopupRCMenu = std::make_unique<std::string>();
     auto lastRolloverMenu = std::make_unique<std::string>();
-#if TARNWICK_EXTRAS
-    createExtras(rd);  // the last thing made: nothing after it can fail
-#endif
+    auto side = std::make_unique<ObjectSide>();
+    processRecordOfNewObject();
+    if (kExtension.objectMade) {
+        try {
+            kExtension.objectMade(*side);  // the last thing made: nothing after it can fail
+        } catch (...) {
+            objectOfProcessEnded();
+            throw;
+        }
+    }
 
     rd.paramReader = reader.release();
     adoptStoreLists(rd, std::move(store));
@@ -65,15 +70,18 @@ void createObject(RunData& rd) {
     rd.lastRolloverItem = 0;
     rd.lastRolloverMenu = lastRolloverMenu.release();
     rd.errorText = nullptr;
-    rd.unused = 0;
+    rd.side = side.release();
     setEventTarget(&rd);
 }
 
 void destroyObject(RunData& rd) {
+    if (eventTarget() == &rd) {
+        setEventTarget(nullptr);  // first: an object that ends runs no more events
+    }
     endRunningTriggersOf(rd);  // its events that still run write nothing into the record it leaves
-#if TARNWICK_EXTRAS
-    endShortcuts(rd);  // first: the hook must find none of the menus about to go
-#endif
+    if (kExtension.objectEnding) {
+        kExtension.objectEnding(rd);
+    }
     releaseStore(rd);
     handOverPendingDestructions(rd);  // what a menu on the screen shows goes with it
     finishWaitingDestructions();      // what needs no menu loop's end goes now, not at the unloading
@@ -85,12 +93,12 @@ void destroyObject(RunData& rd) {
     delete rd.paramReader;
     rd.lastPopupMenu = rd.lastPopupRCMenu = rd.lastRolloverMenu = nullptr;
     rd.paramReader = nullptr;
-#if TARNWICK_EXTRAS
-    releaseExtras(rd);
-#endif
-    if (eventTarget() == &rd) {
-        setEventTarget(nullptr);
+    if (kExtension.objectEnded) {
+        kExtension.objectEnded(rd);
     }
+    delete rd.side;
+    rd.side = nullptr;
+    objectOfProcessEnded();  // the last one ends the process's record, unless a menu loop still runs
 }
 
 }  // namespace
@@ -116,9 +124,10 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     }
     if (reason == DLL_PROCESS_DETACH && !reserved) {
         stopTimerAtUnload();
-#if TARNWICK_EXTRAS
-        removeShortcutHook();
-#endif
+        if (kExtension.libraryUnloaded) {
+            kExtension.libraryUnloaded();
+        }
+        freeProcessRecordAtUnload();
     }
     return TRUE;
 }

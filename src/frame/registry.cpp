@@ -8,19 +8,14 @@ struct KindTables {
     std::vector<uint16_t> infos;
 };
 
-// Built at process attach, kept until the library is unloaded.
 struct HostTables {
     KindTables conditions;
     KindTables actions;
     KindTables expressions;
 
     KindTables& of(AceKind kind) { return *byKind(kind, &conditions, &actions, &expressions); }
+    const KindTables& of(AceKind kind) const { return *byKind(kind, &conditions, &actions, &expressions); }
 };
-
-HostTables& hostTables() {
-    static HostTables tables;
-    return tables;
-}
 
 const void* routineOf(AceKind kind, const AceDef& ace) {
     if (kind == AceKind::Expression) {
@@ -70,11 +65,26 @@ uint16_t menuBase(AceKind kind) {
     return byKind(kind, kConditionMenuBase, kActionMenuBase, kExpressionMenuBase);
 }
 
-void buildHostTables() {
-    HostTables& tables = hostTables();
+namespace {
+
+HostTables builtTables() {
+    HostTables tables;
     for (AceKind kind : {AceKind::Condition, AceKind::Action, AceKind::Expression}) {
         buildKind(kind, tables.of(kind));
     }
+    return tables;
+}
+
+// Built at process attach (the first use), read only until the library is unloaded.
+const HostTables& hostTables() {
+    static const HostTables tables = builtTables();
+    return tables;
+}
+
+}  // namespace
+
+void buildHostTables() {
+    hostTables();
 }
 
 const void* routineTable(AceKind kind) {

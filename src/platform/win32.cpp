@@ -50,6 +50,17 @@ std::vector<HMENU> menusOfTree(HMENU menu) {
     return walked;
 }
 
+MenuTreeRead readMenuTree(HMENU menu) {
+    MenuTreeRead read;
+    walkMenuTree(menu, MIIM_BITMAP | MIIM_CHECKMARKS, read.menus, read.items);
+    for (HMENU walked : read.menus) {
+        if (const auto info = menuInfo(walked, MIM_BACKGROUND); info && info->hbrBack) {
+            read.backgrounds.push_back(info->hbrBack);
+        }
+    }
+    return read;
+}
+
 bool stillAMenu(HMENU menu) {
     const ThreadErrorKeeper keeper;
     return IsMenu(menu) != FALSE;

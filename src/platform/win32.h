@@ -76,6 +76,16 @@ std::vector<TreeItem> itemsOfTree(HMENU menu, UINT mask);
 // The menu and every menu below it, each once, in the order the walk meets them.
 std::vector<HMENU> menusOfTree(HMENU menu);
 
+// What one walk reads of a menu's tree for what goes with it: every menu, each once, in the order
+// the walk meets them, and the background of each that has one; every item with its bitmaps
+// (MIIM_BITMAP, MIIM_CHECKMARKS) and submenu.
+struct MenuTreeRead {
+    std::vector<HMENU> menus;
+    std::vector<HBRUSH> backgrounds;
+    std::vector<TreeItem> items;
+};
+MenuTreeRead readMenuTree(HMENU menu);
+
 // The two ways a Windows call is judged. Each gives the code to report when the call failed and
 // nothing when it succeeded; the caller reports with reportError and decides whether to go on.
 

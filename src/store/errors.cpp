@@ -1,44 +1,33 @@
 #include "store/errors.h"
 
 #include "contract/host_services.h"
-
-#include <algorithm>
-#include <vector>
+#include "store/object_side.h"
 
 namespace tarnwick {
 namespace {
 
-// The objects whose "On Error" event is running. An event that fails itself (an action on a
-// misspelled menu) would otherwise run itself again inside its own failure until the stack
-// overflows. The host's record has no room for a flag of its own (its size is fixed), and events
-// run on the host's one thread.
-std::vector<const RunData*>& objectsInOnError() {
-    static std::vector<const RunData*> objects;
-    return objects;
-}
-
-// Marks the object's "On Error" event as running while it lives, also when the event throws.
+// Marks the object's "On Error" event as running while it lives, also when the event throws. An
+// event that fails itself (an action on a misspelled menu) would otherwise run itself again inside
+// its own failure until the stack overflows.
 class OnErrorRunning {
   public:
-    explicit OnErrorRunning(const RunData& rd) : rd_(rd) { objectsInOnError().push_back(&rd_); }
-    ~OnErrorRunning() { std::erase(objectsInOnError(), &rd_); }
+    explicit OnErrorRunning(ObjectSide& side) : side_(side) { side_.inOnError = true; }
+    ~OnErrorRunning() { side_.inOnError = false; }
     OnErrorRunning(const OnErrorRunning&) = delete;
     OnErrorRunning& operator=(const OnErrorRunning&) = delete;
 
-    static bool isRunning(const RunData& rd) { return std::ranges::count(objectsInOnError(), &rd) != 0; }
-
   private:
-    const RunData& rd_;
+    ObjectSide& side_;
 };
 
 }  // namespace
 
 void reportError(RunData& rd, int32_t code) {
     rd.lastError = code;
-    if (OnErrorRunning::isRunning(rd)) {
+    if (rd.side->inOnError) {
         return;
     }
-    const OnErrorRunning running(rd);
+    const OnErrorRunning running(*rd.side);
     triggerCondition(rd, kOnErrorCondition);
 }
 

@@ -2,6 +2,7 @@
 #include "store/errors.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace tarnwick {
@@ -15,9 +16,9 @@ GdiObjects::iterator listedAt(GdiObjects& objects, HGDIOBJ handle) {
                         [handle](const GdiObject& object) { return object.handle == handle; });
 }
 
-GdiObject* findGdiObject(RunData& rd, HGDIOBJ handle) {
-    const auto listed = listedAt(*rd.gdiObjects, handle);
-    return listed == rd.gdiObjects->end() ? nullptr : &*listed;
+GdiObject* findGdiObject(GdiLists lists, HGDIOBJ handle) {
+    const auto listed = listedAt(*lists.objects, handle);
+    return listed == lists.objects->end() ? nullptr : &*listed;
 }
 
 enum class Walk {
@@ -59,9 +60,9 @@ void collectShownByUsers(const GdiObject& object, std::vector<HMENU>& walked, st
 
 // Whether the object is a solid brush among the most recently asked for: the list keeps them in
 // the order they were last asked for, newest last.
-bool isRecentSolidBrush(const RunData& rd, HGDIOBJ handle) {
+bool isRecentSolidBrush(GdiLists lists, HGDIOBJ handle) {
     size_t newer = 0;
-    for (auto object = rd.gdiObjects->rbegin(); object != rd.gdiObjects->rend() && newer < kRecentSolidBrushes;
+    for (auto object = lists.objects->rbegin(); object != lists.objects->rend() && newer < kRecentSolidBrushes;
          ++object) {
         if (object->isSolidBrush) {
             if (object->handle == handle) {
@@ -112,8 +113,8 @@ std::vector<HGDIOBJ> shownByMenu(HMENU menu) noexcept {
 }
 
 // The solid brush the object keeps for that colour, or null.
-HBRUSH findSolidBrush(const RunData& rd, COLORREF colour) {
-    for (const GdiObject& object : *rd.gdiObjects) {
+HBRUSH findSolidBrush(GdiLists lists, COLORREF colour) {
+    for (const GdiObject& object : *lists.objects) {
         if (object.isSolidBrush && object.colour == colour) {
             return static_cast<HBRUSH>(object.handle);
         }
@@ -122,21 +123,21 @@ HBRUSH findSolidBrush(const RunData& rd, COLORREF colour) {
 }
 
 // Notes that the colour of a kept solid brush was asked for again: it is the most recent one.
-void noteSolidBrushAsked(RunData& rd, HBRUSH brush) {
-    const auto listed = listedAt(*rd.gdiObjects, brush);
-    if (listed != rd.gdiObjects->end()) {
-        std::rotate(listed, std::next(listed), rd.gdiObjects->end());
+void noteSolidBrushAsked(GdiLists lists, HBRUSH brush) {
+    const auto listed = listedAt(*lists.objects, brush);
+    if (listed != lists.objects->end()) {
+        std::rotate(listed, std::next(listed), lists.objects->end());
     }
 }
 
 // The kept solid brushes that are no longer among the most recently asked for: those to release
 // once no menu shows them.
-std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd) {
+std::vector<HGDIOBJ> solidBrushesPastRecent(GdiLists lists) {
     std::vector<HGDIOBJ> past;
-    const auto solid = static_cast<size_t>(std::count_if(rd.gdiObjects->begin(), rd.gdiObjects->end(),
+    const auto solid = static_cast<size_t>(std::count_if(lists.objects->begin(), lists.objects->end(),
                                                          [](const GdiObject& object) { return object.isSolidBrush; }));
     size_t older = solid > kRecentSolidBrushes ? solid - kRecentSolidBrushes : 0;  // the first ones, oldest first
-    for (const GdiObject& object : *rd.gdiObjects) {
+    for (const GdiObject& object : *lists.objects) {
         if (object.isSolidBrush && older > 0) {
             past.push_back(object.handle);
             --older;
@@ -147,11 +148,11 @@ std::vector<HGDIOBJ> solidBrushesPastRecent(const RunData& rd) {
 
 // Lists a brush or bitmap the object has just made. When the list cannot grow, the object is
 // released before the exception goes on, since nothing else would ever release it.
-void keepGdiObject(RunData& rd, GdiObject object) {
+void keepGdiObject(GdiLists lists, GdiObject object) {
     const HGDIOBJ handle = object.handle;
     const HBITMAP patternBitmap = object.patternBitmap;
     try {
-        rd.gdiObjects->push_back(std::move(object));
+        lists.objects->push_back(std::move(object));
     } catch (...) {
         deleteGdiObject(handle);
         deleteGdiObject(patternBitmap);
@@ -162,8 +163,8 @@ void keepGdiObject(RunData& rd, GdiObject object) {
 // Notes that `menu` (or an item in it or in a menu below it) was given the listed object `handle`,
 // and with `withSubmenus` every menu below it too. A handle the list does not hold (an operating
 // system bitmap value, for instance) is ignored.
-void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
-    GdiObject* object = findGdiObject(rd, handle);
+void noteGdiUser(GdiLists lists, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
+    GdiObject* object = findGdiObject(lists, handle);
     if (!object) {
         return;
     }
@@ -181,76 +182,18 @@ void noteGdiUser(RunData& rd, HGDIOBJ handle, HMENU menu, bool withSubmenus) {
 
 // Releases an object that was given to nothing, and takes it off the list if it was kept, with a
 // pattern brush's bitmap.
-void releaseGdiObject(RunData& rd, HGDIOBJ handle) noexcept {
+void releaseGdiObject(GdiLists lists, HGDIOBJ handle) noexcept {
     if (!handle) {
         return;
     }
-    const auto listed = listedAt(*rd.gdiObjects, handle);
-    if (listed == rd.gdiObjects->end()) {
+    const auto listed = listedAt(*lists.objects, handle);
+    if (listed == lists.objects->end()) {
         deleteGdiObject(handle);
         return;
     }
     deleteGdiObject(listed->handle);
     deleteGdiObject(listed->patternBitmap);
-    rd.gdiObjects->erase(listed);
-}
-
-// The background of `menu`, and with `withSubmenus` those of every menu below it too. Each menu
-// is read once; out of memory, or when a read fails, fewer are given (and so fewer are released).
-std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
-    const ThreadErrorKeeper keeper;
-    std::vector<HGDIOBJ> backgrounds;
-    try {
-        if (withSubmenus) {
-            std::vector<HMENU> walked;
-            collectShown(menu, Walk::Backgrounds, walked, backgrounds);
-            sortOnce(backgrounds);
-        } else {
-            if (const auto info = menuInfo(menu, MIM_BACKGROUND); info && info->hbrBack) {
-                backgrounds.push_back(info->hbrBack);
-            }
-        }
-    } catch (...) {
-        backgrounds.clear();  // out of memory: nothing is released
-    }
-    return backgrounds;
-}
-
-// The bitmaps that the item shows in the members that `mask` names. A failed read gives none; the
-// write that follows then fails as well.
-std::vector<HGDIOBJ> itemBitmapsShown(HMENU menu, ItemAddress at, UINT mask) noexcept {
-    const ThreadErrorKeeper keeper;
-    std::vector<HGDIOBJ> shown;
-    try {
-        if (const auto info = itemInfo(menu, at, mask)) {
-            shown = {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked};  // those not read are null
-        }
-    } catch (...) {
-        shown.clear();  // out of memory: nothing is released
-    }
-    return shown;
-}
-
-// The bitmaps that an item shows and, when it opens a submenu, everything that submenu and the
-// menus below it show. A failed read gives none; out of memory, fewer are given.
-std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept {
-    const ThreadErrorKeeper keeper;
-    std::vector<HGDIOBJ> shown;
-    try {
-        const auto info = itemInfo(menu, at, MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_SUBMENU);
-        if (!info) {
-            return shown;
-        }
-        if (info->hSubMenu) {
-            std::vector<HMENU> walked;
-            collectShown(info->hSubMenu, Walk::Everything, walked, shown);
-            sortOnce(shown);
-        }
-        shown.insert(shown.end(), {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked});
-    } catch (...) {
-        shown.clear();  // out of memory: nothing is released
-    }
-    return shown;
+    lists.objects->erase(listed);
 }
 
 // After a change took `replaced` off a menu or an item: releases at once, and takes off the list,
@@ -258,9 +201,9 @@ std::vector<HGDIOBJ> shownByItem(HMENU menu, ItemAddress at) noexcept {
 // object's end), except a solid brush among the most recently asked for, kept for its colour, and
 // a bitmap the bank holds, which a slot can give again. Everything is found again by its handle,
 // so this may follow a call that ran the application's events. Out of memory, everything stays.
-void releaseUnshown(RunData& rd, const std::vector<HGDIOBJ>& replaced) noexcept {
+void releaseUnshownOf(GdiLists lists, const std::vector<HGDIOBJ>& replaced) noexcept {
     const ThreadErrorKeeper keeper;
-    if (!rd.gdiObjects || !rd.iconBank) {
+    if (!lists.objects || !lists.bank) {
         return;
     }
     try {
@@ -268,9 +211,9 @@ void releaseUnshown(RunData& rd, const std::vector<HGDIOBJ>& replaced) noexcept 
         std::vector<HMENU> walked;
         std::vector<HGDIOBJ> shown;
         for (HGDIOBJ handle : replaced) {
-            const GdiObject* object = findGdiObject(rd, handle);
-            if (!object || isRecentSolidBrush(rd, handle) ||
-                std::find(rd.iconBank->begin(), rd.iconBank->end(), handle) != rd.iconBank->end() ||
+            const GdiObject* object = findGdiObject(lists, handle);
+            if (!object || isRecentSolidBrush(lists, handle) ||
+                std::find(lists.bank->begin(), lists.bank->end(), handle) != lists.bank->end() ||
                 std::find(releasable.begin(), releasable.end(), handle) != releasable.end()) {
                 continue;
             }
@@ -280,7 +223,7 @@ void releaseUnshown(RunData& rd, const std::vector<HGDIOBJ>& replaced) noexcept 
         sortOnce(shown);
         for (HGDIOBJ handle : releasable) {
             if (!holds(shown, handle)) {
-                releaseGdiObject(rd, handle);
+                releaseGdiObject(lists, handle);
             }
         }
     } catch (...) {
@@ -295,7 +238,7 @@ UINT loadFlags(int32_t transparency) {
 
 // Loads a bitmap file at its own size, judged by the thread error value (a null bitmap fails too);
 // on failure what the load gave is released and the bitmap is null.
-std::optional<int32_t> loadBitmapFile(RunData& rd,
+std::optional<int32_t> loadBitmapFile(GdiLists lists,
                                       const std::string& path,
                                       int32_t transparency,
                                       bool skipEmpty,
@@ -312,7 +255,7 @@ std::optional<int32_t> loadBitmapFile(RunData& rd,
         failure = nullIsFailure(failure, bitmap, ERROR_BAD_FORMAT);  // a file that is no bitmap
     }
     if (failure) {
-        releaseGdiObject(rd, bitmap);
+        releaseGdiObject(lists, bitmap);
         bitmap = nullptr;
     }
     return failure;
@@ -333,29 +276,29 @@ std::optional<int32_t> GdiChange::loadBitmap(const std::string& path,
                                              int32_t transparency,
                                              HBITMAP& bitmap,
                                              bool skipEmpty) {
-    if (auto failure = loadBitmapFile(rd_, path, transparency, skipEmpty, bitmap)) {
+    if (auto failure = loadBitmapFile(lists(), path, transparency, skipEmpty, bitmap)) {
         return failure;
     }
     if (bitmap) {
-        keepGdiObject(rd_, GdiObject{.handle = bitmap, .users = {}});
+        keepGdiObject(lists(), GdiObject{.handle = bitmap, .users = {}});
         give(bitmap, true);
     }
     return std::nullopt;
 }
 
 std::optional<int32_t> GdiChange::solidBrush(COLORREF colour, HBRUSH& brush) {
-    brush = findSolidBrush(rd_, colour);
+    brush = findSolidBrush(lists(), colour);
     if (brush) {
-        noteSolidBrushAsked(rd_, brush);
+        noteSolidBrushAsked(lists(), brush);
         SetLastError(0);  // what the making leaves, from which the later steps are judged
     } else {
         const auto creationFailure = failureByThreadError([&] { brush = CreateSolidBrush(colour); });
         if (const auto failure = nullIsFailure(creationFailure, brush, ERROR_NOT_ENOUGH_MEMORY)) {
-            releaseGdiObject(rd_, brush);
+            releaseGdiObject(lists(), brush);
             brush = nullptr;
             return failure;
         }
-        keepGdiObject(rd_, GdiObject{.handle = brush, .isSolidBrush = true, .colour = colour, .users = {}});
+        keepGdiObject(lists(), GdiObject{.handle = brush, .isSolidBrush = true, .colour = colour, .users = {}});
     }
     give(brush, false);  // kept for its colour whatever the write gives
     askedSolidBrush_ = true;
@@ -365,17 +308,17 @@ std::optional<int32_t> GdiChange::solidBrush(COLORREF colour, HBRUSH& brush) {
 std::optional<int32_t> GdiChange::patternBrush(const std::string& path, HBRUSH& brush) {
     brush = nullptr;
     HBITMAP bitmap = nullptr;
-    if (auto failure = loadBitmapFile(rd_, path, 0, false, bitmap)) {
+    if (auto failure = loadBitmapFile(lists(), path, 0, false, bitmap)) {
         return failure;
     }
     const auto creationFailure = failureByThreadError([&] { brush = CreatePatternBrush(bitmap); });
     if (const auto failure = nullIsFailure(creationFailure, brush, ERROR_NOT_ENOUGH_MEMORY)) {
-        releaseGdiObject(rd_, brush);
-        releaseGdiObject(rd_, bitmap);
+        releaseGdiObject(lists(), brush);
+        releaseGdiObject(lists(), bitmap);
         brush = nullptr;
         return failure;
     }
-    keepGdiObject(rd_, GdiObject{.handle = brush, .patternBitmap = bitmap, .users = {}});
+    keepGdiObject(lists(), GdiObject{.handle = brush, .patternBitmap = bitmap, .users = {}});
     give(brush, true);
     return std::nullopt;
 }
@@ -388,18 +331,6 @@ HBITMAP GdiChange::bankBitmap(int32_t slot) {
     const HBITMAP bitmap = bank[clampedSlot(bank, slot)];
     give(bitmap, false);
     return bitmap;
-}
-
-void GdiChange::replacesBackgrounds(HMENU menu, bool withSubmenus) {
-    replaced_ = backgroundsShown(menu, withSubmenus);
-}
-
-void GdiChange::replacesItemBitmaps(HMENU menu, ItemAddress at, UINT mask) {
-    replaced_ = itemBitmapsShown(menu, at, mask);
-}
-
-void GdiChange::replacesItem(HMENU menu, ItemAddress at) {
-    replaced_ = shownByItem(menu, at);
 }
 
 bool GdiChange::failed(std::optional<int32_t> failure) {
@@ -419,7 +350,7 @@ bool GdiChange::took(std::optional<int32_t> writeFailure, HMENU givenTo, bool wi
     stage_ = Stage::Took;  // from here on, what it made may show
     if (givenTo) {
         for (size_t at = 0; at < givenCount_; ++at) {
-            noteGdiUser(rd_, given_[at].handle, givenTo, withSubmenus);
+            noteGdiUser(lists(), given_[at].handle, givenTo, withSubmenus);
         }
     }
     return true;
@@ -433,7 +364,7 @@ void GdiChange::putInBank(HBITMAP bitmap) {
 void GdiChange::releaseMade() noexcept {
     for (size_t at = 0; at < givenCount_; ++at) {
         if (given_[at].releasedOnFailure) {
-            releaseGdiObject(rd_, given_[at].handle);
+            releaseGdiObject(lists(), given_[at].handle);
         }
     }
     givenCount_ = 0;
@@ -456,13 +387,65 @@ GdiChange::~GdiChange() {
     }
     try {
         if (askedSolidBrush_) {
-            const std::vector<HGDIOBJ> pastRecent = solidBrushesPastRecent(rd_);
+            const std::vector<HGDIOBJ> pastRecent = solidBrushesPastRecent(lists());
             replaced_.insert(replaced_.end(), pastRecent.begin(), pastRecent.end());
         }
     } catch (...) {
         // Out of memory: the brushes past the recent ones go at a later release.
     }
-    releaseUnshown(rd_, replaced_);
+    releaseUnshownOf(lists(), replaced_);
+}
+
+std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept {
+    const ThreadErrorKeeper keeper;
+    std::vector<HGDIOBJ> backgrounds;
+    try {
+        if (withSubmenus) {
+            std::vector<HMENU> walked;
+            collectShown(menu, Walk::Backgrounds, walked, backgrounds);
+            sortOnce(backgrounds);
+        } else {
+            if (const auto info = menuInfo(menu, MIM_BACKGROUND); info && info->hbrBack) {
+                backgrounds.push_back(info->hbrBack);
+            }
+        }
+    } catch (...) {
+        backgrounds.clear();  // out of memory: nothing is released
+    }
+    return backgrounds;
+}
+
+std::vector<HGDIOBJ> itemBitmapsShown(HMENU menu, ItemAddress at, UINT mask) noexcept {
+    const ThreadErrorKeeper keeper;
+    std::vector<HGDIOBJ> shown;
+    try {
+        if (const auto info = itemInfo(menu, at, mask)) {
+            shown = {info->hbmpItem, info->hbmpChecked, info->hbmpUnchecked};  // those not read are null
+        }
+    } catch (...) {
+        shown.clear();  // out of memory: nothing is released
+    }
+    return shown;
+}
+
+std::vector<HGDIOBJ> shownIn(const MenuTreeRead& tree, const MENUITEMINFOA* item) {
+    std::vector<HGDIOBJ> shown(tree.backgrounds.begin(), tree.backgrounds.end());
+    const auto addBitmaps = [&shown](const MENUITEMINFOA& info) {
+        for (HGDIOBJ bitmap : {static_cast<HGDIOBJ>(info.hbmpItem), static_cast<HGDIOBJ>(info.hbmpChecked),
+                               static_cast<HGDIOBJ>(info.hbmpUnchecked)}) {
+            if (bitmap) {
+                shown.push_back(bitmap);
+            }
+        }
+    };
+    for (const TreeItem& treeItem : tree.items) {
+        addBitmaps(treeItem.info);
+    }
+    if (item) {
+        addBitmaps(*item);
+    }
+    sortOnce(shown);
+    return shown;
 }
 
 void removeFromIconBank(RunData& rd, int32_t slot) {
@@ -473,50 +456,54 @@ void removeFromIconBank(RunData& rd, int32_t slot) {
     const auto removed = bank.begin() + static_cast<ptrdiff_t>(clampedSlot(bank, slot));
     const HBITMAP bitmap = *removed;
     bank.erase(removed);
-    releaseUnshown(rd, {bitmap});  // unless an item still shows it
+    releaseUnshown(gdiListsOf(rd), {bitmap});  // unless an item still shows it
 }
 
 void clearIconBank(RunData& rd) {
     const std::vector<HGDIOBJ> removed(rd.iconBank->begin(), rd.iconBank->end());
     rd.iconBank->clear();
-    releaseUnshown(rd, removed);  // those that no item shows
+    releaseUnshown(gdiListsOf(rd), removed);  // those that no item shows
 }
 
-void releaseUnshown(RunData& rd) noexcept {
-    if (!rd.gdiObjects) {
+void releaseUnshown(GdiLists lists) noexcept {
+    if (!lists.objects) {
         return;
     }
     try {
         std::vector<HGDIOBJ> listed;
-        for (const GdiObject& object : *rd.gdiObjects) {
+        for (const GdiObject& object : *lists.objects) {
             listed.push_back(object.handle);
         }
-        releaseUnshown(rd, listed);
+        releaseUnshown(lists, listed);
     } catch (...) {
         // Out of memory: everything stays.
     }
 }
 
-BOOL destroyMenuReleasingUnshown(RunData& rd, HMENU menu) noexcept {
+void releaseUnshown(GdiLists lists, const std::vector<HGDIOBJ>& shownBefore) noexcept {
+    releaseUnshownOf(lists, shownBefore);
+}
+
+BOOL destroyMenuReleasingUnshown(GdiLists lists, HMENU menu) noexcept {
     const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     const BOOL destroyed = DestroyMenu(menu);
-    releaseUnshown(rd, shown);  // nothing, when the menu is still there to show it; keeps DestroyMenu's error
+    releaseUnshown(lists, shown);  // nothing, when the menu is still there to show it; keeps DestroyMenu's error
     return destroyed;
 }
 
-void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept {
-    if (!from.gdiObjects || !to.gdiObjects) {
+void handOverShown(GdiLists from, GdiLists to, HMENU menu) noexcept {
+    if (!from.objects || !to.objects) {
         return;
     }
     const std::vector<HGDIOBJ> shown = shownByMenu(menu);
     try {
         for (HGDIOBJ handle : shown) {
-            const auto listed = listedAt(*from.gdiObjects, handle);
-            if (listed != from.gdiObjects->end()) {
+            const auto listed = listedAt(*from.objects, handle);
+            if (listed != from.objects->end()) {
                 // Nothing asks the waiting destruction for a colour: a solid brush is kept no longer than it shows.
                 listed->isSolidBrush = false;
-                to.gdiObjects->push_back(std::move(*listed));
-                from.gdiObjects->erase(listed);
+                to.objects->push_back(std::move(*listed));
+                from.objects->erase(listed);
             }
         }
     } catch (...) {
@@ -524,34 +511,34 @@ void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept {
     }
 }
 
-void releaseGdiObjectsAtEnd(RunData& rd) {
+void releaseListAtEnd(std::unique_ptr<GdiObjects> objects) noexcept {
     const ThreadErrorKeeper keeper;
-    GdiObjects* objects = rd.gdiObjects;
-    rd.gdiObjects = nullptr;
     if (!objects) {
         return;
     }
     std::vector<HGDIOBJ> shown;
     try {
-        // The object's own menus are gone by now: only menus that outlive it can show anything.
+        // The menus it served are gone by now: only menus that outlive them can show anything.
         std::vector<HMENU> walked;
         for (const GdiObject& object : *objects) {
             collectShownByUsers(object, walked, shown);
         }
         sortOnce(shown);
     } catch (...) {
-        // Out of memory while walking: keep everything rather than release what may still show.
-        delete objects;
-        return;
+        return;  // out of memory while walking: keep everything rather than release what may still show
     }
     for (const GdiObject& object : *objects) {
-        if (holds(shown, object.handle)) {
-            continue;
+        if (!holds(shown, object.handle)) {
+            deleteGdiObject(object.handle);
+            deleteGdiObject(object.patternBitmap);
         }
-        deleteGdiObject(object.handle);
-        deleteGdiObject(object.patternBitmap);
     }
-    delete objects;
+}
+
+void releaseGdiObjectsAtEnd(RunData& rd) {
+    std::unique_ptr<GdiObjects> objects(rd.gdiObjects);
+    rd.gdiObjects = nullptr;
+    releaseListAtEnd(std::move(objects));
 }
 
 }  // namespace tarnwick

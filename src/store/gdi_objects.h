@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,17 @@ struct GdiObject {
     COLORREF colour = 0;
     std::vector<HMENU> users;  // the menus it was given to, as background or to an item
 };
+
+// The lists the brushes and bitmaps are kept in: an object's own (its record's), or those of the
+// ended objects whose menus wait for their destruction (the process's), which have no bank.
+struct GdiLists {
+    GdiObjects* objects = nullptr;
+    IconBank* bank = nullptr;
+};
+
+inline GdiLists gdiListsOf(const RunData& rd) {
+    return GdiLists{rd.gdiObjects, rd.iconBank};
+}
 
 // One action's change of the brushes and bitmaps that menus show. Made on the action's stack
 // before its first making; what it makes is listed at once. Every making and the write give the
@@ -71,27 +83,29 @@ class GdiChange {
     // null when the bank is empty.
     HBITMAP bankBitmap(int32_t slot);
 
-    // What the write replaces, read right before it: the background of the menu, and with
-    // `withSubmenus` of every menu below it; the item's bitmaps in the members that `mask` names
-    // (MIIM_BITMAP, MIIM_CHECKMARKS); the item's bitmaps with everything its submenu and the menus
-    // below it show (an item about to be deleted). A failed read gives none; out of memory, fewer.
-    void replacesBackgrounds(HMENU menu, bool withSubmenus);
-    void replacesItemBitmaps(HMENU menu, ItemAddress at, UINT mask);
-    void replacesItem(HMENU menu, ItemAddress at);
+    // The write that gives what the change made or gave, as one call: what it replaces
+    // (`replaced`, read right before it), the write itself (a lambda giving its failure, or
+    // nothing), then what it took: a failure goes as `failed`; a write that took notes the menu
+    // `givenTo` (and, with `withSubmenus`, every menu below it, as MIM_APPLYTOSUBMENUS gives them
+    // the same background: each still shows it after it has left that menu) as users of what the
+    // change gave. What it replaced is released at the change's end, once nothing shows it. True
+    // when the write took.
+    template <typename Write>
+    bool write(std::vector<HGDIOBJ> replaced, Write&& write, HMENU givenTo = nullptr, bool withSubmenus = false) {
+        replaced_ = std::move(replaced);
+        return took(write(), givenTo, withSubmenus);
+    }
 
-    // A failed making or write: releases what the change made (but a solid brush, kept for its
-    // colour while it is recent), then reports the failure. True when there was one.
+    // A failed making: releases what the change made (but a solid brush, kept for its colour
+    // while it is recent), then reports the failure. True when there was one.
     bool failed(std::optional<int32_t> failure);
-    // The outcome of the write that gives what the change made or gave to `givenTo` (and, with
-    // `withSubmenus`, to every menu below it, as MIM_APPLYTOSUBMENUS gives them the same background:
-    // each still shows it after it has left that menu). A failure goes as `failed`. True when the
-    // write took.
-    bool took(std::optional<int32_t> writeFailure, HMENU givenTo = nullptr, bool withSubmenus = false);
     // Puts a bitmap the change loaded into the bank's last slot: kept while the bank holds it.
     void putInBank(HBITMAP bitmap);
 
   private:
     enum class Stage : uint8_t { Open, Failed, Took, Banked };
+
+    bool took(std::optional<int32_t> writeFailure, HMENU givenTo, bool withSubmenus);
     struct Given {
         HGDIOBJ handle;
         bool releasedOnFailure;  // made by this change, and not a solid brush kept for its colour
@@ -103,6 +117,7 @@ class GdiChange {
         }
     }
     void releaseMade() noexcept;
+    GdiLists lists() const { return gdiListsOf(rd_); }
 
     RunData& rd_;
     std::array<Given, 2> given_{};  // at most a checked and an unchecked bitmap
@@ -111,6 +126,17 @@ class GdiChange {
     bool askedSolidBrush_ = false;  // then brushes past the recent ones may go too
     Stage stage_ = Stage::Open;
 };
+
+// What a write replaces, read right before it: the background of the menu, and with
+// `withSubmenus` of every menu below it; the item's bitmaps in the members that `mask` names
+// (MIIM_BITMAP, MIIM_CHECKMARKS). A failed read gives none; out of memory, fewer.
+std::vector<HGDIOBJ> backgroundsShown(HMENU menu, bool withSubmenus) noexcept;
+std::vector<HGDIOBJ> itemBitmapsShown(HMENU menu, ItemAddress at, UINT mask) noexcept;
+
+// Every brush and bitmap that a walked tree shows (the menus' backgrounds, the items' bitmaps and
+// check-mark bitmaps) with those of `item`, an item read with its bitmaps, when given: what a
+// disposal takes away. Sorted, each once.
+std::vector<HGDIOBJ> shownIn(const MenuTreeRead& tree, const MENUITEMINFOA* item = nullptr);
 
 // Takes a bitmap out of the bank (the slot clamped as for bankBitmap; the later slots move down
 // by one) and releases it unless an item still shows it. An empty bank is left as it is.
@@ -121,19 +147,26 @@ void clearIconBank(RunData& rd);
 
 // Releases, for every listed object, what no menu it was given to still shows: after the window
 // destroyed a menu that no record may name any more (Revert Window Menu), whatever it was given to.
-void releaseUnshown(RunData& rd) noexcept;
+void releaseUnshown(GdiLists lists) noexcept;
+
+// Releases those of `shownBefore` (what a menu showed before it went) that the lists hold and that
+// no menu they were given to still shows, but a recent solid brush and a bitmap the bank holds.
+void releaseUnshown(GdiLists lists, const std::vector<HGDIOBJ>& shownBefore) noexcept;
 
 // Destroys the menu with DestroyMenu and gives its result; then releases, as above, what only the
 // menu and the menus below it showed (by a deletion, or by the window that let go of it).
-BOOL destroyMenuReleasingUnshown(RunData& rd, HMENU menu) noexcept;
+BOOL destroyMenuReleasingUnshown(GdiLists lists, HMENU menu) noexcept;
 
-// Moves from `from`'s list to `to`'s the objects that the menu and the menus below it show: an
-// object that ends hands them to the destruction of a menu that waits for its menu loop.
-void handOverShown(RunData& from, RunData& to, HMENU menu) noexcept;
+// Moves from `from` to `to` the objects that the menu and the menus below it show: an object that
+// ends hands them to the destruction of a menu that waits for its menu loop.
+void handOverShown(GdiLists from, GdiLists to, HMENU menu) noexcept;
 
-// The object's end, after its own menus were destroyed: releases every listed object that no
+// The end of a list, once the menus it served are destroyed: releases every listed object that no
 // surviving menu it was given to still shows (as its background, an item's bitmap or check-mark
 // bitmap, in the menu or any menu below it), then the list. Those still shown stay allocated.
+void releaseListAtEnd(std::unique_ptr<GdiObjects> objects) noexcept;
+
+// The object's end, after its own menus were destroyed: its list ends as above.
 void releaseGdiObjectsAtEnd(RunData& rd);
 
 }  // namespace tarnwick

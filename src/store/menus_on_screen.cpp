@@ -2,6 +2,7 @@
 
 #include "contract/host_services.h"
 #include "store/gdi_objects.h"
+#include "store/process.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,45 +12,10 @@
 namespace tarnwick {
 namespace {
 
-// A destruction that waits for the menu loop to end.
-struct PendingDestruction {
-    RunData* owner;             // whose list holds what the menus show (endedObjects() once it ended)
-    HMENU menu;                 // destroyed with DestroyMenu, or the window menu that is reverted
-    HWND window;                // the main window
-    bool revert;                // GetSystemMenu(window, TRUE) rather than DestroyMenu
-    bool offWindow;             // the window's bar: SetMenu(window, NULL) first, if it is still there
-    std::vector<HMENU> doomed;  // the menu and every menu below it when it was asked for
-};
-
-// What the messages say is on the screen, for the host's one thread. The host's record has no room
-// for it, and one menu loop serves every object alike.
-struct Screen {
-    std::vector<HMENU> shown;      // popups opened (WM_INITMENUPOPUP) and not closed since
-    std::vector<HMENU> activated;  // menus a menu loop started with (WM_INITMENU): the bar in its loop
-    int loops = 0;                 // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
-    std::vector<HMENU> displayed;  // the menus of the Display Popup Menu calls inside TrackPopupMenuEx
-    std::vector<PendingDestruction> pending;
-    UINT_PTR timer = 0;         // the thread timer that makes them back in the host's message loop
-    bool withoutTimer = false;  // SetTimer failed: the next message the DLL sees makes them
-};
-
+// What is on the screen, in the process's record: every routine here but the following of the
+// messages and the unloading runs for a living object, so the record exists.
 Screen& screen() {
-    static Screen state;
-    return state;
-}
-
-// The brushes and bitmaps of ended objects that menus still waiting for their destruction show;
-// only its list and its empty icon bank are used.
-RunData& endedObjects() {
-    static GdiObjects objects;
-    static IconBank noBank;
-    static RunData record = [] {
-        RunData rd{};
-        rd.gdiObjects = &objects;
-        rd.iconBank = &noBank;
-        return rd;
-    }();
-    return record;
+    return processRecord()->screen;
 }
 
 bool contains(const std::vector<HMENU>& menus, HMENU menu) {
@@ -67,17 +33,6 @@ std::vector<HMENU> menuTree(HMENU menu) {
     return menusOfTree(menu);
 }
 
-bool holdsMenuOnScreen(HMENU menu) {
-    if (!anythingOnScreen()) {
-        return false;
-    }
-    const Screen& s = screen();
-    const std::vector<HMENU> tree = menuTree(menu);
-    return std::any_of(tree.begin(), tree.end(), [&s](HMENU m) {
-        return contains(s.shown, m) || contains(s.activated, m) || contains(s.displayed, m);
-    });
-}
-
 bool menuLoopOver() {
     const Screen& s = screen();
     return s.loops == 0 && !anythingOnScreen();
@@ -85,7 +40,7 @@ bool menuLoopOver() {
 
 void destroyNow(PendingDestruction& destruction) {
     const ThreadErrorKeeper keeper;
-    RunData& owner = destruction.owner ? *destruction.owner : endedObjects();
+    const GdiLists owner = destruction.owner;
     if (destruction.offWindow && GetMenu(destruction.window) == destruction.menu) {
         SetMenu(destruction.window, nullptr);  // the window keeps no destroyed bar
     }
@@ -105,9 +60,12 @@ void destroyWhenLoopOver() {
     }
     std::vector<PendingDestruction> due = std::move(s.pending);
     s.pending.clear();
+    const bool alreadyDestroying = s.destroying;
+    s.destroying = true;  // the record stays, with the ended objects' lists, until they are made
     for (PendingDestruction& destruction : due) {
         destroyNow(destruction);
     }
+    screen().destroying = alreadyDestroying;
 }
 
 void killTimer() {
@@ -119,9 +77,14 @@ void killTimer() {
     }
 }
 
-void CALLBACK onBackInMessageLoop(HWND, UINT, UINT_PTR, DWORD) {
+void CALLBACK onBackInMessageLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!processRecord()) {
+        KillTimer(nullptr, timer);  // the record ended with its destructions made
+        return;
+    }
     killTimer();
     destroyWhenLoopOver();  // a menu loop that started meanwhile ends with another wait
+    endProcessRecordWhenIdle();
 }
 
 // The loop's last message comes from inside the menu code, which may still use the menu: the
@@ -153,17 +116,41 @@ void closeEverything() {
     s.activated.clear();
 }
 
-// Takes the menu (and what is below it) out of the store's sight and closes the shown menu.
-void destroyAfterLoop(RunData& rd, HMENU menu, HWND window, bool revert, bool offWindow = false) {
+}  // namespace
+
+void destroyAfterLoop(RunData& rd, HMENU menu, std::vector<HMENU> doomed, AfterLoop how) {
     Screen& s = screen();
-    s.pending.push_back(PendingDestruction{&rd, menu, window, revert, offWindow, menuTree(menu)});
+    s.pending.push_back(PendingDestruction{gdiListsOf(rd), menu, mainWindow(rd), how == AfterLoop::Revert,
+                                           how == AfterLoop::OffWindowThenDestroy, std::move(doomed)});
     const ThreadErrorKeeper keeper;
     EndMenu();  // the menu leaves the screen as it leaves the store
 }
 
-}  // namespace
+bool somethingOnScreen() {
+    return anythingOnScreen();
+}
+
+Sight sightOf(const std::vector<HMENU>& menus) {
+    if (!menus.empty() && destructionPending(menus.front())) {
+        return Sight::DestructionWaits;
+    }
+    return anyOnScreen(menus) ? Sight::OnScreen : Sight::OffScreen;
+}
+
+bool anyOnScreen(const std::vector<HMENU>& menus) {
+    if (!anythingOnScreen()) {
+        return false;
+    }
+    const Screen& s = screen();
+    return std::any_of(menus.begin(), menus.end(), [&s](HMENU m) {
+        return contains(s.shown, m) || contains(s.activated, m) || contains(s.displayed, m);
+    });
+}
 
 void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!processRecord()) {
+        return;  // no object lives, and nothing waits
+    }
     Screen& s = screen();
     const auto menu = reinterpret_cast<HMENU>(wParam);
     // TranslateAccelerator and the application send these with no menu loop: nothing is shown then.
@@ -198,9 +185,12 @@ void followMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (s.loops == 0) {
                 closeEverything();
             }
-            break;
+            destroyBackInMessageLoop();
+            endProcessRecordWhenIdle();  // the loop that outlived the last object has ended
+            return;
         default:
             destroyWithoutTimer();
+            endProcessRecordWhenIdle();
             return;
     }
     destroyBackInMessageLoop();
@@ -232,17 +222,6 @@ PopupDisplay::~PopupDisplay() {
     destroyWhenLoopOver();
 }
 
-BOOL destroyStoredMenu(RunData& rd, HMENU menu) {
-    if (destructionPending(menu)) {
-        return TRUE;
-    }
-    if (holdsMenuOnScreen(menu)) {
-        destroyAfterLoop(rd, menu, mainWindow(rd), false);
-        return TRUE;
-    }
-    return destroyMenuReleasingUnshown(rd, menu);
-}
-
 OffWindow takeOffWindow(RunData& rd, HMENU menu) {
     const HWND window = mainWindow(rd);
     {
@@ -251,9 +230,12 @@ OffWindow takeOffWindow(RunData& rd, HMENU menu) {
             return OffWindow::NotThere;
         }
     }
-    if (holdsMenuOnScreen(menu)) {
-        destroyAfterLoop(rd, menu, window, false, true);  // the bar's loop still uses it
-        return OffWindow::Waits;
+    if (somethingOnScreen()) {
+        std::vector<HMENU> tree = menuTree(menu);
+        if (anyOnScreen(tree)) {
+            destroyAfterLoop(rd, menu, std::move(tree), AfterLoop::OffWindowThenDestroy);  // its loop still uses it
+            return OffWindow::Waits;
+        }
     }
     if (const std::optional<int32_t> failure = failureOfSetMenu(window, nullptr)) {
         SetLastError(static_cast<DWORD>(*failure));  // the caller judges the refusal by the thread error value
@@ -262,50 +244,13 @@ OffWindow takeOffWindow(RunData& rd, HMENU menu) {
     return OffWindow::Taken;
 }
 
-BOOL deleteItemOffScreen(RunData& rd, HMENU menu, ItemAddress at) {
-    if (!anythingOnScreen()) {
-        return DeleteMenu(menu, at.item, at.flag());
-    }
-    HMENU submenu = nullptr;
-    {
-        const ThreadErrorKeeper keeper;
-        if (const auto item = itemInfo(menu, at, MIIM_SUBMENU)) {
-            submenu = item->hSubMenu;
-        }
-    }
-    if (!submenu || !holdsMenuOnScreen(submenu)) {
-        return DeleteMenu(menu, at.item, at.flag());
-    }
-    if (!RemoveMenu(menu, at.item, at.flag())) {
-        return FALSE;
-    }
-    destroyAfterLoop(rd, submenu, mainWindow(rd), false);
-    return TRUE;
-}
-
-void revertWindowMenuOffScreen(RunData& rd, HWND window) {
-    if (anythingOnScreen()) {
-        HMENU current = nullptr;
-        {
-            const ThreadErrorKeeper keeper;
-            current = GetSystemMenu(window, FALSE);  // the copy that reverting destroys
-        }
-        if (current && destructionPending(current)) {
-            return;
-        }
-        if (current && holdsMenuOnScreen(current)) {
-            destroyAfterLoop(rd, current, window, true);
-            return;
-        }
-    }
-    GetSystemMenu(window, TRUE);
-}
-
 void handOverPendingDestructions(RunData& rd) {
-    for (PendingDestruction& destruction : screen().pending) {
-        if (destruction.owner == &rd) {
-            destruction.owner = &endedObjects();
-            handOverShown(rd, endedObjects(), destruction.menu);  // the window menu too, before its revert
+    ProcessRecord& record = *processRecord();
+    for (PendingDestruction& destruction : record.screen.pending) {
+        if (destruction.owner.objects == rd.gdiObjects) {
+            destruction.owner = record.endedObjectsLists();
+            handOverShown(gdiListsOf(rd), destruction.owner,
+                          destruction.menu);  // the window menu too, before its revert
         }
     }
 }
@@ -317,9 +262,9 @@ void finishWaitingDestructions() {
 }
 
 void stopTimerAtUnload() {
-    if (UINT_PTR& timer = screen().timer) {
-        KillTimer(nullptr, timer);
-        timer = 0;
+    if (ProcessRecord* record = processRecord(); record && record->screen.timer) {
+        KillTimer(nullptr, record->screen.timer);
+        record->screen.timer = 0;
     }
 }
 

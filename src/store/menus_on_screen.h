@@ -15,6 +15,8 @@
 #include "contract/run_data.h"
 #include "platform/win32.h"
 
+#include <vector>
+
 namespace tarnwick {
 
 // Follows the messages that open and close menus (WM_INITMENU, WM_INITMENUPOPUP,
@@ -45,11 +47,28 @@ class PopupDisplay {
     HMENU menu_;
 };
 
-// DestroyMenu for the actions that delete stored menus, with its result. While the menu, or a
-// menu below it, is shown, the menu is closed and destroyed once the menu loop has ended; the
-// answer is then TRUE. Either way the brushes and bitmaps that only the destroyed menus showed are
-// released with it.
-BOOL destroyStoredMenu(RunData& rd, HMENU menu);
+// Whether anything is on the screen: a shown menu, a menu a loop started with, a display.
+bool somethingOnScreen();
+
+// Whether one of the menus is shown, or a menu loop started with it, or a display shows it.
+bool anyOnScreen(const std::vector<HMENU>& menus);
+
+// Where the menus that a disposal takes away stand (the first, the menu that goes, with those below
+// it): one of them on the screen, the first's destruction waiting already, or neither.
+enum class Sight { OffScreen, OnScreen, DestructionWaits };
+Sight sightOf(const std::vector<HMENU>& menus);
+
+// How a destruction that waits for the menu loop is made.
+enum class AfterLoop {
+    Destroy,               // DestroyMenu
+    Revert,                // the window menu: GetSystemMenu(window, TRUE)
+    OffWindowThenDestroy,  // the window's bar: SetMenu(window, NULL) first, if it is still there
+};
+
+// A destruction that must wait: `menu` and `doomed` (it and every menu below it) count as gone for
+// the store at once, the shown menu is closed (EndMenu), and the destruction is made once the menu
+// loop has ended, back in the host's message loop. What the menus show is released then.
+void destroyAfterLoop(RunData& rd, HMENU menu, std::vector<HMENU> doomed, AfterLoop how);
 
 // What becomes of a menu the object created and is about to destroy, which the window may show as
 // its menu bar.
@@ -64,14 +83,6 @@ enum class OffWindow {
 // bar. SetMenu sends the window its messages, whose processing by the host may run the
 // application's actions: nothing found before this call is used after it.
 OffWindow takeOffWindow(RunData& rd, HMENU menu);
-
-// DeleteMenu for Delete Item, with its result. When the item opens a submenu that is shown (or
-// holds one that is), the item is removed (RemoveMenu) and its submenu destroyed as above.
-BOOL deleteItemOffScreen(RunData& rd, HMENU menu, ItemAddress at);
-
-// GetSystemMenu(window, TRUE) for Revert Window Menu: while the window menu is shown it is closed
-// and reverted once the menu loop has ended.
-void revertWindowMenuOffScreen(RunData& rd, HWND window);
 
 // The object's end, after its own menus were destroyed or left waiting: the destructions that wait
 // for the menu loop keep what their menus show, and release it when they are made.

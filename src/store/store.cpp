@@ -1,10 +1,9 @@
 #include "store/store.h"
 
+#include "store/disposal.h"
 #include "store/errors.h"
+#include "store/extension.h"
 #include "store/menus_on_screen.h"
-#if TARNWICK_EXTRAS
-#include "store/shortcut_menus.h"
-#endif
 
 #include <algorithm>
 #include <utility>
@@ -28,11 +27,11 @@ StoredMenu* firstStored(RunData& rd, Matches matches) {
     return found == rd.storedMenus->end() ? nullptr : &*found;
 }
 
-// After records leave storedMenus: the thread's shortcut hook goes with the last enabled menu.
+// After records leave storedMenus: the extras' shortcut hook goes with the last enabled menu.
 void afterRecordsRemoved() {
-#if TARNWICK_EXTRAS
-    removeShortcutHookWhenUnused();
-#endif
+    if (kExtension.recordsRemoved) {
+        kExtension.recordsRemoved();
+    }
 }
 
 // A record's serial and menu, copied before a walk whose calls may run the application's events.
@@ -57,21 +56,21 @@ bool listed(const StoredMenus& records, uint32_t serial) {
 // Destroys an owned record's menu, taken off the window first when the window shows it as its bar.
 // SetMenu sends the window its messages, and the host's processing of them may run actions: a
 // record that the application disposed of meanwhile (Delete Menu) is not destroyed again.
-BOOL destroyOwnedRecord(RunData& rd, const RecordToDestroy& record) {
+std::optional<int32_t> destroyOwnedRecord(RunData& rd, const RecordToDestroy& record) {
     switch (takeOffWindow(rd, record.menu)) {
         case OffWindow::Refused:
-            return FALSE;
+            return failureOfThreadError();  // the code SetMenu's refusal left
         case OffWindow::Waits:
-            return TRUE;
+            return std::nullopt;
         case OffWindow::Taken:
             if (!listed(*rd.ownedMenus, record.serial)) {
-                return TRUE;
+                return std::nullopt;
             }
             break;
         case OffWindow::NotThere:
             break;
     }
-    return destroyStoredMenu(rd, record.menu);
+    return dispose(rd, Disposal::Menu, record.menu);
 }
 
 // Destroys the menu of each record of the sequence as it was, first to last, until one fails. The
@@ -84,8 +83,7 @@ std::optional<int32_t> destroyEach(RunData& rd, StoredMenus* RunData::*sequence,
         if (!listed(*(rd.*sequence), record.serial) || !stillAMenu(record.menu)) {
             continue;
         }
-        if (auto failure =
-                failureOfMenuCall(record.menu, ERROR_INVALID_MENU_HANDLE, [&] { return destroy(rd, record); })) {
+        if (auto failure = destroy(rd, record)) {
             return failure;
         }
     }
@@ -166,12 +164,6 @@ ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule
     const bool byPosition =
         rule == PositionMethodRule::NonZeroMeansPosition ? positionMethod != 0 : positionMethod == 1;
     return ItemAddress{static_cast<UINT>(item), byPosition};
-}
-
-std::string submenuNameFromText(std::string_view text) {
-    std::string name(text);
-    std::erase(name, '&');
-    return name;
 }
 
 StoreLists newStoreLists() {
@@ -263,8 +255,9 @@ void forgetOwnedMenusNamed(RunData& rd, std::string_view name) {
 }
 
 std::optional<int32_t> destroyEveryStoredMenu(RunData& rd) {
-    return destroyEach(rd, &RunData::storedMenus,
-                       [](RunData& r, const RecordToDestroy& record) { return destroyStoredMenu(r, record.menu); });
+    return destroyEach(rd, &RunData::storedMenus, [](RunData& r, const RecordToDestroy& record) {
+        return dispose(r, Disposal::Menu, record.menu);
+    });
 }
 
 std::optional<int32_t> destroyEveryOwnedMenu(RunData& rd) {

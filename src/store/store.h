@@ -32,6 +32,7 @@
 #include "platform/win32.h"
 #include "store/gdi_objects.h"
 #include "store/stored_menu.h"
+#include "store/submenu_name.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,11 +48,6 @@ namespace tarnwick {
 inline bool namesEqual(std::string_view a, std::string_view b) {
     return a == b;
 }
-
-// The name a submenu gets from the text of the item that opens it (Load Menu Bar's names, an
-// outline's submenu without name=): the text with every '&' removed and nothing else changed (a
-// doubled "&&" loses both).
-std::string submenuNameFromText(std::string_view text);
 
 // Stored-menu lookup: the first record of storedMenus with that name, or null.
 StoredMenu* findStoredMenu(RunData& rd, std::string_view name);
@@ -167,7 +163,7 @@ void forgetOwnedMenu(RunData& rd, uint32_t serial);
 // is destroyed now, so the object's end destroys none of their handles.
 void forgetOwnedMenusNamed(RunData& rd, std::string_view name);
 
-// Delete All Menus: destroys the menu of every record of storedMenus (destroyStoredMenu), or of
+// Delete All Menus: destroys the menu of every record of storedMenus (store/disposal.h), or of
 // ownedMenus (taking a bar off the window first), first to last as they were listed, until one
 // fails, and gives that failure. A record whose menu is gone already is passed over: a menu that
 // the host destroyed, or one stored twice (a bar loaded again, a window menu loaded twice), is no

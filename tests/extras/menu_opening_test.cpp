@@ -155,6 +155,17 @@ TEST_F(MenuOpeningTest, AnEventAddsAndDeletesItemsAsTheMenuOpens) {
     EXPECT_EQ(obj.exprText("MenuOutline$", "File", ""), "Kept | 2\nFresh | 5\n");
 }
 
+// A popup with no items, which Windows would not show, is filled as it opens and shown.
+TEST_F(MenuOpeningTest, AnEmptyPopupFilledAsItOpensIsShown) {
+    obj.act("Create Popup Menu", "Empty");
+    obj.onTrigger(kOnMenuOpening, {"Empty", ""},
+                  [](host::HostedObject& o) { o.act("Add Item", 7, "Filled", "Empty", "", -1, 1, ""); });
+    showDriven("Empty", {press(VK_DOWN), press(VK_RETURN)});
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+    EXPECT_THAT(opened, ElementsAre(Opened{"Empty", ""}));
+    EXPECT_EQ(obj.exprInt("LastPopupItem"), 7);
+}
+
 class MenuBarOpeningTest : public MenuOpeningTest {
   protected:
     void SetUp() override {

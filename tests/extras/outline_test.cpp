@@ -76,6 +76,14 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
         {"the first line sets the top level", "   a | 1\n   b | 2\n", "a | 1\nb | 2\n"},
         {"identifiers at the ends of the range", "a | 1\nb | 65535\nc | 0065\n", "a | 1\nb | 65535\nc | 65\n"},
         {"an empty outline", "", ""},
+        {"a TAB inside the text starts the accelerator", "Open\tCtrl+O | 10\n", "Open | 10 | Ctrl+O\n"},
+        {"names in quotes: blanks at their ends, empty, a quote inside",
+         "A | | | name=\" x \"\nB | | | name=\"\"\nC | | | name=\"\"\"q\"\" a||b\"\n",
+         "A | | | name=\" x \"\nB | | | name=\"\"\nC | | | name=\"\"\"q\"\" a||b\"\n"},
+        {"a quote after the name's start is part of it", "A | | | name=a\"b\"\n", "A | | | name=a\"b\"\n"},
+        {"an item with nothing at all, opening a submenu", "|\n    x | 1\n", "|\n    x | 1\n"},
+        {"empty submenu names may come again", "A | | | name=\"\"\nB | | | name=\"\"\n",
+         "A | | | name=\"\"\nB | | | name=\"\"\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.form);
@@ -154,6 +162,18 @@ TEST_F(OutlineTest, EveryErrorIsReportedWithItsLineAndColumnAndCreatesNothing) {
         {"a\n    b\n  c", "line 3, column 3: the indentation matches no line above"},
         {"  a\nb", "line 2, column 1: the indentation matches no line above"},
         {"a | 1 | | default\nb | 2 | | default", "line 2, column 11: a second default item in the same menu"},
+        {"a | 1 | | default default", "line 1, column 19: the flag default is written twice"},
+        {"a | 1 | | break checked break", "line 1, column 25: the flag break is written twice"},
+        {"- | 1 | | checked", "line 1, column 11: a separator takes no flag checked, only an identifier and break"},
+        {"- | 1 | | break radio", "line 1, column 17: a separator takes no flag radio, only an identifier and break"},
+        {"- | | | disabled", "line 1, column 9: a separator takes no flag disabled, only an identifier and break"},
+        {"-\n- | 1 | | default", "line 2, column 11: a separator takes no flag default, only an identifier and break"},
+        {"a\n    x | 1\na\n    y | 2", "line 3, column 1: a second submenu named \"a\""},
+        {"A | | | name=R\nB | | | name=R", "line 2, column 14: a second submenu named \"R\""},
+        {"&Go | | | name=Go\n  G&o\n    x | 1", "line 2, column 3: a second submenu named \"Go\""},
+        {"a | | | name=\"x", "line 1, column 14: the quoted name has no closing quote"},
+        {"a | | | name=\"x\"\"", "line 1, column 14: the quoted name has no closing quote"},
+        {"a | | | name=\"x\"y\"", "line 1, column 16: a quote inside a quoted name is written \"\""},
         {"a | 1 | " + std::string(254, 'k'),
          "line 1, column 1: the text and its accelerator are longer than 255 "
          "characters"},
@@ -181,7 +201,7 @@ std::string itemsAtOneLevel(size_t count) {
 std::string nested(size_t levels) {
     std::string outline;
     for (size_t level = 0; level < levels; ++level) {
-        outline += std::string(level * 2, ' ') + "level\n";
+        outline += std::string(level * 2, ' ') + "level " + std::to_string(level) + "\n";
     }
     return outline;
 }
@@ -302,6 +322,22 @@ TEST_F(OutlineTest, WhatAnOutlineCannotHoldIsReportedByTheReaderOrReadsOtherwise
          ""},
         {"a text that is -", [this](HMENU) { obj.act("Add Item", 4, "-", "M", "", -1, 1, ""); }, "- | 4\n", "",
          "- | 4\n"},
+        {"an accelerator starting with a blank",
+         [this](HMENU) { obj.act("Add Item", 5, "a", "M", "", -1, 1, " Ctrl+A"); }, "a | 5 |  Ctrl+A\n", "",
+         "a | 5 | Ctrl+A\n"},
+        {"a separator's marks",
+         [this](HMENU) {
+             obj.act("Add Separator", 6, "M", "", -1, 1);
+             obj.act("Set Enabled", 6, 0, 0, "M", "");
+             obj.act("Set Check", 6, 0, 1, "M", "");
+         },
+         "- | 6\n", "", "- | 6\n"},
+        {"two submenus of one name",
+         [this](HMENU) {
+             obj.act("Add Submenu", 7, "Tools", "One", "M", "", -1, 1);
+             obj.act("Add Submenu", 8, "Tools", "Two", "M", "", -1, 1);
+         },
+         "One | 7 | | name=Tools\nTwo | 8 | | name=Tools\n", "line 2, column 18: a second submenu named \"Tools\"", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -344,6 +380,14 @@ TEST_F(OutlineTest, ApplyMenuStateSetsTheStatesOfEveryIdentifierFoundAndKeepsThe
          "A | 1 | | default\nS\n    B | 2 | | default\n    C | 3\n", "C | 3 | | default\n",
          "A | 1 | | default\nS\n    B | 2\n    C | 3 | | default\n"},
         {"a default written without default is cleared", "A | 1 | | default\nB | 2\n", "A | 1\n", "A | 1\nB | 2\n"},
+        {"defaults of two menus, whatever the lines' levels", "One | 1\nSub\n    Four | 4\n",
+         "One | 1 | | default\nFour | 4 | | default\n", "One | 1 | | default\nSub\n    Four | 4 | | default\n"},
+        {"one item written default twice", "A | 1\nB | 2 | | default\n", "A | 1 | | default\nA again | 1 | | default\n",
+         "A again | 1 | | default\nB | 2\n"},
+        {"- given to a text item keeps its text, and break is passed over", "A | 1 | | checked\nB | 2\n",
+         "- | 1\nB | 2 | | break\n", "A | 1\nB | 2\n"},
+        {"the submenus' names do not matter", "A | 1\nB | 2\n", "S\n    A | 1 | | checked\nS\n    B | 2 | | checked\n",
+         "A | 1 | | checked\nB | 2 | | checked\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -358,16 +402,163 @@ TEST_F(OutlineTest, ApplyMenuStateSetsTheStatesOfEveryIdentifierFoundAndKeepsThe
     }
 }
 
+// Each row builds Main, then applies an outline that is refused: nothing changes.
 TEST_F(OutlineTest, ApplyMenuStateReportsAWrongOutlineOrMenuAndChangesNothing) {
-    build("Main", kPopup, "a | 1 | | checked");
-    obj.clearTriggers();
-    spy.clear();
-    obj.act("Apply Menu State", "Main", "b | 1\nc | zz");
-    obj.act("Apply Menu State", "Nope", "b | 1");
-    EXPECT_THAT(reportedErrors(obj), ElementsAre(13, 2));
-    EXPECT_EQ(obj.exprText("OutlineError$"), "line 2, column 5: the identifier zz is not a number from 1 to 65535");
-    EXPECT_EQ(spy.count("SetMenuItemInfoA"), 0u);
-    EXPECT_EQ(outlineOf("Main"), "a | 1 | | checked\n");
+    struct Row {
+        const char* what;
+        std::string built;
+        std::string menu;
+        std::string applied;
+        int32_t error;
+        std::string outlineError;
+    };
+    const Row rows[] = {
+        {"a wrong outline", "a | 1 | | checked\n", "Main", "b | 1\nc | zz", 13,
+         "line 2, column 5: the identifier zz is not a number from 1 to 65535"},
+        {"a menu that is not stored", "a | 1 | | checked\n", "Nope", "b | 1", 2, ""},
+        {"two defaults that the menu holds in one of its menus", "A | 1\nB | 2\n", "Main",
+         "A | 1 | | default\nS\n    B | 2 | | default\n", 13,
+         "line 3, column 15: a second default item in the same menu"},
+        {"two defaults in one submenu", "A | 1\nS\n    B | 2\n    C | 3\n", "Main",
+         "B | 2 | | default\nC | 3 | | default\n", 13, "line 2, column 11: a second default item in the same menu"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        build("Main", kPopup, row.built);
+        const std::string before = outlineOf("Main");
+        obj.clearTriggers();
+        spy.clear();
+        obj.act("Apply Menu State", row.menu, row.applied);
+        EXPECT_THAT(reportedErrors(obj), ElementsAre(row.error));
+        EXPECT_EQ(obj.exprText("OutlineError$"), row.outlineError);
+        EXPECT_EQ(spy.count("SetMenuItemInfoA") + spy.count("SetMenuDefaultItem") + spy.count("DrawMenuBar"), 0u);
+        EXPECT_EQ(outlineOf("Main"), before);
+        obj.act("Delete Menu", "Main", 0);
+    }
+}
+
+// A stored menu whose handle was destroyed behind the store's back is gone for every outline, one
+// that names no item of it too, and Set Text on the same record reports it the same way.
+TEST_F(OutlineTest, ApplyMenuStateOnADestroyedMenuReportsItAsSetTextDoes) {
+    for (const char* applied : {"a | 1 | | checked\n", "Missing | 99\n", ""}) {
+        SCOPED_TRACE(applied);
+        build("Main", kPopup, "a | 1\n");
+        ASSERT_TRUE(DestroyMenu(lastMade(spy)));
+        obj.clearTriggers();
+        spy.clear();
+        obj.act("Apply Menu State", "Main", applied);
+        obj.act("Set Text", 1, 0, "b", "", "Main", "");
+        EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_INVALID_MENU_HANDLE, ERROR_INVALID_MENU_HANDLE));
+        EXPECT_EQ(spy.count("DrawMenuBar"), 0u) << "nothing is redrawn as if it had worked";
+        obj.act("Delete Menu", "Main", 0);
+    }
+}
+
+// OutlineError$ holds the fault of the outline of the last Build Menu from Outline or Apply Menu
+// State, or nothing, when the "On Error" event of each of their reports reads it.
+TEST_F(OutlineTest, OutlineErrorIsTheFaultOfTheLastActionsOwnOutline) {
+    using Seen = std::pair<int32_t, std::string>;
+    std::vector<Seen> seen;
+    obj.onTrigger("On Error", {-1}, [&seen](host::HostedObject& o) {
+        seen.emplace_back(o.exprInt("LastError"), o.exprText("OutlineError$"));
+    });
+    obj.act("Create Popup Menu", "Taken");
+    const std::string wrong = "a | x";
+    const std::string fault = "line 1, column 5: the identifier x is not a number from 1 to 65535";
+    build("W", kPopup, wrong);
+    build("", kPopup, "a | 1");
+    build("W", kPopup, wrong);
+    build("Taken", kPopup, "a | 1");
+    obj.act("Apply Menu State", "Taken", wrong);
+    obj.act("Apply Menu State", "Nope", "a | 1");
+    EXPECT_THAT(
+        seen, ElementsAre(Seen{13, fault}, Seen{13, ""}, Seen{13, fault}, Seen{183, ""}, Seen{13, fault}, Seen{2, ""}));
+    build("W", kPopup, wrong);
+    obj.act("Apply Menu State", "Taken", "a | 1");
+    EXPECT_EQ(obj.exprText("OutlineError$"), "") << "an outline read without a fault";
+}
+
+// Menus that the fixed vocabulary's actions make and an outline holds: written, built again and
+// written again, with the same submenu names.
+TEST_F(OutlineTest, MenusOfTheClassicActionsComeBackFromTheirOutline) {
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        std::string written;
+    };
+    const auto submenuNamed = [this](const std::string& name) {
+        return [this, name] {
+            obj.act("Add Submenu", 5, name, "Sub", "M", "", -1, 1);
+            if (!name.empty()) {
+                obj.act("Add Item", 6, "x", "M", name, -1, 1, "");
+            }
+        };
+    };
+    const Row rows[] = {
+        {"a submenu name with a blank at its start", submenuNamed(" Lead"), "Sub | 5 | | name=\" Lead\"\n    x | 6\n"},
+        {"a submenu name with a blank at its end", submenuNamed("Trail "), "Sub | 5 | | name=\"Trail \"\n    x | 6\n"},
+        {"an empty submenu name", submenuNamed(""), "Sub | 5 | | name=\"\"\n"},
+        {"a submenu name with quotes and a bar", submenuNamed("\"q\" a|b"),
+         "Sub | 5 | | name=\"\"\"q\"\" a||b\"\n    x | 6\n"},
+        {"an item with no text and no identifier", [this] { obj.act("Add Item", 0, "", "M", "", -1, 1, ""); }, "|\n"},
+        {"two items of one identifier, the default",
+         [this] {
+             obj.act("Add Item", 7, "a", "M", "", -1, 1, "");
+             obj.act("Add Item", 7, "b", "M", "", -1, 1, "");
+             obj.act("Set Default Item", 7, 0, "M", "");
+         },
+         "a | 7 | | default\nb | 7\n"},
+    };
+    const auto submenuNames = [this](const char* menu) {
+        std::vector<std::string> names;
+        for (int k = 0; k < obj.exprInt("TotalSubmenus", menu); ++k) {
+            names.push_back(obj.exprText("StoredSubmenuAt$", menu, k));
+        }
+        return names;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        obj.act("Create Popup Menu", "M");
+        row.make();
+        EXPECT_EQ(obj.exprInt("DefaultItem", "M", "", 0), row.written.find("default") == std::string::npos ? -1 : 7);
+        const std::string written = outlineOf("M");
+        EXPECT_EQ(written, row.written);
+        build("Again", kPopup, written);
+        EXPECT_THAT(reportedErrors(obj), IsEmpty()) << obj.exprText("OutlineError$");
+        EXPECT_EQ(outlineOf("Again"), written);
+        EXPECT_EQ(submenuNames("Again"), submenuNames("M"));
+        obj.act("Delete All Menus", 0);
+        obj.clearTriggers();
+    }
+}
+
+// A menu built from an outline registers its submenus in the order of their lines, which is not
+// the order in which the menu it was written from added them.
+TEST_F(OutlineTest, ARebuiltMenuListsItsSubmenusInTheOrderOfTheirLines) {
+    obj.act("Create Popup Menu", "M");
+    obj.act("Add Submenu", 1, "Later", "Later", "M", "", -1, 1);
+    obj.act("Add Submenu", 2, "Earlier", "Earlier", "M", "", 0, 1);
+    build("Again", kPopup, outlineOf("M"));
+    ASSERT_THAT(reportedErrors(obj), IsEmpty());
+    EXPECT_EQ(obj.exprText("StoredSubmenuAt$", "M", 0), "Later");
+    EXPECT_EQ(obj.exprText("StoredSubmenuAt$", "Again", 0), "Earlier");
+    EXPECT_EQ(obj.exprText("StoredSubmenuAt$", "Again", 1), "Later");
+}
+
+// Either bit of the disabled state makes `disabled`, which builds both: Item is Enabled counts an
+// item as enabled unless both are set.
+TEST_F(OutlineTest, EitherDisabledBitIsWrittenDisabledAndBuildsBoth) {
+    for (UINT bit : {static_cast<UINT>(MF_GRAYED), static_cast<UINT>(MF_DISABLED)}) {
+        SCOPED_TRACE("bit " + std::to_string(bit));
+        const HMENU menu = makePopup(obj, spy, "M");
+        obj.act("Add Item", 1, "a", "M", "", -1, 1, "");
+        EnableMenuItem(menu, 1, MF_BYCOMMAND | bit);
+        EXPECT_TRUE(obj.cond("Item is Enabled", 1, 0, "M", ""));
+        EXPECT_EQ(outlineOf("M"), "a | 1 | | disabled\n");
+        build("Again", kPopup, outlineOf("M"));
+        EXPECT_FALSE(obj.cond("Item is Enabled", 1, 0, "Again", ""));
+        obj.act("Delete All Menus", 0);
+    }
 }
 
 // With MenuOutline$ an application saves the states at its end and puts them back at its start.

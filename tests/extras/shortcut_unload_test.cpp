@@ -2,7 +2,7 @@
 // at every message of the thread, so it must be gone before FreeLibrary unmaps the code. The
 // object's end takes it off with its last enabled menu, and the detach has nothing left to do.
 #include "support/menu_checks.h"
-#include "support/test_host.h"
+#include "support/unloading.h"
 
 #include <windows.h>
 
@@ -18,14 +18,7 @@ namespace {
 
 using ::testing::IsEmpty;
 
-class ShortcutUnloadTest : public HostTest {
-  protected:
-    void TearDown() override {
-        host.loadLibrary();
-        host.spy();
-        HostTest::TearDown();
-    }
-};
+using ShortcutUnloadTest = UnloadingTest;
 
 TEST_F(ShortcutUnloadTest, TheHookLeavesWithTheLastObjectNotAtTheUnloading) {
     auto first = std::make_unique<host::HostedObject>(host);
@@ -40,15 +33,7 @@ TEST_F(ShortcutUnloadTest, TheHookLeavesWithTheLastObjectNotAtTheUnloading) {
     second.reset();
     EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 1u) << "taken off at the last object's end";
 
-    spy.clear();
-    host.unloadLibrary();
-    std::vector<std::string> made;
-    for (const host::CallRecord& call : spy.calls()) {
-        if (call.function != "GetLastError" && call.function != "SetLastError") {
-            made.push_back(call.function);
-        }
-    }
-    EXPECT_THAT(made, IsEmpty());
+    EXPECT_THAT(callsOfTheUnloading(), IsEmpty());
     // A hook left in the unloaded code would fault at the thread's next message.
     PostMessageA(host.window(), WM_KEYDOWN, 'O', 0);
     host.pumpFor(50);

@@ -14,11 +14,15 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"DOWN", VK_DOWN},    {"UP", VK_UP},         {"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT}, {"RETURN", VK_RETURN},
-    {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE}, {"TAB", VK_TAB},     {"SPACE", VK_SPACE},
-    {"HOME", VK_HOME},    {"END", VK_END},       {"ALT", VK_MENU},   {"F1", VK_F1},       {"F2", VK_F2},
-    {"F3", VK_F3},        {"F4", VK_F4},         {"F5", VK_F5},      {"F6", VK_F6},       {"F7", VK_F7},
-    {"F8", VK_F8},        {"F9", VK_F9},         {"F10", VK_F10},    {"F11", VK_F11},     {"F12", VK_F12},
+    {"DOWN", VK_DOWN},     {"UP", VK_UP},         {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT}, {"RETURN", VK_RETURN},
+    {"ENTER", VK_RETURN},  {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},    {"TAB", VK_TAB},     {"SPACE", VK_SPACE},
+    {"HOME", VK_HOME},     {"END", VK_END},       {"PGUP", VK_PRIOR},    {"PGDN", VK_NEXT},   {"DEL", VK_DELETE},
+    {"DELETE", VK_DELETE}, {"INS", VK_INSERT},    {"INSERT", VK_INSERT}, {"BACK", VK_BACK},   {"BACKSPACE", VK_BACK},
+    {"ALT", VK_MENU},      {"F1", VK_F1},         {"F2", VK_F2},         {"F3", VK_F3},       {"F4", VK_F4},
+    {"F5", VK_F5},         {"F6", VK_F6},         {"F7", VK_F7},         {"F8", VK_F8},       {"F9", VK_F9},
+    {"F10", VK_F10},       {"F11", VK_F11},       {"F12", VK_F12},       {"F13", VK_F13},     {"F14", VK_F14},
+    {"F15", VK_F15},       {"F16", VK_F16},       {"F17", VK_F17},       {"F18", VK_F18},     {"F19", VK_F19},
+    {"F20", VK_F20},       {"F21", VK_F21},       {"F22", VK_F22},       {"F23", VK_F23},     {"F24", VK_F24},
 };
 
 // The keys that Windows marks as extended (the block between the letters and the keypad).
@@ -81,17 +85,38 @@ std::optional<uint32_t> ansiLetter(std::string_view name) {
     return static_cast<unsigned char>(lowered[0]);
 }
 
+// The key that types an ASCII character, as the DLL reads an accelerator text: a letter or digit
+// its own key, a punctuation character the key of the layout that types it with no more than Shift.
+void findTypedKey(KeyStroke& key) {
+    const auto c = static_cast<unsigned char>(key.code);
+    if (std::isalnum(c)) {
+        key.typedKey = static_cast<uint32_t>(std::toupper(c));
+        return;
+    }
+    const SHORT scan = VkKeyScanA(static_cast<char>(c));
+    if (scan != -1 && (HIBYTE(scan) & ~1u) == 0) {
+        key.typedKey = LOBYTE(scan);
+        key.typedShift = (HIBYTE(scan) & 1u) != 0;
+    }
+}
+
 // Named keys are written as listed; a letter stands for itself in either case, as its mnemonic.
 std::optional<KeyStroke> singleKey(std::string_view name) {
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
-        return KeyStroke{false, true, static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(name[0])))};
+    const bool ascii = name.size() == 1 && static_cast<unsigned char>(name[0]) < 0x80;
+    if (ascii &&
+        (std::isalnum(static_cast<unsigned char>(name[0])) || std::ispunct(static_cast<unsigned char>(name[0])))) {
+        KeyStroke key{false, true, static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(name[0])))};
+        findTypedKey(key);
+        return key;
     }
     if (const std::optional<uint32_t> letter = ansiLetter(name)) {
         return KeyStroke{false, true, *letter};
     }
     for (const NamedKey& key : kNamedKeys) {
         if (name == key.name) {
-            return KeyStroke{false, false, key.code};
+            KeyStroke stroke{false, false, key.code};
+            stroke.typedKey = key.code;
+            return stroke;
         }
     }
     return std::nullopt;
@@ -128,9 +153,12 @@ std::optional<KeyStroke> keyNamed(std::string_view name) {
     key->ctrl = ctrl;
     key->shift = shift;
     if (ctrl || shift) {
-        if (key->character) {  // a chord presses the letter's key rather than typing the letter
+        if (key->character) {  // a chord presses the character's key rather than typing the character
+            if (!key->typedKey) {
+                return std::nullopt;
+            }
             key->character = false;
-            key->code = static_cast<uint32_t>(std::toupper(static_cast<int>(key->code)));
+            key->code = key->typedKey;
         }
     } else if (alt && !key->character && key->code == VK_SPACE) {
         key->character = true;  // ALT+SPACE types a blank with ALT held
@@ -165,7 +193,7 @@ std::string keyNames() {
     for (const NamedKey& key : kNamedKeys) {
         names += std::string(names.empty() ? "" : ", ") + key.name;
     }
-    return names + ", a letter or digit, and CTRL+, SHIFT+ or ALT+ before any of these";
+    return names + ", a letter, digit or punctuation character, and CTRL+, SHIFT+ or ALT+ before any of these";
 }
 
 void postKey(HWND window, const KeyStroke& key) {
@@ -188,8 +216,13 @@ bool typedAsInput(const KeyStroke& key, bool inMenu) {
     if (key.ctrl || key.shift) {
         return true;
     }
-    const bool functionKey = !key.character && key.code >= VK_F1 && key.code <= VK_F12 && key.code != VK_F10;
-    return functionKey && !key.alt && !inMenu;
+    if (inMenu) {
+        return false;
+    }
+    if (key.alt) {
+        return key.typedKey != 0;
+    }
+    return !key.character && key.code >= VK_F1 && key.code <= VK_F24 && key.code != VK_F10;
 }
 
 void typeKey(const KeyStroke& key) {
@@ -197,7 +230,7 @@ void typeKey(const KeyStroke& key) {
     if (key.ctrl) {
         held.push_back(VK_CONTROL);
     }
-    if (key.shift) {
+    if (key.shift || key.typedShift) {
         held.push_back(VK_SHIFT);
     }
     if (key.alt) {
@@ -207,8 +240,8 @@ void typeKey(const KeyStroke& key) {
     for (UINT modifier : held) {
         inputs.push_back(keyInput(modifier, false));
     }
-    inputs.push_back(keyInput(key.code, false));
-    inputs.push_back(keyInput(key.code, true));
+    inputs.push_back(keyInput(key.typedKey, false));
+    inputs.push_back(keyInput(key.typedKey, true));
     for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) {
         inputs.push_back(keyInput(*modifier, true));
     }

@@ -144,6 +144,9 @@ class LineLexer {
     // The character an escape after a backslash stands for.
     char escaped() {
         const size_t backslash = at_ - 1;
+        if (at_ < line_.size() && line_[at_] == '\0') {
+            fail(at_, "a text cannot hold a NUL byte: the DLL's texts end at the first one");
+        }
         const char c = at_ < line_.size() ? line_[at_++] : '\0';
         switch (c) {
             case '"':

@@ -89,6 +89,18 @@ class ScenarioParser {
         }
     }
 
+    // A NUL byte is wrong input wherever it stands, in a comment too: the lexer names one among the
+    // line's words and texts.
+    void requireNoNulInComment(std::string_view raw, std::string_view content, int number) const {
+        const size_t contentEnd =
+            content.empty() ? 0 : static_cast<size_t>(content.data() - raw.data()) + content.size();
+        const size_t nul = raw.find('\0', contentEnd);
+        if (nul != std::string_view::npos) {
+            throw ScenarioError(file_, {number, static_cast<int>(utf8Length(raw.substr(0, nul))) + 1},
+                                "unexpected NUL byte in a comment");
+        }
+    }
+
     // A CR is a line's end only before its LF: a file whose lines end in CR alone reads as one line.
     void requireLineEnds(std::string_view raw, int number) const {
         const size_t cr = raw.find('\r');
@@ -101,6 +113,7 @@ class ScenarioParser {
 
     void line(std::string_view raw, int number) {
         const std::string_view content = withoutComment(raw);
+        requireNoNulInComment(raw, content, number);
         if (content.empty()) {
             return;
         }
@@ -386,6 +399,9 @@ class ScenarioParser {
             p.fail(where, "unknown key " + std::string(name) +
                               ": a mnemonic is a letter or digit that the ANSI code page (" +
                               std::to_string(ansiCodePage()) + ") holds; the keys are " + keyNames());
+        }
+        if (!stroke && name.ends_with('+') && raw.find("+#") != std::string_view::npos) {
+            p.fail(where, "unknown key " + std::string(name) + "#: # starts a comment, so no key line names the # key");
         }
         if (!stroke) {
             const std::optional<std::string> inItsCase = keyNameInItsCase(name);

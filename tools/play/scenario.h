@@ -57,10 +57,12 @@ inline constexpr ComparisonSymbol kComparisonSymbols[] = {
 
 struct KeyStroke {
     bool alt = false;
-    bool character = false;  // a letter or digit, sent as the character it types
+    bool character = false;  // a letter, digit or punctuation character, posted as the character it types
     uint32_t code = 0;       // the virtual key, or the character
-    bool ctrl = false;       // CTRL+ and SHIFT+ chords are typed as a user types them (SendInput)
+    bool ctrl = false;       // chords are typed as a user types them (SendInput)
     bool shift = false;
+    uint32_t typedKey = 0;    // the virtual key that types it, 0 when no key of the layout does
+    bool typedShift = false;  // the character needs Shift on the layout
 };
 
 struct Statement {

@@ -35,15 +35,22 @@ BOOL CALLBACK addShownMenu(HWND window, LPARAM area) {
     return TRUE;
 }
 
-// The menus on the screen with a margin around them, or the main window when none is shown;
-// kept on the screen.
+// The menus on the screen with a margin of the main window around them, and the window's top-left
+// corner, which shows whose menus they are (its title and menu bar); the main window when no menu
+// is shown. Kept on the screen.
 RECT shownArea(HWND mainWindow) {
-    RECT area{};
-    EnumThreadWindows(GetCurrentThreadId(), addShownMenu, reinterpret_cast<LPARAM>(&area));
-    if (IsRectEmpty(&area)) {
-        GetWindowRect(mainWindow, &area);
-    } else {
-        InflateRect(&area, kMargin, kMargin);
+    RECT window{};
+    GetWindowRect(mainWindow, &window);
+    RECT menus{};
+    EnumThreadWindows(GetCurrentThreadId(), addShownMenu, reinterpret_cast<LPARAM>(&menus));
+    RECT area = window;
+    if (!IsRectEmpty(&menus)) {
+        RECT margin = menus;
+        InflateRect(&margin, kMargin, kMargin);
+        IntersectRect(&margin, &margin, &window);  // the window around the menus, not the desktop beside it
+        const RECT corner{window.left, window.top, window.left + 1, window.top + 1};
+        UnionRect(&area, &menus, &margin);
+        UnionRect(&area, &area, &corner);
     }
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);

@@ -1,6 +1,6 @@
 // Screenshots: the part of the screen that shows the menus of this thread (a popup and its open
-// submenus, or a menu of the bar), with a margin of the window behind them, or the main window
-// when no menu is shown, written as a PNG file.
+// submenus, or a menu of the bar) with a margin of the window behind them and that window's
+// top-left corner, or the main window when no menu is shown, written as a PNG file.
 #pragma once
 
 #include <windows.h>

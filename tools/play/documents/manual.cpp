@@ -89,6 +89,32 @@ std::optional<std::string> firstCodeSpan(std::string_view line) {
     return std::string(line.substr(open + 1, close - open - 1));
 }
 
+constexpr std::string_view kPicturesFolder = "pictures/";
+
+// The file name of a picture line, "![what it shows](pictures/NAME.png)", or nothing when the line
+// is not written so.
+std::optional<std::string> pictureName(std::string_view line) {
+    const size_t close = line.find("](");
+    if (!line.starts_with("![") || close == std::string_view::npos || !line.ends_with(")")) {
+        return std::nullopt;
+    }
+    std::string_view path = line.substr(close + 2, line.size() - close - 3);
+    if (!path.starts_with(kPicturesFolder)) {
+        return std::nullopt;
+    }
+    path.remove_prefix(kPicturesFolder.size());
+    const bool plainName = !path.empty() && path.find_first_of("/\\() \t") == std::string_view::npos;
+    if (!plainName || !path.ends_with(".png") || line.substr(2, close - 2).find(']') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(path);
+}
+
+// A caption: one line in italics, "*...*" (not a bold label such as "**Example:**").
+bool isCaption(std::string_view line) {
+    return line.size() >= 3 && line.starts_with("*") && line.ends_with("*") && !line.starts_with("**");
+}
+
 class ManualWriter {
   public:
     ManualWriter(const host::Vocabulary& vocabulary, std::string chaptersLink, const FileReader& readFile)
@@ -98,6 +124,8 @@ class ManualWriter {
         file_ = chapter.file;
         examplesFile_.clear();
         exampleLines_.clear();
+        waitingPictures_.clear();
+        captionDue_ = 0;
         line_ = 0;
         inCodeBlock_ = false;
         for (std::string_view text : linesOf(chapter.text)) {
@@ -108,6 +136,14 @@ class ManualWriter {
             readLine(text);
         }
         endEntry();
+        if (captionDue_) {
+            refuseAt(captionDue_, "the picture has no caption: a line in italics, *...*, after it");
+        }
+        if (!waitingPictures_.empty()) {
+            refuseAt(waitingPictures_.front().line,
+                     "the picture " + waitingPictures_.front().name +
+                         " is in a chapter without an @examples line, whose scenario would take it");
+        }
         if (!out_.empty() && !out_.ends_with("\n\n")) {
             out_ += "\n";  // the next chapter starts a block of its own
         }
@@ -139,6 +175,11 @@ class ManualWriter {
         std::string chapterTitle;
     };
 
+    struct Picture {
+        std::string name;
+        int line;
+    };
+
     [[noreturn]] void refuse(const std::string& what) const { refuseAt(line_, what); }
 
     [[noreturn]] void refuseAt(int line, const std::string& what) const {
@@ -151,6 +192,16 @@ class ManualWriter {
         }
         if (inCodeBlock_ || text.starts_with("```")) {
             out_ += std::string(text) + "\n";  // a block's lines are its own, "#" and "@" included
+            return;
+        }
+        if (captionDue_ && !trimmed(text).empty()) {
+            if (!isCaption(text)) {
+                refuseAt(captionDue_, "the picture has no caption: a line in italics, *...*, after it");
+            }
+            captionDue_ = 0;
+        }
+        if (text.starts_with("![")) {
+            picture(text);
             return;
         }
         if (text.starts_with("@")) {
@@ -211,6 +262,34 @@ class ManualWriter {
         out_ += "```\n" + text + "```\n";
     }
 
+    // A picture that the example of its part of the chapter takes (that of the chapter's first
+    // @examples line when it comes before it), linked from the manual, which lies beside the
+    // chapters' folder.
+    void picture(std::string_view text) {
+        const std::optional<std::string> name = pictureName(text);
+        if (!name) {
+            refuse(
+                "a picture is written ![what it shows](pictures/NAME.png), a PNG file in the chapters' pictures "
+                "folder");
+        }
+        const Picture picture{*name, line_};
+        if (examplesFile_.empty()) {
+            waitingPictures_.push_back(picture);
+        } else {
+            checkPicture(picture);
+        }
+        captionDue_ = line_;
+        const size_t link = text.find("](") + 2;
+        out_ += std::string(text.substr(0, link)) + chaptersLink_ + "/" + std::string(text.substr(link)) + "\n";
+    }
+
+    void checkPicture(const Picture& picture) const {
+        if (!exampleLines_.count("screenshot " + picture.name) &&
+            !exampleLines_.count("screenshot \"" + picture.name + "\"")) {
+            refuseAt(picture.line, "no screenshot line of " + examplesFile_ + " takes the picture " + picture.name);
+        }
+    }
+
     void examples(const std::string& path) {
         const std::string scenario = readNamed("@examples", path);
         examplesFile_ = path;
@@ -218,6 +297,10 @@ class ManualWriter {
         for (std::string_view line : linesOf(scenario)) {
             exampleLines_.insert(std::string(trimmed(line)));
         }
+        for (const Picture& picture : waitingPictures_) {
+            checkPicture(picture);
+        }
+        waitingPictures_.clear();
         const std::string log = path.substr(0, path.rfind('.')) + ".log";
         out_ += "Every example of this chapter is a line of [" + path + "](" + chaptersLink_ + "/" + path +
                 "), which the tests play and compare with [its log](" + chaptersLink_ + "/" + log + ").\n";
@@ -321,6 +404,8 @@ class ManualWriter {
     std::string chapterTitle_;
     std::string examplesFile_;
     std::set<std::string> exampleLines_;
+    std::vector<Picture> waitingPictures_;  // shown before the chapter's first @examples line
+    int captionDue_ = 0;                    // the line of a picture whose caption has not come yet
     const AceEntry* entry_ = nullptr;
     int entryLine_ = 0;
     bool entryHasExample_ = false;

@@ -2,8 +2,8 @@
 // the order of their names) with, at each entry's marker, the heading, scenario form and
 // parameters of the ACE as the DLL's exports give them. So the manual cannot drift from the DLL:
 // a marker that names no ACE, an ACE with no entry or two, an entry without its example, an
-// action's entry without its errors and an example that its chapter's scenario does not play are
-// all refused.
+// action's entry without its errors, an example that its chapter's scenario does not play and a
+// picture that it does not take are all refused.
 //
 // Lines of a chapter that the writer reads (every other line is copied as it is):
 //   @examples PATH             the chapter's scenario (from the chapters' folder), which CTest plays
@@ -13,6 +13,10 @@
 //   @expression Keyword$       expressions by keyword; the entry's text follows, up to the next
 //                              marker or heading
 //   @index                     every ACE in index order, with a link to its entry
+//   ![what it shows](pictures/NAME.png)
+//                              a picture that a "screenshot NAME.png" line of the chapter's scenario
+//                              takes, linked from the manual beside the chapters' folder; the next
+//                              line that is not blank is its caption, one line in italics (*...*)
 // Inside an entry: "**Example:** `line`" (the line must be one of the chapter scenario's lines)
 // and, for an action, "**Errors:** ...".
 #pragma once

@@ -1,0 +1,39 @@
+// The registrations of Tarnwick with extras, appended after the last ACE of each kind of the fixed
+// vocabulary (frame/ace_tables.cpp), in the order of their index. A new extra goes at the end of
+// its kind's list; the editor offers every extra in the "Extras" submenu at the end of its kind's
+// tree, in this order.
+#pragma once
+
+#include "actions/extras/outline_menus.h"
+#include "actions/extras/shortcuts.h"
+#include "events/extras/menu_opening.h"
+#include "frame/ace_entry.h"
+
+#include <array>
+
+namespace tarnwick::extension {
+
+// clang-format off
+constexpr std::array kConditions{
+    condition<menuIsOpening>(kTriggered, "On Menu Opening", "%o: On Menu %0 (Submenu %1) Opening",
+        "Menu Name (Leave Blank for Any Menu)", "Submenu Name (Leave Blank for Any)"),
+};
+
+constexpr std::array kActions{
+    action<buildMenuFromOutline>("Build Menu from Outline", "Build Menu %0 (Kind %1) from the Outline %2",
+        "Name of New Menu", "Kind (0=Popup Menu, 1=Menu Bar)", "Outline"),
+    action<applyMenuState>("Apply Menu State", "Apply the States of the Outline %1 to Menu %0",
+        "Menu Name", "Outline"),
+    action<enableShortcuts>("Enable Shortcuts", "Set the Shortcuts of Menu %0 to %1", "Menu Name",
+        "Enable (0=No, 1=Yes)"),
+};
+
+constexpr std::array kExpressions{
+    expression<outlineError>("Outline Error", "OutlineError$("),
+    expression<menuOutline>("Menu Outline", "MenuOutline$(", "Menu Name", "Submenu of Menu"),
+    expression<lastOpenedMenu>("Last Opened Menu", "LastOpenedMenu$("),
+    expression<lastOpenedSubmenu>("Last Opened Submenu", "LastOpenedSubmenu$("),
+};
+// clang-format on
+
+}  // namespace tarnwick::extension

@@ -1,0 +1,31 @@
+// What an object of Tarnwick with extras keeps beside its record (ObjectSide::extras): made at its
+// creation, before any field of the record is written, and ended at its end, by the extras' hooks
+// (frame/extras/extension.cpp).
+#pragma once
+
+#include "contract/run_data.h"
+#include "store/object_side.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+struct ExtrasObject {
+    std::string lastOpenedMenu;             // the stored menu of the last "On Menu Opening"
+    std::string lastOpenedSubmenu;          // its named submenu that opened, or empty for the menu itself
+    std::string outlineError;               // what was wrong with the last outline that failed to build
+    std::vector<uint32_t> shortcutSerials;  // the stored menus whose shortcuts are enabled, by serial
+};
+
+// The object's state: the record of an object that CreateRunObject set up has one.
+ExtrasObject& extrasOf(const RunData& rd);
+
+// The object's creation and end: its state is made (out of memory, bad_alloc and nothing changes)
+// and given to the side record, and released again.
+void makeExtrasOf(ObjectSide& side);
+void releaseExtrasOf(RunData& rd) noexcept;
+
+}  // namespace tarnwick
