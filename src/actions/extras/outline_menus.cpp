@@ -13,6 +13,7 @@
 #include "store/extras/outline.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,22 +39,24 @@ UINT stateOf(const OutlineItem& item) {
     return state;
 }
 
-// Appends the items to the menu, each submenu made, inserted and then filled in the order of the
-// lines, and registers the submenus in that order. The first failing call gives its code; what was
-// inserted belongs to the menu, and a submenu that no item holds yet is destroyed here.
+// Inserts the items into the menu from `position` on, each submenu made, inserted and then filled in
+// the order of the lines, and registers the submenus in that order. The first failing call gives its
+// code; what was inserted belongs to the menu, and a submenu that no item holds yet is destroyed here.
 std::optional<int32_t> fillMenu(RunData& rd,
                                 HMENU menu,
                                 const std::vector<OutlineItem>& items,
-                                std::vector<SubmenuEntry>& submenus) {
-    UINT position = 0;
+                                std::vector<SubmenuEntry>& submenus,
+                                UINT position = 0) {
     std::string shown;  // the structure's text is not const
     for (const OutlineItem& item : items) {
         assignWithAccelerator(shown, item.text, item.accelerator);
-        MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | (item.separator ? 0 : MIIM_STRING));
+        MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | (item.separator ? 0 : MIIM_STRING) |
+                                         (item.traits.any() ? MIIM_DATA : 0));
         info.fType = typeOf(item);
         info.fState = stateOf(item);
         info.wID = item.identifier;
         info.dwTypeData = shown.data();
+        info.dwItemData = packedTraits(item.traits);
         if (item.opensSubmenu) {
             if (auto failure =
                     failureOfCall(ERROR_NOT_ENOUGH_MEMORY, [&] { return info.hSubMenu = CreatePopupMenu(); })) {
@@ -115,8 +118,8 @@ std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t le
     std::vector<OutlineItem> items;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        const auto read =
-            itemInfo(menu, ItemAddress::atPosition(position), MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU);
+        const auto read = itemInfo(menu, ItemAddress::atPosition(position),
+                                   MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA);
         if (!read) {
             continue;
         }
@@ -136,6 +139,7 @@ std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t le
         item.lineBreak = (read->fType & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
         item.checked = (read->fState & MFS_CHECKED) != 0;
         item.disabled = (read->fState & MFS_GRAYED) != 0;
+        item.traits = traitsOfData(read->dwItemData).value_or(ItemTraits{});  // an application's own data: none
         // Wine's SetMenuDefaultItem marks every item of the identifier: one default to Windows, written once.
         item.isDefault = (read->fState & MFS_DEFAULT) && !writtenDefault(items, item.identifier);
         if (read->hSubMenu && level + 1 < kMostOutlineLevels) {
@@ -264,6 +268,70 @@ std::optional<std::vector<OutlineItem>> readOrReport(RunData& rd, const std::str
     return std::move(reading.items);
 }
 
+// The first submenu the outline names (a name that is not empty) that a submenu of the stored menu
+// has and keeps after the fill, which a lookup by that name would find first; null when there is
+// none. What goes is the menus below the filled one; the filled menu's own entry stays.
+const OutlineItem* submenuNamedAsAKeptOne(const StoredMenu& stored,
+                                          const std::vector<HMENU>& going,
+                                          const std::vector<OutlineItem>& items) {
+    for (const OutlineItem& item : items) {
+        if (item.opensSubmenu && !item.submenuName.empty()) {
+            for (const SubmenuEntry& entry : stored.submenus) {
+                if (entry.name == item.submenuName && std::find(going.begin(), going.end(), entry.menu) == going.end()) {
+                    return &item;
+                }
+            }
+        }
+        if (const OutlineItem* below = submenuNamedAsAKeptOne(stored, going, item.children)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+// The menus below the filled one, which its old items take away with them.
+std::vector<HMENU> menusBelow(HMENU menu) {
+    const ThreadErrorKeeper keeper;  // reads of the object's own
+    std::vector<HMENU> below = menusOfTree(menu);
+    below.erase(below.begin());  // the menu itself stays
+    return below;
+}
+
+// Takes the items from `first` on out of the menu again, the submenus they open with them, leaving
+// the thread error value as the failure that asked for it left it.
+void removeItemsFrom(RunData& rd, HMENU menu, int first) {
+    const ThreadErrorKeeper keeper;
+    for (int count = GetMenuItemCount(menu); count > first; --count) {
+        dispose(rd, Disposal::Item, menu, ItemAddress::atPosition(first));
+    }
+}
+
+// The new items after the old ones, then the old ones gone: a failure while the new ones go in
+// takes them out again and leaves the menu as it was. The first failure gives its code.
+std::optional<int32_t> replaceItems(RunData& rd,
+                                    HMENU menu,
+                                    const std::vector<OutlineItem>& items,
+                                    std::vector<SubmenuEntry>& submenus) {
+    const int oldCount = std::max(GetMenuItemCount(menu), 0);
+    std::optional<int32_t> failure;
+    try {
+        failure = fillMenu(rd, menu, items, submenus, static_cast<UINT>(oldCount));
+    } catch (...) {
+        removeItemsFrom(rd, menu, oldCount);  // out of memory: the menu stays as it was
+        throw;
+    }
+    if (failure) {
+        removeItemsFrom(rd, menu, oldCount);
+        submenus.clear();
+        return failure;
+    }
+    // The old items go as Delete Item makes them go: a submenu on the screen waits for its menu loop.
+    for (int k = 0; k < oldCount && !failure; ++k) {
+        failure = dispose(rd, Disposal::Item, menu, ItemAddress::atPosition(0));
+    }
+    return failure;
+}
+
 }  // namespace
 
 void buildMenuFromOutline(RunData& rd, const std::string& name, int32_t kind, const std::string& outline) {
@@ -318,6 +386,43 @@ void applyMenuState(RunData& rd, const std::string& menuName, const std::string&
         return;
     }
     if (reportIfFailed(rd, applyStates(menu, *items))) {
+        return;
+    }
+    redrawMenuBar(rd);
+}
+
+void fillMenuFromOutline(RunData& rd,
+                         const std::string& menuName,
+                         const std::string& submenuName,
+                         const std::string& outline) {
+    extrasOf(rd).outlineError.clear();
+    const std::optional<MenuTarget> target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        reportError(rd, kMenuNotFound);
+        return;
+    }
+    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline, nullptr);
+    if (!items) {
+        return;
+    }
+    // No event has run since the lookup, and none runs until the report at the end.
+    StoredMenu& stored = *target->stored;
+    const HMENU menu = target->menu;
+    purgeSubmenus(stored);
+    if (const OutlineItem* named = submenuNamedAsAKeptOne(stored, menusBelow(menu), *items)) {
+        extrasOf(rd).outlineError =
+            OutlineProblem{named->submenuAt, "the menu has a submenu named \"" + named->submenuName + "\" already"}
+                .text();
+        reportError(rd, kWrongOutline);
+        return;
+    }
+    std::vector<SubmenuEntry> submenus;
+    const std::optional<int32_t> failure = replaceItems(rd, menu, *items, submenus);
+    purgeSubmenus(stored);  // the entries of the submenus that went
+    for (const SubmenuEntry& entry : submenus) {
+        addSubmenuEntry(stored, entry.name, entry.menu);
+    }
+    if (reportIfFailed(rd, failure)) {
         return;
     }
     redrawMenuBar(rd);
