@@ -302,6 +302,33 @@ TEST_F(SelfItemsTest, AnItemWithTheApplicationsOwnDataIsLeftAlone) {
     EXPECT_EQ(written.substr(0, written.find('\n')), "&Word Wrap | 20 | Ctrl+W | checked") << "no traits written";
 }
 
+// The calls an item makes by itself are the object's own, which no action of the application's
+// asked for: one that fails leaves the item as it was, reports nothing, and leaves the thread error
+// value as the host had it. The choice's events run as for any choice.
+TEST_F(SelfItemsTest, AFailingCallOfAChosenItemChangesNothingAndReportsNothing) {
+    struct Row {
+        const char* call;
+        uint32_t returns;
+        int position;
+    };
+    const Row rows[] = {
+        {"GetMenuItemInfoA", 0, 0},
+        {"CheckMenuItem", 0xFFFFFFFF, 0},
+        {"CheckMenuRadioItem", 0, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call);
+        seen.clear();
+        spy.failCall(row.call, 1, row.returns, 0x20000123);
+        SetLastError(0xDEADBEEF);
+        chooseByMessage(view, row.position);
+        EXPECT_EQ(GetLastError(), 0xDEADBEEFu);
+        EXPECT_EQ(spy.pendingFailures(), 0u) << "the call was made";
+        EXPECT_THAT(seen, ElementsAre("20 31 33 35"));
+    }
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
 // The host's two text fields, the Edit popup with every role, and what the choices' events saw.
 class EditRolesTest : public HostTest {
   protected:
@@ -483,6 +510,42 @@ TEST_F(EditRolesTest, TheOpeningsEventRunsBeforeTheRolesStates) {
     host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 0);
     EXPECT_EQ(enabledRoles(), "undo selectall");
     host::HostedObject::keepOnlyTriggersBelow(kFixedConditionCount);
+}
+
+TEST_F(EditRolesTest, AFailingCallOfARoleChangesNothingAndReportsNothing) {
+    typeText("abc");
+    host.pumpFor(60);
+    SendMessageA(first, EM_SETSEL, 0, -1);
+    struct Row {
+        const char* call;
+        uint32_t returns;
+        const char* enabled;  // after the opening
+        const char* seen;     // by the event of a choice of Cut
+    };
+    const Row rows[] = {
+        {"GetFocus", 0, "", "abc||"},
+        {"SendMessageA", 0, "", "abc||"},
+        {"EnableMenuItem", 0xFFFFFFFF, "cut copy delete selectall", "||abc"},  // a choice makes no such call
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call);
+        obj.act("Set Enabled", 1, 0, 0, "Edit", "");  // Undo grayed: what the failing opening leaves
+        for (int id = 2; id <= 6; ++id) {
+            obj.act("Set Enabled", id, 0, 1, "Edit", "");
+        }
+        obj.act("Set Enabled", 4, 0, 0, "Edit", "");
+        spy.failCall(row.call, 1, row.returns, 0x20000123);
+        SetLastError(0xDEADBEEF);
+        host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 0);
+        EXPECT_EQ(GetLastError(), 0xDEADBEEFu);
+        EXPECT_EQ(enabledRoles(), row.enabled);
+        seen.clear();
+        spy.failCall(row.call, 1, row.returns, 0x20000123);
+        host.forwardToWindowProc(WM_MENUCOMMAND, 1, reinterpret_cast<LPARAM>(edit));  // Cut
+        EXPECT_THAT(seen, ElementsAre(row.seen));
+        spy.clearFailures();
+    }
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
 // A choice that names an item whose command the field cannot carry out now (its state is the one

@@ -8,6 +8,7 @@
 #include "store/extras/item_traits.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -82,10 +83,19 @@ bool isSeparator(const std::optional<MENUITEMINFOA>& info) {
     return info && (info->fType & MFT_SEPARATOR);
 }
 
+bool movesTheMarkAndHasIt(const std::optional<MENUITEMINFOA>& info) {
+    const std::optional<ItemTraits> traits = info ? traitsOf(*info) : std::nullopt;
+    return traits && traits->behaviour == ItemBehaviour::MovesRadioMark && (info->fState & MFS_CHECKED);
+}
+
 // The group is the run of items between the separators around the chosen one (or the menu's ends);
 // its members are the items that move its mark. The mark moves as CheckMenuRadioItem moves it: the
-// chosen item gets it, drawn as a radio mark, and the other members lose theirs.
+// chosen item gets it, drawn as a radio mark, then the other members lose theirs.
 void moveRadioMark(HMENU menu, int chosen) {
+    const auto at = static_cast<UINT>(chosen);
+    if (!CheckMenuRadioItem(menu, at, at, at, MF_BYPOSITION)) {
+        return;  // the mark stays where it was
+    }
     std::vector<std::optional<MENUITEMINFOA>> items;
     for (int position = 0, count = GetMenuItemCount(menu); position < count; ++position) {
         items.push_back(itemInfo(menu, ItemAddress::atPosition(position), kReadMask));
@@ -95,16 +105,11 @@ void moveRadioMark(HMENU menu, int chosen) {
         --first;
     }
     for (int position = first; position < static_cast<int>(items.size()); ++position) {
-        const std::optional<MENUITEMINFOA>& info = items[static_cast<size_t>(position)];
-        if (position > chosen && isSeparator(info)) {
+        if (position > chosen && isSeparator(items[static_cast<size_t>(position)])) {
             break;
         }
-        const auto at = static_cast<UINT>(position);
-        if (position == chosen) {
-            CheckMenuRadioItem(menu, at, at, at, MF_BYPOSITION);
-        } else if (const auto traits = info ? traitsOf(*info) : std::nullopt;
-                   traits && traits->behaviour == ItemBehaviour::MovesRadioMark && (info->fState & MFS_CHECKED)) {
-            CheckMenuItem(menu, at, MF_BYPOSITION | MF_UNCHECKED);
+        if (position != chosen && movesTheMarkAndHasIt(items[static_cast<size_t>(position)])) {
+            CheckMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_UNCHECKED);
         }
     }
 }
@@ -152,20 +157,23 @@ void onItemChosen(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Both disabled bits for a grayed item, as Set Enabled sets them: "Item is Enabled" answers false.
 void freshenEditRoles(HMENU menu) {
     const ThreadErrorKeeper keeper;
-    std::optional<std::optional<EditControlState>> edit;  // read at the first item with a role
+    bool editRead = false;  // the control is asked once, at the first item with a role
+    std::optional<EditControlState> edit;
     for (int position = 0, count = GetMenuItemCount(menu); position < count; ++position) {
         const std::optional<MENUITEMINFOA> info = itemInfo(menu, ItemAddress::atPosition(position), kReadMask);
         const std::optional<ItemTraits> traits = info ? traitsOf(*info) : std::nullopt;
         if (!traits || traits->role == EditRole::None || info->hSubMenu) {
             continue;
         }
-        if (!edit) {
+        if (!std::exchange(editRead, true)) {
             edit = focusedEditControl();
         }
-        const bool enabled = *edit && canCarryOut(**edit, traits->role);
-        EnableMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED | MF_DISABLED));
+        const bool enabled = edit && canCarryOut(*edit, traits->role);
+        EnableMenuItem(menu, static_cast<UINT>(position),
+                       MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED | MF_DISABLED));
     }
 }
 
