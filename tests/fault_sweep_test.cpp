@@ -351,26 +351,23 @@ const Site kSites[] = {
      .leaves = kNothing},
     {.action = "Set Item Role", .call = "SetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA SetMenuItemInfoA",
      .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
-    // A failure while the new items go in takes them out again (the DeleteMenu calls after it): the
-    // menu is as it was. Once they are in, a failure to take an old one out leaves both.
-    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .judged = R, .made = "InsertMenuItemA",
-     .leaves = kNothing},
-    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .judged = R, .made = "InsertMenuItemA",
-     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
-    {.action = "Fill Menu from Outline", .call = "CreatePopupMenu", .judged = R,
-     .made = "InsertMenuItemA CreatePopupMenu DeleteMenu", .leaves = kNothing},
-    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .nth = 2, .judged = R,
-     .made = "InsertMenuItemA CreatePopupMenu InsertMenuItemA DeleteMenu", .leaves = kNothing},
-    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .nth = 3, .judged = R,
-     .made = "InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA DeleteMenu DeleteMenu",
-     .leaves = kNothing},
-    {.action = "Fill Menu from Outline", .call = "DeleteMenu", .judged = R,
-     .made = "InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA DeleteMenu", .leaves = kChange},
-    {.action = "Fill Menu from Outline", .call = "DeleteMenu", .judged = R,
-     .made = "InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA DeleteMenu", .leaves = kChange,
+    // The old items go first, then the new ones come: the first failure ends the fill, what it did
+    // staying (the old item gone, the new ones inserted so far).
+    {.action = "Fill Menu from Outline", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu", .leaves = kNothing},
+    {.action = "Fill Menu from Outline", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu", .leaves = kNothing,
      .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .judged = R, .made = "DeleteMenu InsertMenuItemA",
+     .leaves = kChange},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .judged = R, .made = "DeleteMenu InsertMenuItemA",
+     .leaves = kChange, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Fill Menu from Outline", .call = "CreatePopupMenu", .judged = R,
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu", .leaves = kChange},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .nth = 2, .judged = R,
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu InsertMenuItemA", .leaves = kChange},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .nth = 3, .judged = R,
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA", .leaves = kChange},
     {.action = "Fill Menu from Outline", .call = "DrawMenuBar", .judged = R,
-     .made = "InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA DeleteMenu DrawMenuBar",
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA DrawMenuBar",
      .leaves = kChange},
 #endif
 };
@@ -479,7 +476,7 @@ class FaultSweepTest : public HostTest {
                 {"Fill Menu from Outline",
                  "",
                  {"File", "Recent", "b | 21\nSub\n    c | 22\n"},
-                 "InsertMenuItemA CreatePopupMenu DeleteMenu DrawMenuBar"},
+                 "DeleteMenu InsertMenuItemA CreatePopupMenu DrawMenuBar"},
 #endif
         };
     }

@@ -39,14 +39,14 @@ UINT stateOf(const OutlineItem& item) {
     return state;
 }
 
-// Inserts the items into the menu from `position` on, each submenu made, inserted and then filled in
-// the order of the lines, and registers the submenus in that order. The first failing call gives its
-// code; what was inserted belongs to the menu, and a submenu that no item holds yet is destroyed here.
+// Appends the items to the menu, each submenu made, inserted and then filled in the order of the
+// lines, and registers the submenus in that order. The first failing call gives its code; what was
+// inserted belongs to the menu, and a submenu that no item holds yet is destroyed here.
 std::optional<int32_t> fillMenu(RunData& rd,
                                 HMENU menu,
                                 const std::vector<OutlineItem>& items,
-                                std::vector<SubmenuEntry>& submenus,
-                                UINT position = 0) {
+                                std::vector<SubmenuEntry>& submenus) {
+    UINT position = 0;
     std::string shown;  // the structure's text is not const
     for (const OutlineItem& item : items) {
         assignWithAccelerator(shown, item.text, item.accelerator);
@@ -268,68 +268,75 @@ std::optional<std::vector<OutlineItem>> readOrReport(RunData& rd, const std::str
     return std::move(reading.items);
 }
 
-// The first submenu the outline names (a name that is not empty) that a submenu of the stored menu
-// has and keeps after the fill, which a lookup by that name would find first; null when there is
-// none. What goes is the menus below the filled one; the filled menu's own entry stays.
-const OutlineItem* submenuNamedAsAKeptOne(const StoredMenu& stored,
-                                          const std::vector<HMENU>& going,
-                                          const std::vector<OutlineItem>& items) {
-    for (const OutlineItem& item : items) {
-        if (item.opensSubmenu && !item.submenuName.empty()) {
-            for (const SubmenuEntry& entry : stored.submenus) {
-                if (entry.name == item.submenuName && std::find(going.begin(), going.end(), entry.menu) == going.end()) {
-                    return &item;
-                }
+// Whether a submenu of the stored menu that has one of the outline's submenu names stays after the
+// fill: one that is not below the filled menu (the filled submenu's own entry included), which a
+// lookup by that name would find first. The menus below are walked only for such a name.
+class KeptSubmenus {
+  public:
+    KeptSubmenus(const StoredMenu& stored, HMENU filled) : stored_(stored), filled_(filled) {}
+
+    // The first item of the outline that names such a submenu, or null.
+    const OutlineItem* firstNamingOne(const std::vector<OutlineItem>& items) {
+        for (const OutlineItem& item : items) {
+            if (item.opensSubmenu && !item.submenuName.empty() && keepsOneNamed(item.submenuName)) {
+                return &item;
+            }
+            if (const OutlineItem* below = firstNamingOne(item.children)) {
+                return below;
             }
         }
-        if (const OutlineItem* below = submenuNamedAsAKeptOne(stored, going, item.children)) {
-            return below;
+        return nullptr;
+    }
+
+  private:
+    bool keepsOneNamed(const std::string& name) {
+        for (const SubmenuEntry& entry : stored_.submenus) {
+            if (entry.name == name && !goes(entry.menu)) {
+                return true;
+            }
         }
+        return false;
     }
-    return nullptr;
-}
 
-// The menus below the filled one, which its old items take away with them.
-std::vector<HMENU> menusBelow(HMENU menu) {
-    const ThreadErrorKeeper keeper;  // reads of the object's own
-    std::vector<HMENU> below = menusOfTree(menu);
-    below.erase(below.begin());  // the menu itself stays
-    return below;
-}
+    bool goes(HMENU menu) {
+        if (!walked_) {
+            const ThreadErrorKeeper keeper;  // reads of the object's own
+            going_ = menusOfTree(filled_);
+            going_.erase(going_.begin());  // the filled menu stays
+            walked_ = true;
+        }
+        return std::find(going_.begin(), going_.end(), menu) != going_.end();
+    }
 
-// Takes the items from `first` on out of the menu again, the submenus they open with them, leaving
-// the thread error value as the failure that asked for it left it.
-void removeItemsFrom(RunData& rd, HMENU menu, int first) {
-    const ThreadErrorKeeper keeper;
-    for (int count = GetMenuItemCount(menu); count > first; --count) {
-        dispose(rd, Disposal::Item, menu, ItemAddress::atPosition(first));
+    const StoredMenu& stored_;
+    HMENU filled_;
+    bool walked_ = false;
+    std::vector<HMENU> going_;  // the menus below the filled one, which its old items take away
+};
+
+// The entries of the submenus that went leave the table, and those of the new ones come after the
+// others, in the order of their lines.
+void registerFilledSubmenus(StoredMenu& stored, const std::vector<SubmenuEntry>& submenus) {
+    purgeSubmenus(stored);
+    for (const SubmenuEntry& entry : submenus) {
+        addSubmenuEntry(stored, entry.name, entry.menu);
     }
 }
 
-// The new items after the old ones, then the old ones gone: a failure while the new ones go in
-// takes them out again and leaves the menu as it was. The first failure gives its code.
+// The old items go first, from the last, as Delete Item makes them go (a submenu on the screen waits
+// for its menu loop); then the new ones are appended, so that neither step moves an item that stays:
+// Wine copies every item behind a deleted one, one at a time. The first failure gives its code and
+// ends the fill, what it did staying.
 std::optional<int32_t> replaceItems(RunData& rd,
                                     HMENU menu,
                                     const std::vector<OutlineItem>& items,
                                     std::vector<SubmenuEntry>& submenus) {
-    const int oldCount = std::max(GetMenuItemCount(menu), 0);
-    std::optional<int32_t> failure;
-    try {
-        failure = fillMenu(rd, menu, items, submenus, static_cast<UINT>(oldCount));
-    } catch (...) {
-        removeItemsFrom(rd, menu, oldCount);  // out of memory: the menu stays as it was
-        throw;
+    for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position) {
+        if (auto failure = dispose(rd, Disposal::Item, menu, ItemAddress::atPosition(position))) {
+            return failure;
+        }
     }
-    if (failure) {
-        removeItemsFrom(rd, menu, oldCount);
-        submenus.clear();
-        return failure;
-    }
-    // The old items go as Delete Item makes them go: a submenu on the screen waits for its menu loop.
-    for (int k = 0; k < oldCount && !failure; ++k) {
-        failure = dispose(rd, Disposal::Item, menu, ItemAddress::atPosition(0));
-    }
-    return failure;
+    return fillMenu(rd, menu, items, submenus);
 }
 
 }  // namespace
@@ -409,7 +416,7 @@ void fillMenuFromOutline(RunData& rd,
     StoredMenu& stored = *target->stored;
     const HMENU menu = target->menu;
     purgeSubmenus(stored);
-    if (const OutlineItem* named = submenuNamedAsAKeptOne(stored, menusBelow(menu), *items)) {
+    if (const OutlineItem* named = KeptSubmenus(stored, menu).firstNamingOne(*items)) {
         extrasOf(rd).outlineError =
             OutlineProblem{named->submenuAt, "the menu has a submenu named \"" + named->submenuName + "\" already"}
                 .text();
@@ -417,11 +424,14 @@ void fillMenuFromOutline(RunData& rd,
         return;
     }
     std::vector<SubmenuEntry> submenus;
-    const std::optional<int32_t> failure = replaceItems(rd, menu, *items, submenus);
-    purgeSubmenus(stored);  // the entries of the submenus that went
-    for (const SubmenuEntry& entry : submenus) {
-        addSubmenuEntry(stored, entry.name, entry.menu);
+    std::optional<int32_t> failure;
+    try {
+        failure = replaceItems(rd, menu, *items, submenus);
+    } catch (...) {
+        registerFilledSubmenus(stored, submenus);  // out of memory: what was filled stays reachable
+        throw;
     }
+    registerFilledSubmenus(stored, submenus);
     if (reportIfFailed(rd, failure)) {
         return;
     }
