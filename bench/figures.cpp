@@ -739,7 +739,9 @@ void insertItems(HMENU menu, const std::vector<std::string>& texts) {
 // Fill Menu from Outline of a stored menu that holds as many items already (a Recent list refilled),
 // against the same change made directly on a menu of its own: its items deleted from the last, the
 // new ones appended, one DrawMenuBar.
-Row fillFigure(EmulatedHost& host, const Settings& settings, const std::string& outline,
+Row fillFigure(EmulatedHost& host,
+               const Settings& settings,
+               const std::string& outline,
                const std::vector<std::string>& texts) {
     const HWND window = host.window();
     HostedObject object(host);

@@ -83,8 +83,8 @@ HWND EmulatedHost::textField(int number) {
     for (int k = 0; k < 2; ++k) {
         if (!textFields_[k]) {
             textFields_[k] = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
-                                             kLeft, kTop + k * (kHeight + 8), kWidth, kHeight, window_,
-                                             nullptr, GetModuleHandleA(nullptr), nullptr);
+                                             kLeft, kTop + k * (kHeight + 8), kWidth, kHeight, window_, nullptr,
+                                             GetModuleHandleA(nullptr), nullptr);
             if (!textFields_[k]) {
                 throw HostError("cannot create a text field (error " + std::to_string(GetLastError()) + ")");
             }

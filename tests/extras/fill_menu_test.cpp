@@ -64,10 +64,12 @@ class FillMenuTest : public HostTest {
 };
 
 TEST_F(FillMenuTest, TheRootKeepsItsHandleAndItsOldSubmenusGo) {
-    fill("", "&New | 10 | Ctrl+N\n&Tools\n    Ruler | 11 | | toggles checked\n    Deeper | | | name=Deep\n-\nQuit | 12\n");
+    fill("",
+         "&New | 10 | Ctrl+N\n&Tools\n    Ruler | 11 | | toggles checked\n    Deeper | | | name=Deep\n-\nQuit | 12\n");
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
-    EXPECT_EQ(outlineOf(),
-              "&New | 10 | Ctrl+N\n&Tools\n    Ruler | 11 | | checked toggles\n    Deeper | | | name=Deep\n-\nQuit | 12\n");
+    EXPECT_EQ(
+        outlineOf(),
+        "&New | 10 | Ctrl+N\n&Tools\n    Ruler | 11 | | checked toggles\n    Deeper | | | name=Deep\n-\nQuit | 12\n");
     EXPECT_EQ(GetMenuItemCount(file), 4) << "the same handle, filled";
     EXPECT_FALSE(IsMenu(recent)) << "the old submenus are destroyed";
     EXPECT_FALSE(IsMenu(older));
@@ -80,7 +82,8 @@ TEST_F(FillMenuTest, TheRootKeepsItsHandleAndItsOldSubmenusGo) {
 
 TEST_F(FillMenuTest, ANamedSubmenuIsRefilledWhereItStandsInTheWindowsMenuBar) {
     spy.clear();
-    obj.act("Build Menu from Outline", "Bar", 1, "&File\n    Open | 1\n    &Recent | | | name=Recent\n        a | 5\n&Help | 9\n");
+    obj.act("Build Menu from Outline", "Bar", 1,
+            "&File\n    Open | 1\n    &Recent | | | name=Recent\n        a | 5\n&Help | 9\n");
     obj.act("Assign Menu Bar", "Bar", 0);
     const HMENU bar = GetMenu(host.window());
     const HMENU barRecent = GetSubMenu(GetSubMenu(bar, 0), 1);
@@ -107,7 +110,8 @@ TEST_F(FillMenuTest, ARecentListFilledAsItOpens) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("opening " + std::to_string(round));
         {
-            MenuDriver driver({press(VK_DOWN), press(VK_DOWN), press(VK_RIGHT), idle(), press(VK_END), press(VK_RETURN)});
+            MenuDriver driver(
+                {press(VK_DOWN), press(VK_DOWN), press(VK_RIGHT), idle(), press(VK_END), press(VK_RETURN)});
             obj.act("Display Popup Menu", "File", 600, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0);
             EXPECT_FALSE(driver.watchdogFired());
         }

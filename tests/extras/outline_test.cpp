@@ -73,7 +73,8 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
          "Cu&t | 4 | Ctrl+X | role=cut\nSelect &All | 5 | | role=selectall toggles\n",
          "&Word Wrap | 1 | Ctrl+W | checked toggles\n&Normal | 2 | | radio checked group\n&Web | 3 | | radio group\n"
          "Cu&t | 4 | Ctrl+X | role=cut\nSelect &All | 5 | | toggles role=selectall\n"},
-        {"every role, and a role before name=", "u | 1 | | role=undo\nc | 2 | | role=copy\np | 3 | | role=paste\n"
+        {"every role, and a role before name=",
+         "u | 1 | | role=undo\nc | 2 | | role=copy\np | 3 | | role=paste\n"
          "d | 4 | | role=delete\nS | | | break group role=paste name=Sub\n",
          "u | 1 | | role=undo\nc | 2 | | role=copy\np | 3 | | role=paste\nd | 4 | | role=delete\n"
          "S | | | break group role=paste name=Sub\n"},

@@ -124,9 +124,12 @@ TEST_F(SelfItemsTest, WhatNoUserCanChooseChangesNothing) {
         int position;
     };
     const Row rows[] = {
-        {"a disabled item", view, 3},   {"an item with one disabled bit", view, 0},
-        {"a separator", view, 1},       {"an item that opens a submenu", view, 9},
-        {"a position past the end", view, 99}, {"no menu", nullptr, 0},
+        {"a disabled item", view, 3},
+        {"an item with one disabled bit", view, 0},
+        {"a separator", view, 1},
+        {"an item that opens a submenu", view, 9},
+        {"a position past the end", view, 99},
+        {"no menu", nullptr, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -245,19 +248,33 @@ TEST_F(SelfItemsTest, SetItemBehaviourAndSetItemRoleFormsAndErrors) {
     };
     const char* const plain = "a | 1\nS | 2 | | name=Sub\n    b | 3\n";
     const Row rows[] = {
-        {"by identifier", {{"Set Item Behaviour", "M", "", 1, 0, 1}}, {}, "a | 1 | | toggles\nS | 2 | | name=Sub\n    b | 3\n"},
-        {"by position", {{"Set Item Behaviour", "M", "", 0, 1, 2}}, {}, "a | 1 | | group\nS | 2 | | name=Sub\n    b | 3\n"},
-        {"in a named submenu by position", {{"Set Item Role", "M", "Sub", 0, 1, 4}}, {},
+        {"by identifier",
+         {{"Set Item Behaviour", "M", "", 1, 0, 1}},
+         {},
+         "a | 1 | | toggles\nS | 2 | | name=Sub\n    b | 3\n"},
+        {"by position",
+         {{"Set Item Behaviour", "M", "", 0, 1, 2}},
+         {},
+         "a | 1 | | group\nS | 2 | | name=Sub\n    b | 3\n"},
+        {"in a named submenu by position",
+         {{"Set Item Role", "M", "Sub", 0, 1, 4}},
+         {},
          "a | 1\nS | 2 | | name=Sub\n    b | 3 | | role=paste\n"},
-        {"by identifier, found in a submenu", {{"Set Item Role", "M", "", 3, 0, 6}}, {},
+        {"by identifier, found in a submenu",
+         {{"Set Item Role", "M", "", 3, 0, 6}},
+         {},
          "a | 1\nS | 2 | | name=Sub\n    b | 3 | | role=selectall\n"},
-        {"the other trait stays", {{"Set Item Behaviour", "M", "", 1, 0, 1}, {"Set Item Role", "M", "", 1, 0, 2}},
-         {}, "a | 1 | | toggles role=cut\nS | 2 | | name=Sub\n    b | 3\n"},
+        {"the other trait stays",
+         {{"Set Item Behaviour", "M", "", 1, 0, 1}, {"Set Item Role", "M", "", 1, 0, 2}},
+         {},
+         "a | 1 | | toggles role=cut\nS | 2 | | name=Sub\n    b | 3\n"},
         {"0 takes each away", {{"Set Item Role", "M", "", 1, 0, 2}, {"Set Item Role", "M", "", 1, 0, 0}}, {}, plain},
         {"a behaviour past the last", {{"Set Item Behaviour", "M", "", 1, 0, 3}}, {ERROR_INVALID_PARAMETER}, plain},
         {"a negative behaviour", {{"Set Item Behaviour", "M", "", 1, 0, -1}}, {ERROR_INVALID_PARAMETER}, plain},
         {"a role past the last", {{"Set Item Role", "M", "", 1, 0, 7}}, {ERROR_INVALID_PARAMETER}, plain},
-        {"an identifier the menu lacks", {{"Set Item Behaviour", "M", "", 99, 0, 1}}, {ERROR_MENU_ITEM_NOT_FOUND},
+        {"an identifier the menu lacks",
+         {{"Set Item Behaviour", "M", "", 99, 0, 1}},
+         {ERROR_MENU_ITEM_NOT_FOUND},
          plain},
         {"a position past the end", {{"Set Item Role", "M", "", 5, 1, 1}}, {ERROR_MENU_ITEM_NOT_FOUND}, plain},
         {"a menu that is not stored", {{"Set Item Behaviour", "Nope", "", 1, 0, 1}}, {ERROR_FILE_NOT_FOUND}, plain},
@@ -346,7 +363,8 @@ class EditRolesTest : public HostTest {
         spy.clear();
         obj.act("Build Menu from Outline", "Edit", 0,
                 "&Undo | 1 | | role=undo\nCu&t | 2 | | role=cut\n&Copy | 3 | | role=copy\n"
-                "&Paste | 4 | Ctrl+Shift+V | role=paste\n&Delete | 5 | | role=delete\nSelect &All | 6 | | role=selectall\n");
+                "&Paste | 4 | Ctrl+Shift+V | role=paste\n&Delete | 5 | | role=delete\nSelect &All | 6 | | "
+                "role=selectall\n");
         edit = builtRoot(spy);
         obj.onTrigger(kOnPopupItemSelected, {-1, "Edit"}, [this](host::HostedObject&) {
             seen.push_back(windowText(first) + "|" + windowText(second) + "|" + clipboardText(host.window()));
@@ -378,7 +396,8 @@ class EditRolesTest : public HostTest {
     // Shows Edit, types the item's mnemonic and lets the choice arrive.
     void choose(char mnemonic) {
         {
-            MenuDriver driver({[mnemonic] { PostMessageA(testHost().window(), WM_CHAR, static_cast<WPARAM>(mnemonic), 0); }});
+            MenuDriver driver(
+                {[mnemonic] { PostMessageA(testHost().window(), WM_CHAR, static_cast<WPARAM>(mnemonic), 0); }});
             obj.act("Display Popup Menu", "Edit", 600, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0);
             EXPECT_FALSE(driver.watchdogFired()) << "the menu was still open; the watchdog closed it";
         }

@@ -261,7 +261,8 @@ class ScenarioParser {
         }
         if (!first.is(Type::Word)) {
             p.unexpected(
-                "an action's title in quotes, print, expect, screenshot, focus, key, type, click, rclick, move or wait");
+                "an action's title in quotes, print, expect, screenshot, focus, key, type, click, rclick, move or "
+                "wait");
         }
         const std::string word = p.take().text;
         if (word == "print") {

@@ -88,7 +88,7 @@ struct Statement {
     std::string source;  // the line as written, without indentation and comment
     AceCall call;        // Action, ExpectIf, WaitUntil and an and line on a condition
     bool negated = false;
-    std::vector<Expr> values;  // Print, Type: 1; Expect, WaitUntil on values: actual, wanted; Click, RightClick, Move: x, y
+    std::vector<Expr> values;  // Print, Type: 1; Expect, WaitUntil: actual, wanted; Click, RightClick, Move: x, y
     Comparison comparison = Comparison::Equal;
     std::string file;  // Screenshot, in UTF-8
     KeyStroke key;

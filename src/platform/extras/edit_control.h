@@ -10,7 +10,7 @@ namespace tarnwick {
 
 struct EditControlState {
     HWND window = nullptr;
-    bool canUndo = false;     // EM_CANUNDO
+    bool canUndo = false;       // EM_CANUNDO
     bool hasSelection = false;  // EM_GETSEL gives a range that is not empty
     bool hasText = false;
     bool readOnly = false;  // ES_READONLY

@@ -17,8 +17,8 @@ constexpr std::string_view kRoleFlag = "role=";
 constexpr std::string_view kSeparatorFlag = "a separator takes no flag %, only an identifier and break";
 
 // The roles as the outline writes them, in the order of EditRole.
-constexpr std::array<std::string_view, kLastRole + 1> kRoleNames{"", "undo", "cut", "copy", "paste", "delete",
-                                                                 "selectall"};
+constexpr std::array<std::string_view, kLastRole + 1> kRoleNames{"",      "undo",   "cut",      "copy",
+                                                                 "paste", "delete", "selectall"};
 constexpr std::array<std::string_view, kLastBehaviour + 1> kBehaviourFlags{"", "toggles", "group"};
 constexpr std::string_view kIndent = "    ";
 // The errors name the limits as written here.
@@ -281,7 +281,8 @@ class Reader {
             return fail(column, "the flag % is written twice", word);
         }
         if (item.traits.behaviour != ItemBehaviour::None) {
-            return fail(column, "toggles and group together (an item either toggles its check or moves its group's mark)");
+            return fail(column,
+                        "toggles and group together (an item either toggles its check or moves its group's mark)");
         }
         if (item.separator) {
             return fail(column, kSeparatorFlag, word);
@@ -303,8 +304,8 @@ class Reader {
         }
         const auto* found = std::find(kRoleNames.begin() + 1, kRoleNames.end(), name);
         if (found == kRoleNames.end()) {
-            return fail(column + kRoleFlag.size(), "the role % is not one of undo, cut, copy, paste, delete and selectall",
-                        name);
+            return fail(column + kRoleFlag.size(),
+                        "the role % is not one of undo, cut, copy, paste, delete and selectall", name);
         }
         item.traits.role = static_cast<EditRole>(found - kRoleNames.begin());
         return true;
@@ -403,7 +404,8 @@ std::string flagsOf(const OutlineItem& item) {
     add(marks && item.disabled, "disabled");
     add(marks && item.isDefault, "default");
     add(item.lineBreak, "break");
-    add(marks && item.traits.behaviour != ItemBehaviour::None, kBehaviourFlags[static_cast<size_t>(item.traits.behaviour)]);
+    add(marks && item.traits.behaviour != ItemBehaviour::None,
+        kBehaviourFlags[static_cast<size_t>(item.traits.behaviour)]);
     if (marks && item.traits.role != EditRole::None) {
         add(true, kRoleFlag);
         flags += kRoleNames[static_cast<size_t>(item.traits.role)];

@@ -57,8 +57,8 @@ struct OutlineItem {
     bool opensSubmenu = false;
     std::string submenuName;  // the name of the submenu it opens
     std::vector<OutlineItem> children;
-    OutlinePlace defaultAt;    // where its `default` is written, when it is
-    OutlinePlace submenuAt;    // where its submenu's name is given: its `name=`, or else its text
+    OutlinePlace defaultAt;  // where its `default` is written, when it is
+    OutlinePlace submenuAt;  // where its submenu's name is given: its `name=`, or else its text
 };
 
 // Where an outline is wrong and how: "line 7, column 12: the identifier x12 is not a number from 1
