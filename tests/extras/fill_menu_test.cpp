@@ -145,6 +145,21 @@ TEST_F(FillMenuTest, ASubmenuOnTheScreenIsDestroyedAfterItsLoop) {
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
+// A popup being shown keeps its place on the screen, refilled from a timer's event (the host's own
+// timer, say), and the user chooses among its new items.
+TEST_F(FillMenuTest, APopupBeingShownIsRefilledWhereItIs) {
+    obj.act("Build Menu from Outline", "Plain", 0, "Old | 1\nOlder | 2\n");
+    {
+        MenuDriver driver({idle(), [this] { obj.act("Fill Menu from Outline", "Plain", "", "New | 5\nNewer | 6\n"); },
+                           idle(), press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)});
+        obj.act("Display Popup Menu", "Plain", 600, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_FALSE(driver.watchdogFired());
+    }
+    EXPECT_EQ(obj.exprInt("LastPopupItem"), 6);
+    EXPECT_EQ(obj.exprText("MenuOutline$", "Plain", ""), "New | 5\nNewer | 6\n");
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
 TEST_F(FillMenuTest, WhatTheOldItemsShowedIsReleased) {
     BitmapFiles files{"tarnwick-fill-menu"};
     obj.act("From Bitmap/Bank", files.bmp("icon.bmp"), 1, 0, "File", "", 0);
