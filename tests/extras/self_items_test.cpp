@@ -517,6 +517,23 @@ TEST_F(EditRolesTest, AsTheMenuOpensEachRoleIsEnabledFromWhatTheFieldCanDo) {
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
+// An item of the bar itself, which no WM_INITMENUPOPUP names, gets its state as the bar's menu loop
+// starts (WM_INITMENU), here as the user opens the bar with Alt.
+TEST_F(EditRolesTest, AnItemOfTheMenuBarItselfIsMadeFreshAsTheBarsLoopStarts) {
+    obj.act("Build Menu from Outline", "Bar", 1, "&Paste | 7 | | role=paste\n&More\n    x | 8\n");
+    obj.act("Assign Menu Bar", "Bar", 0);
+    typeText("abc");
+    host.pumpFor(60);
+    {
+        MenuDriver driver({idle(), press(VK_ESCAPE), press(VK_ESCAPE)});
+        PostMessageA(host.window(), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        host.pumpFor(600);
+        EXPECT_FALSE(driver.watchdogFired());
+    }
+    EXPECT_FALSE(obj.cond("Item is Enabled", 7, 0, "Bar", "")) << "nothing on the clipboard";
+    obj.act("Remove Menu Bar", 2);
+}
+
 // The roles' states are made after the menu's "On Menu Opening", whatever it set.
 TEST_F(EditRolesTest, TheOpeningsEventRunsBeforeTheRolesStates) {
     host::HostedObject::keepOnlyTriggersBelow(std::nullopt);

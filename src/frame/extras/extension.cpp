@@ -12,10 +12,13 @@ namespace tarnwick {
 namespace {
 
 // A menu that opens gets its event, then its Edit roles' states, so that they hold whatever the
-// event did; a chosen item changes itself before the core records the choice and runs its events.
+// event did; the menu a loop starts with (the bar, whose own items no WM_INITMENUPOPUP names) gets
+// the states too. A chosen item changes itself before the core records the choice and runs its events.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITMENUPOPUP) {
         onMenuOpening(rd, wParam);
+        freshenEditRoles(reinterpret_cast<HMENU>(wParam));
+    } else if (message == WM_INITMENU) {
         freshenEditRoles(reinterpret_cast<HMENU>(wParam));
     } else {
         onItemChosen(rd, message, wParam, lParam);
