@@ -21,7 +21,7 @@ void itemChosenAt(HMENU menu, int position);
 
 // Enables or grays every item of the menu that has an Edit role, from what the focused edit
 // control can do (grayed when no edit control has the focus); its submenus are left to their own
-// opening. As the menu opens, after its "On Menu Opening".
+// opening. As the menu opens, after its "On Menu Opening", and as a menu loop starts with it.
 void freshenEditRoles(HMENU menu);
 
 }  // namespace tarnwick
