@@ -7,6 +7,7 @@
 #include "platform/win32.h"
 #include "store/extras/item_traits.h"
 
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,34 +50,26 @@ bool canCarryOut(const EditControlState& edit, EditRole role) {
     return false;
 }
 
+// The message each Edit role sends, in the order of EditRole.
+struct EditCommand {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+constexpr EditCommand kEditCommands[] = {
+    {WM_NULL, 0, 0},  {WM_UNDO, 0, 0},  {WM_CUT, 0, 0},     {WM_COPY, 0, 0},
+    {WM_PASTE, 0, 0}, {WM_CLEAR, 0, 0}, {EM_SETSEL, 0, -1},  // Select All
+};
+static_assert(std::size(kEditCommands) == kLastRole + 1);
+
 void sendEditCommand(EditRole role) {
     const std::optional<EditControlState> edit = focusedEditControl();
     if (!edit || !canCarryOut(*edit, role)) {
         return;
     }
     const ThreadErrorKeeper keeper;
-    switch (role) {
-        case EditRole::Undo:
-            SendMessageA(edit->window, WM_UNDO, 0, 0);
-            break;
-        case EditRole::Cut:
-            SendMessageA(edit->window, WM_CUT, 0, 0);
-            break;
-        case EditRole::Copy:
-            SendMessageA(edit->window, WM_COPY, 0, 0);
-            break;
-        case EditRole::Paste:
-            SendMessageA(edit->window, WM_PASTE, 0, 0);
-            break;
-        case EditRole::Delete:
-            SendMessageA(edit->window, WM_CLEAR, 0, 0);
-            break;
-        case EditRole::SelectAll:
-            SendMessageA(edit->window, EM_SETSEL, 0, -1);
-            break;
-        case EditRole::None:
-            break;
-    }
+    const EditCommand& command = kEditCommands[static_cast<size_t>(role)];
+    SendMessageA(edit->window, command.message, command.wParam, command.lParam);
 }
 
 bool isSeparator(const std::optional<MENUITEMINFOA>& info) {
