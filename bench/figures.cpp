@@ -721,6 +721,60 @@ std::vector<Row> shortcutHookFigures(EmulatedHost& host, const Settings& setting
 
 #if TARNWICK_EXTRAS
 namespace tarnwick::bench {
+namespace {
+
+void insertItems(HMENU menu, const std::vector<std::string>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string text = texts[i];
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+        info.wID = static_cast<UINT>(i % 65535 + 1);
+        info.dwTypeData = text.data();
+        require(InsertMenuItemA(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info) != FALSE,
+                "InsertMenuItemA failed");
+    }
+}
+
+// Fill Menu from Outline of a stored menu that holds as many items already (a Recent list refilled),
+// against the same change made directly on a menu of its own: its items deleted from the last, the
+// new ones appended, one DrawMenuBar.
+Row fillFigure(EmulatedHost& host,
+               const Settings& settings,
+               const std::string& outline,
+               const std::vector<std::string>& texts) {
+    const HWND window = host.window();
+    HostedObject object(host);
+    object.keepTriggers(false);
+    const std::string figure = "Fill Menu from Outline, " + countText(settings.outlineItems, "items") +
+                               " in place of as many (against deleting and inserting them)";
+    object.act("Build Menu from Outline", "Items", 0, outline);
+    const HMENU directMenu = newPopupMenu();
+    insertItems(directMenu, texts);
+    const Side filled = [&] {
+        Stopwatch watch;
+        object.act("Fill Menu from Outline", "Items", "", outline);
+        const double seconds = watch.seconds();
+        requireNoError(object, figure);
+        require(object.exprInt("TotalItems(", "Items", "") == settings.outlineItems, figure + ": items missing");
+        return seconds;
+    };
+    const Side direct = [&] {
+        Stopwatch watch;
+        for (int count = GetMenuItemCount(directMenu); count > 0; --count) {
+            require(DeleteMenu(directMenu, static_cast<UINT>(count - 1), MF_BYPOSITION) != FALSE, "DeleteMenu failed");
+        }
+        insertItems(directMenu, texts);
+        DrawMenuBar(window);
+        return watch.seconds();
+    };
+    Row row{figure, settings.outlineItems, "item", interleave(settings.rounds, filled, direct, {})};
+    DestroyMenu(directMenu);
+    object.act(kDeleteMenu, "Items", 0);
+    return row;
+}
+
+}  // namespace
 
 std::vector<Row> outlineFigures(EmulatedHost& host, const Settings& settings) {
     const HWND window = host.window();
@@ -775,7 +829,8 @@ std::vector<Row> outlineFigures(EmulatedHost& host, const Settings& settings) {
         return seconds;
     };
     return {{figure, settings.outlineItems, "item", interleave(settings.rounds, built, direct, {})},
-            {addFigure, settings.outlineItems, "item", interleave(settings.redrawRounds, added, direct, {})}};
+            {addFigure, settings.outlineItems, "item", interleave(settings.redrawRounds, added, direct, {})},
+            fillFigure(host, settings, outline, texts)};
 }
 
 }  // namespace tarnwick::bench

@@ -72,6 +72,36 @@ void EmulatedHost::loadLibrary(const char* dllFile) {
     }
 }
 
+HWND EmulatedHost::textField(int number) {
+    if (number < 1 || number > 2) {
+        throw HostError("there is no text field " + std::to_string(number) + "; the host has fields 1 and 2");
+    }
+    constexpr int kLeft = 8;
+    constexpr int kTop = 8;
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 24;
+    for (int k = 0; k < 2; ++k) {
+        if (!textFields_[k]) {
+            textFields_[k] = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                                             kLeft, kTop + k * (kHeight + 8), kWidth, kHeight, window_, nullptr,
+                                             GetModuleHandleA(nullptr), nullptr);
+            if (!textFields_[k]) {
+                throw HostError("cannot create a text field (error " + std::to_string(GetLastError()) + ")");
+            }
+        }
+    }
+    return textFields_[number - 1];
+}
+
+void EmulatedHost::removeTextFields() {
+    for (HWND& field : textFields_) {
+        if (field) {
+            DestroyWindow(field);
+            field = nullptr;
+        }
+    }
+}
+
 CallSpy& EmulatedHost::spy() {
     CallSpy& spy = CallSpy::instance();
     if (library_) {

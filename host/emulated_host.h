@@ -38,6 +38,12 @@ class EmulatedHost {
     const Vocabulary& vocabulary() const { return library_->vocabulary(); }
     HWND window() const { return window_; }
 
+    // The host's two text fields (edit controls, as an application's frame holds them), made in the
+    // main window at the first call, one above the other at its top-left, and kept until
+    // removeTextFields(). `number` is 1 or 2 (HostError otherwise).
+    HWND textField(int number);
+    void removeTextFields();
+
     // The call spy on the DLL's imports, installed at the first use.
     CallSpy& spy();
 
@@ -67,6 +73,7 @@ class EmulatedHost {
     std::unique_ptr<Library> library_;
     OwnProcessing ownProcessing_;
     HWND window_ = nullptr;
+    HWND textFields_[2] = {};
     uint32_t paramId_ = 0x7FF0;
 };
 

@@ -335,6 +335,40 @@ const Site kSites[] = {
     // The menu stays disabled: no hook, no shortcut.
     {.action = "Enable Shortcuts", .call = "SetWindowsHookExA", .judged = R, .made = "SetWindowsHookExA",
      .leaves = kNothing},
+    // The traits are written in one call, or not at all.
+    {.action = "Set Item Behaviour", .call = "GetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA",
+     .leaves = kNothing},
+    {.action = "Set Item Behaviour", .call = "GetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA",
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Set Item Behaviour", .call = "SetMenuItemInfoA", .judged = R,
+     .made = "GetMenuItemInfoA SetMenuItemInfoA", .leaves = kNothing},
+    {.action = "Set Item Behaviour", .call = "SetMenuItemInfoA", .judged = R,
+     .made = "GetMenuItemInfoA SetMenuItemInfoA", .leaves = kNothing, .gives = Gives::Null,
+     .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Set Item Role", .call = "GetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA",
+     .leaves = kNothing},
+    {.action = "Set Item Role", .call = "SetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA SetMenuItemInfoA",
+     .leaves = kNothing},
+    {.action = "Set Item Role", .call = "SetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA SetMenuItemInfoA",
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    // The old items go first, then the new ones come: the first failure ends the fill, what it did
+    // staying (the old item gone, the new ones inserted so far).
+    {.action = "Fill Menu from Outline", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu", .leaves = kNothing},
+    {.action = "Fill Menu from Outline", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu", .leaves = kNothing,
+     .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .judged = R, .made = "DeleteMenu InsertMenuItemA",
+     .leaves = kChange},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .judged = R, .made = "DeleteMenu InsertMenuItemA",
+     .leaves = kChange, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Fill Menu from Outline", .call = "CreatePopupMenu", .judged = R,
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu", .leaves = kChange},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .nth = 2, .judged = R,
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu InsertMenuItemA", .leaves = kChange},
+    {.action = "Fill Menu from Outline", .call = "InsertMenuItemA", .nth = 3, .judged = R,
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA", .leaves = kChange},
+    {.action = "Fill Menu from Outline", .call = "DrawMenuBar", .judged = R,
+     .made = "DeleteMenu InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA DrawMenuBar",
+     .leaves = kChange},
 #endif
 };
 // clang-format on
@@ -437,6 +471,12 @@ class FaultSweepTest : public HostTest {
                  {"File", "Opened | 10 | | checked default\nb.txt | 20"},
                  "SetMenuItemInfoA SetMenuDefaultItem SetMenuItemInfoA DrawMenuBar"},
                 {"Enable Shortcuts", "", {"File", 1}, "SetWindowsHookExA"},
+                {"Set Item Behaviour", "", {"File", "", 10, 0, 1}, "GetMenuItemInfoA SetMenuItemInfoA"},
+                {"Set Item Role", "", {"File", "", 11, 0, 4}, "GetMenuItemInfoA SetMenuItemInfoA"},
+                {"Fill Menu from Outline",
+                 "",
+                 {"File", "Recent", "b | 21\nSub\n    c | 22\n"},
+                 "DeleteMenu InsertMenuItemA CreatePopupMenu DrawMenuBar"},
 #endif
         };
     }
@@ -490,14 +530,14 @@ class FaultSweepTest : public HostTest {
                 char text[64] = {};
                 MENUITEMINFOA item{};
                 item.cbSize = sizeof item;
-                item.fMask =
-                    MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING | MIIM_BITMAP | MIIM_CHECKMARKS;
+                item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING | MIIM_BITMAP |
+                             MIIM_CHECKMARKS | MIIM_DATA;
                 item.dwTypeData = text;
                 item.cch = sizeof text - 1;
                 GetMenuItemInfoA(menu, static_cast<UINT>(at), TRUE, &item);
                 out << "  " << item.wID << " " << text << " type " << item.fType << " state " << item.fState
                     << " submenu " << (item.hSubMenu != nullptr) << " icon " << item.hbmpItem << " checks "
-                    << item.hbmpChecked << " " << item.hbmpUnchecked << "\n";
+                    << item.hbmpChecked << " " << item.hbmpUnchecked << " data " << item.dwItemData << "\n";
             }
         }
         const HMENU shown = GetMenu(host.window());

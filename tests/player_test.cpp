@@ -278,6 +278,18 @@ TEST_F(PlayerTest, WrongScenariosAreRejectedWithTheirPlace) {
         {"a NUL byte in a comment alone", withNul("# @\n"), "bad.scenario:1:3: unexpected NUL byte in a comment"},
         {"a NUL byte after a backslash in a text", withNul("on start\n    print \"a\\@\"\n"),
          "bad.scenario:2:14: a text cannot hold a NUL byte: the DLL's texts end at the first one"},
+        {"the host's text fields and the clipboard",
+         "on start\n    focus field 1\n    print field 2 + clipboard\ninput\n    focus window\n    type \"a\" + 1\n",
+         "(accepted)"},
+        {"a text field the host lacks", "on start\n    focus field 3\n",
+         "bad.scenario:2:17: the host has text fields 1 and 2"},
+        {"a field without its number", "on start\n    print field\n",
+         "bad.scenario:2:16: expected the number of a text field, 1 or 2, found the end of the line"},
+        {"focus on what is none", "on start\n    focus menu\n",
+         "bad.scenario:2:11: expected field 1, field 2 or window, found the word menu"},
+        {"type with an integer", "input\n    type 5\n", "bad.scenario:2:10: type takes a text, given an integer"},
+        {"type in an event", "on start\n    type \"a\"\n",
+         "bad.scenario:2:5: type is scripted input: it belongs in the input block"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(messageFor(c.text), c.message) << c.row;
@@ -696,6 +708,30 @@ TEST_F(PlayerTest, AMnemonicOutsideAToZChoosesItsItem) {
         EXPECT_EQ(result.expectationsMet, 1) << key << "\n" << log.text();
         EXPECT_TRUE(result.ok()) << log.text();
     }
+}
+
+// A scenario that names a text field has the host's two from its start: typed text reaches the
+// focused one, and its text and the clipboard's are read back. The fields go with the play.
+TEST_F(PlayerTest, TextIsTypedIntoTheFocusedTextFieldAndReadBack) {
+    const Scenario scenario = parse(
+        "input\n"
+        "    focus field 2\n"
+        "    type \"K\xC3\xA4se \" + 7\n"
+        "    wait 100ms\n"
+        "    expect field 2 = \"K\xC3\xA4se 7\"\n"
+        "    expect field 1 = \"\"\n"
+        "    expect clipboard = \"\"\n");
+    ASSERT_TRUE(scenario.usesTextFields);
+    if (OpenClipboard(host.window())) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    play::PlayLog log;
+    const play::PlayResult result = play::playScenario(scenario, host, log, {});
+    EXPECT_EQ(result.expectationsMet, 3) << log.text();
+    EXPECT_TRUE(result.ok()) << log.text();
+    EXPECT_EQ(GetWindow(host.window(), GW_CHILD), nullptr) << "the fields went with the play";
+    EXPECT_FALSE(parse("input\n    type \"x\"\n").usesTextFields);
 }
 
 #if TARNWICK_EXTRAS

@@ -68,6 +68,16 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
         {"a separator with an identifier and a break", "A | 1\n- | 2 | | break\n", "A | 1\n- | 2 | | break\n"},
         {"every flag", "A | 1 | | checked radio disabled default break\n",
          "A | 1 | | radio checked disabled default break\n"},
+        {"items that look after themselves",
+         "&Word Wrap | 1 | Ctrl+W | toggles checked\n&Normal | 2 | | radio checked group\n&Web | 3 | | group radio\n"
+         "Cu&t | 4 | Ctrl+X | role=cut\nSelect &All | 5 | | role=selectall toggles\n",
+         "&Word Wrap | 1 | Ctrl+W | checked toggles\n&Normal | 2 | | radio checked group\n&Web | 3 | | radio group\n"
+         "Cu&t | 4 | Ctrl+X | role=cut\nSelect &All | 5 | | toggles role=selectall\n"},
+        {"every role, and a role before name=",
+         "u | 1 | | role=undo\nc | 2 | | role=copy\np | 3 | | role=paste\n"
+         "d | 4 | | role=delete\nS | | | break group role=paste name=Sub\n",
+         "u | 1 | | role=undo\nc | 2 | | role=copy\np | 3 | | role=paste\nd | 4 | | role=delete\n"
+         "S | | | break group role=paste name=Sub\n"},
         {"an empty text", "| 4\n", "| 4\n"},
         {"name= alone opens an empty submenu", "Empty | | | name=Nothing Here\n", "Empty | | | name=Nothing Here\n"},
         {"a name equal to the text without & is not written", "&Go | | | name=Go\n    x | 3\n", "&Go\n    x | 3\n"},
@@ -151,7 +161,20 @@ TEST_F(OutlineTest, EveryErrorIsReportedWithItsLineAndColumnAndCreatesNothing) {
         {"a | -3", "line 1, column 5: the identifier -3 is not a number from 1 to 65535"},
         {"a | 1 | | checked bold",
          "line 1, column 19: the flag bold is not one of checked, radio, disabled, default, "
-         "break and name=NAME"},
+         "break, toggles, group, role=ROLE and name=NAME"},
+        {"a | 1 | | toggles toggles", "line 1, column 19: the flag toggles is written twice"},
+        {"a | 1 | | toggles group",
+         "line 1, column 19: toggles and group together (an item either toggles its check or moves its group's mark)"},
+        {"a | 1 | | group checked toggles",
+         "line 1, column 25: toggles and group together (an item either toggles its check or moves its group's mark)"},
+        {"- | 1 | | group", "line 1, column 11: a separator takes no flag group, only an identifier and break"},
+        {"- | | | role=cut", "line 1, column 9: a separator takes no flag role=, only an identifier and break"},
+        {"a | 1 | | role=cut role=copy", "line 1, column 20: the flag role= is written twice"},
+        {"a | 1 | | role=Cut",
+         "line 1, column 16: the role Cut is not one of undo, cut, copy, paste, delete and selectall"},
+        {"a | 1 | | role=select-all",
+         "line 1, column 16: the role select-all is not one of undo, cut, copy, paste, delete and selectall"},
+        {"a | 1 | | role= checked", "line 1, column 11: role= gives no role"},
         {"a | 1 | | name=", "line 1, column 11: name= gives no name"},
         {"a | 1 | b | c | d", "line 1, column 15: a fifth field (write || for a | inside a text)"},
         {"a\n\tb", "line 2, column 1: a tab in the indentation (indent with spaces)"},

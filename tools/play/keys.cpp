@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string>
 
 namespace tarnwick::play {
 namespace {
@@ -244,6 +245,23 @@ void typeKey(const KeyStroke& key) {
     inputs.push_back(keyInput(key.typedKey, true));
     for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) {
         inputs.push_back(keyInput(*modifier, true));
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void typeText(std::string_view ansi) {
+    const int length = static_cast<int>(ansi.size());
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), length)));
+    std::vector<INPUT> inputs;
+    for (wchar_t c : wide) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = static_cast<WORD>(c);
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(input);
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }

@@ -49,4 +49,8 @@ bool typedAsInput(const KeyStroke& key, bool inMenu);
 // modifiers up. The keys go to the window with the keyboard focus.
 void typeKey(const KeyStroke& key);
 
+// Types the text (in the ANSI code page) as the keyboard delivers a character it has no key for
+// (SendInput with KEYEVENTF_UNICODE), to the window with the keyboard focus: WM_CHAR each.
+void typeText(std::string_view ansi);
+
 }  // namespace tarnwick::play

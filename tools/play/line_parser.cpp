@@ -289,6 +289,11 @@ Expr LineParser::primary() {
             return expr;
         case Type::Call:
             return call();
+        case Type::Word:
+            if (token.isWord("field") || token.isWord("clipboard")) {
+                return hostText();
+            }
+            break;
         case Type::Symbol:
             if (token.isSymbol('(')) {
                 const Deeper deeper(*this, token);
@@ -302,6 +307,34 @@ Expr LineParser::primary() {
             break;
     }
     unexpected("a number, a text, an expression of the object or '('");
+}
+
+// field N: the text of the host's text field; clipboard: the clipboard's text.
+Expr LineParser::hostText() {
+    const Token& word = take();
+    countTerm(word);
+    Expr expr;
+    expr.kind = Kind::Text;
+    expr.where = word.where;
+    expr.op = Expr::Op::Clipboard;
+    if (word.isWord("field")) {
+        expr.op = Expr::Op::TextField;
+        expr.literal = textFieldNumber();
+    }
+    return expr;
+}
+
+int LineParser::textFieldNumber() {
+    const Token& number = peek();
+    if (!number.is(Type::Number) || !number.text.empty()) {
+        unexpected("the number of a text field, 1 or 2");
+    }
+    if (number.number < 1 || number.number > 2) {
+        fail(number.where, "the host has text fields 1 and 2");
+    }
+    take();
+    namedATextField_ = true;
+    return static_cast<int>(number.number);
 }
 
 // Keyword(arguments): an expression of the object.

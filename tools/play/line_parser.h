@@ -70,6 +70,11 @@ class LineParser {
     // A number (with an optional minus) or a text, fixed when the events are set up.
     host::Value fixedValue();
 
+    // The number of one of the host's text fields after the word field: 1 or 2.
+    int textFieldNumber();
+    // Whether a value of the line named a text field.
+    bool namedATextField() const { return namedATextField_; }
+
   private:
     // After the given number of the ACE's parameters and no comma: a value next is a comma missing.
     void requireNoValueNext(const host::AceEntry& ace, size_t given) const;
@@ -79,6 +84,7 @@ class LineParser {
     Expr primary();
     // Keyword(arguments): an expression of the object.
     Expr call();
+    Expr hostText();
     void requireInteger(const Expr& operand, const Token& op) const;
     host::Value ansiText(const Token& text) const;
 
@@ -101,6 +107,7 @@ class LineParser {
     size_t at_ = 0;
     int depth_ = 0;
     int terms_ = 0;
+    bool namedATextField_ = false;
 };
 
 }  // namespace tarnwick::play

@@ -28,8 +28,8 @@ bool endsWithPng(std::string_view file) {
     return end == ".png";
 }
 
-const std::vector<std::string> kStatementWords = {"print", "expect", "screenshot", "key",
-                                                  "click", "rclick", "move",       "wait"};
+const std::vector<std::string> kStatementWords = {"print", "expect", "screenshot", "focus", "key",
+                                                  "type",  "click",  "rclick",     "move",  "wait"};
 
 const std::vector<std::string> kBlockWords = {"on", "and", "input"};
 
@@ -133,6 +133,7 @@ class ScenarioParser {
             throw ScenarioError(file_, where, "this indented line belongs to no event and no input block");
         } else {
             Statement statement = this->statement(parser, where, content, raw);
+            scenario_.usesTextFields = scenario_.usesTextFields || parser.namedATextField();
             if (block_ == Block::Input) {
                 scenario_.input.push_back(std::move(statement));
             } else if (statement.isInput()) {
@@ -259,7 +260,9 @@ class ScenarioParser {
             return s;
         }
         if (!first.is(Type::Word)) {
-            p.unexpected("an action's title in quotes, print, expect, screenshot, key, click, rclick, move or wait");
+            p.unexpected(
+                "an action's title in quotes, print, expect, screenshot, focus, key, type, click, rclick, move or "
+                "wait");
         }
         const std::string word = p.take().text;
         if (word == "print") {
@@ -271,9 +274,18 @@ class ScenarioParser {
         } else if (word == "screenshot") {
             s.type = Statement::Type::Screenshot;
             s.file = fileName(p, raw);
+        } else if (word == "focus") {
+            focusStep(p, s);
         } else if (word == "key") {
             s.type = Statement::Type::Key;
             s.key = key(p, raw);
+        } else if (word == "type") {
+            s.type = Statement::Type::Type;
+            s.values.push_back(p.expression());
+            if (s.values[0].kind != Kind::Text) {
+                p.fail(s.values[0].where, "type takes a text, given an integer");
+            }
+            p.expectEnd();
         } else if (word == "click" || word == "rclick" || word == "move") {
             s.type = word == "click"    ? Statement::Type::Click
                      : word == "rclick" ? Statement::Type::RightClick
@@ -289,6 +301,20 @@ class ScenarioParser {
                                                   : hint));
         }
         return s;
+    }
+
+    // focus field 1, focus field 2, or focus window.
+    void focusStep(LineParser& p, Statement& s) {
+        s.type = Statement::Type::Focus;
+        if (p.peek().isWord("window")) {
+            p.take();
+        } else if (p.peek().isWord("field")) {
+            p.take();
+            s.focusField = p.textFieldNumber();
+        } else {
+            p.unexpected("field 1, field 2 or window", {"field", "window"});
+        }
+        p.expectEnd();
     }
 
     // wait 200ms, or wait until CHECK [within 2s].

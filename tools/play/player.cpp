@@ -117,6 +117,9 @@ class Player {
                                   },
                           });
         input_ = &input;
+        if (scenario_.usesTextFields) {
+            host_.textField(1);  // both, there from the start as an application's own fields are
+        }
         input.start();
         for (const Event& event : scenario_.events) {
             if (event.atStart) {
@@ -127,6 +130,7 @@ class Player {
         input_ = nullptr;
         log_.finish();
         object_->destroy();
+        host_.removeTextFields();
         result_.faults += timedOut_ ? 1 : 0;
         log_.line(summary());
         return result_;
@@ -261,6 +265,13 @@ class Player {
                         postKey(host_.window(), s.key);
                     }
                     return;
+                case Statement::Type::Focus:
+                    log_.line(s.source);
+                    SetForegroundWindow(host_.window());
+                    SetFocus(s.focusField ? host_.textField(s.focusField) : host_.window());
+                    return;
+                case Statement::Type::Type:
+                    return type(s);
                 case Statement::Type::Click:
                 case Statement::Type::RightClick:
                 case Statement::Type::Move:
@@ -315,6 +326,14 @@ class Player {
         if (value) {
             const Value& v = value->front();
             log_.line("print " + (v.isText() ? utf8FromAnsi(v.text()) : std::to_string(v.integer())));
+        }
+    }
+
+    void type(const Statement& s) {
+        std::optional<std::vector<Value>> text = arguments(s.values);
+        if (text) {
+            log_.line(s.source);
+            typeText(text->front().text());
         }
     }
 

@@ -23,7 +23,8 @@ const char* kindName(Kind kind);  // "an integer", "a text"
 // A value to work out: a literal, an expression of the object named by its keyword, or
 // arithmetic on integers and the joining of texts.
 struct Expr {
-    enum class Op { Literal, Call, Negate, Add, Subtract, Multiply, Divide, Remainder, Join };
+    // TextField: the text of the host's text field `literal` (1 or 2); Clipboard: the clipboard's text.
+    enum class Op { Literal, Call, Negate, Add, Subtract, Multiply, Divide, Remainder, Join, TextField, Clipboard };
 
     Op op = Op::Literal;
     Kind kind = Kind::Integer;
@@ -72,7 +73,9 @@ struct Statement {
         Expect,      // expect EXPR = EXPR, or another comparison
         ExpectIf,    // expect [not] "Menu Exists" "File"
         Screenshot,  // screenshot FILE.png
+        Focus,       // focus field 1, focus window
         Key,         // key ALT+F (input only, like the rest)
+        Type,        // type "Hello"
         Click,
         RightClick,
         Move,
@@ -85,11 +88,12 @@ struct Statement {
     std::string source;  // the line as written, without indentation and comment
     AceCall call;        // Action, ExpectIf, WaitUntil and an and line on a condition
     bool negated = false;
-    std::vector<Expr> values;  // Print: 1; Expect, WaitUntil on values: actual, wanted; Click, RightClick, Move: x, y
+    std::vector<Expr> values;  // Print, Type: 1; Expect, WaitUntil: actual, wanted; Click, RightClick, Move: x, y
     Comparison comparison = Comparison::Equal;
     std::string file;  // Screenshot, in UTF-8
     KeyStroke key;
-    int waitMs = 0;  // Wait; WaitUntil: how long at most
+    int waitMs = 0;      // Wait; WaitUntil: how long at most
+    int focusField = 0;  // Focus: the text field, or 0 for the main window
 
     bool isInput() const { return type >= Type::Key; }
 };
@@ -113,7 +117,8 @@ struct Scenario {
     std::string file;
     std::vector<Event> events;
     std::vector<Statement> input;
-    int stepMs = 100;  // the time between two steps of the input
+    int stepMs = 100;             // the time between two steps of the input
+    bool usesTextFields = false;  // a line names one: the host's two text fields are there from the start
 };
 
 }  // namespace tarnwick::play

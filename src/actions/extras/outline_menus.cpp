@@ -13,6 +13,7 @@
 #include "store/extras/outline.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,11 +50,13 @@ std::optional<int32_t> fillMenu(RunData& rd,
     std::string shown;  // the structure's text is not const
     for (const OutlineItem& item : items) {
         assignWithAccelerator(shown, item.text, item.accelerator);
-        MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | (item.separator ? 0 : MIIM_STRING));
+        MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | (item.separator ? 0 : MIIM_STRING) |
+                                         (item.traits.any() ? MIIM_DATA : 0));
         info.fType = typeOf(item);
         info.fState = stateOf(item);
         info.wID = item.identifier;
         info.dwTypeData = shown.data();
+        info.dwItemData = packedTraits(item.traits);
         if (item.opensSubmenu) {
             if (auto failure =
                     failureOfCall(ERROR_NOT_ENOUGH_MEMORY, [&] { return info.hSubMenu = CreatePopupMenu(); })) {
@@ -115,8 +118,8 @@ std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t le
     std::vector<OutlineItem> items;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        const auto read =
-            itemInfo(menu, ItemAddress::atPosition(position), MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU);
+        const auto read = itemInfo(menu, ItemAddress::atPosition(position),
+                                   MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA);
         if (!read) {
             continue;
         }
@@ -136,6 +139,7 @@ std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t le
         item.lineBreak = (read->fType & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
         item.checked = (read->fState & MFS_CHECKED) != 0;
         item.disabled = (read->fState & MFS_GRAYED) != 0;
+        item.traits = traitsOfData(read->dwItemData).value_or(ItemTraits{});  // an application's own data: none
         // Wine's SetMenuDefaultItem marks every item of the identifier: one default to Windows, written once.
         item.isDefault = (read->fState & MFS_DEFAULT) && !writtenDefault(items, item.identifier);
         if (read->hSubMenu && level + 1 < kMostOutlineLevels) {
@@ -264,6 +268,77 @@ std::optional<std::vector<OutlineItem>> readOrReport(RunData& rd, const std::str
     return std::move(reading.items);
 }
 
+// Whether a submenu of the stored menu that has one of the outline's submenu names stays after the
+// fill: one that is not below the filled menu (the filled submenu's own entry included), which a
+// lookup by that name would find first. The menus below are walked only for such a name.
+class KeptSubmenus {
+  public:
+    KeptSubmenus(const StoredMenu& stored, HMENU filled) : stored_(stored), filled_(filled) {}
+
+    // The first item of the outline that names such a submenu, or null.
+    const OutlineItem* firstNamingOne(const std::vector<OutlineItem>& items) {
+        for (const OutlineItem& item : items) {
+            if (item.opensSubmenu && !item.submenuName.empty() && keepsOneNamed(item.submenuName)) {
+                return &item;
+            }
+            if (const OutlineItem* below = firstNamingOne(item.children)) {
+                return below;
+            }
+        }
+        return nullptr;
+    }
+
+  private:
+    bool keepsOneNamed(const std::string& name) {
+        for (const SubmenuEntry& entry : stored_.submenus) {
+            if (entry.name == name && !goes(entry.menu)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool goes(HMENU menu) {
+        if (!walked_) {
+            const ThreadErrorKeeper keeper;  // reads of the object's own
+            going_ = menusOfTree(filled_);
+            going_.erase(going_.begin());  // the filled menu stays
+            walked_ = true;
+        }
+        return std::find(going_.begin(), going_.end(), menu) != going_.end();
+    }
+
+    const StoredMenu& stored_;
+    HMENU filled_;
+    bool walked_ = false;
+    std::vector<HMENU> going_;  // the menus below the filled one, which its old items take away
+};
+
+// The entries of the submenus that went leave the table, and those of the new ones come after the
+// others, in the order of their lines.
+void registerFilledSubmenus(StoredMenu& stored, const std::vector<SubmenuEntry>& submenus) {
+    purgeSubmenus(stored);
+    for (const SubmenuEntry& entry : submenus) {
+        addSubmenuEntry(stored, entry.name, entry.menu);
+    }
+}
+
+// The old items go first, from the last, as Delete Item makes them go (a submenu on the screen waits
+// for its menu loop); then the new ones are appended, so that neither step moves an item that stays:
+// Wine copies every item behind a deleted one, one at a time. The first failure gives its code and
+// ends the fill, what it did staying.
+std::optional<int32_t> replaceItems(RunData& rd,
+                                    HMENU menu,
+                                    const std::vector<OutlineItem>& items,
+                                    std::vector<SubmenuEntry>& submenus) {
+    for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position) {
+        if (auto failure = dispose(rd, Disposal::Item, menu, ItemAddress::atPosition(position))) {
+            return failure;
+        }
+    }
+    return fillMenu(rd, menu, items, submenus);
+}
+
 }  // namespace
 
 void buildMenuFromOutline(RunData& rd, const std::string& name, int32_t kind, const std::string& outline) {
@@ -318,6 +393,46 @@ void applyMenuState(RunData& rd, const std::string& menuName, const std::string&
         return;
     }
     if (reportIfFailed(rd, applyStates(menu, *items))) {
+        return;
+    }
+    redrawMenuBar(rd);
+}
+
+void fillMenuFromOutline(RunData& rd,
+                         const std::string& menuName,
+                         const std::string& submenuName,
+                         const std::string& outline) {
+    extrasOf(rd).outlineError.clear();
+    const std::optional<MenuTarget> target = resolveMenu(rd, menuName, submenuName);
+    if (!target) {
+        reportError(rd, kMenuNotFound);
+        return;
+    }
+    const std::optional<std::vector<OutlineItem>> items = readOrReport(rd, outline, nullptr);
+    if (!items) {
+        return;
+    }
+    // No event has run since the lookup, and none runs until the report at the end.
+    StoredMenu& stored = *target->stored;
+    const HMENU menu = target->menu;
+    purgeSubmenus(stored);
+    if (const OutlineItem* named = KeptSubmenus(stored, menu).firstNamingOne(*items)) {
+        extrasOf(rd).outlineError =
+            OutlineProblem{named->submenuAt, "the menu has a submenu named \"" + named->submenuName + "\" already"}
+                .text();
+        reportError(rd, kWrongOutline);
+        return;
+    }
+    std::vector<SubmenuEntry> submenus;
+    std::optional<int32_t> failure;
+    try {
+        failure = replaceItems(rd, menu, *items, submenus);
+    } catch (...) {
+        registerFilledSubmenus(stored, submenus);  // out of memory: what was filled stays reachable
+        throw;
+    }
+    registerFilledSubmenus(stored, submenus);
+    if (reportIfFailed(rd, failure)) {
         return;
     }
     redrawMenuBar(rd);

@@ -16,6 +16,13 @@ namespace tarnwick {
 // Kind 1 makes a menu bar, any other value a popup menu that notifies by position.
 void buildMenuFromOutline(RunData& rd, const std::string& name, int32_t kind, const std::string& outline);
 void applyMenuState(RunData& rd, const std::string& menuName, const std::string& outline);
+// Replaces the items of the stored menu, or of its named submenu, with the outline's, keeping the
+// menu's handle: the old items go as Delete Item makes them go, the new submenus are registered as a
+// build registers them. Takes the names as they are, as the two above do.
+void fillMenuFromOutline(RunData& rd,
+                         const std::string& menuName,
+                         const std::string& submenuName,
+                         const std::string& outline);
 
 // The menu written as an outline that builds the same menu; "" when it is not stored.
 const char* menuOutline(RunData& rd, MenuTarget target);

@@ -1,7 +1,9 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
-// opening of a stored menu, and the shortcut hook, which goes with the last enabled menu.
+// opening of a stored menu, the items that look after themselves, and the shortcut hook, which goes
+// with the last enabled menu.
 #include "store/extension.h"
 #include "events/extras/menu_opening.h"
+#include "events/extras/self_items.h"
 #include "events/extras/shortcut_hook.h"
 #include "store/extras/extras_object.h"
 #include "store/extras/shortcut_menus.h"
@@ -9,9 +11,17 @@
 namespace tarnwick {
 namespace {
 
-void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM) {
+// A menu that opens gets its event, then its Edit roles' states, so that they hold whatever the
+// event did; the menu a loop starts with (the bar, whose own items no WM_INITMENUPOPUP names) gets
+// the states too. A chosen item changes itself before the core records the choice and runs its events.
+void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITMENUPOPUP) {
         onMenuOpening(rd, wParam);
+        freshenEditRoles(reinterpret_cast<HMENU>(wParam));
+    } else if (message == WM_INITMENU) {
+        freshenEditRoles(reinterpret_cast<HMENU>(wParam));
+    } else {
+        onItemChosen(rd, message, wParam, lParam);
     }
 }
 

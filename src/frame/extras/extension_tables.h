@@ -4,6 +4,7 @@
 // tree, in this order.
 #pragma once
 
+#include "actions/extras/item_behaviour.h"
 #include "actions/extras/outline_menus.h"
 #include "actions/extras/shortcuts.h"
 #include "events/extras/menu_opening.h"
@@ -26,6 +27,14 @@ constexpr std::array kActions{
         "Menu Name", "Outline"),
     action<enableShortcuts>("Enable Shortcuts", "Set the Shortcuts of Menu %0 to %1", "Menu Name",
         "Enable (0=No, 1=Yes)"),
+    action<setItemBehaviour>("Set Item Behaviour", "Set the Behaviour of Item %2 in %0 (Submenu %1) to %4",
+        "Menu Name", "Submenu of Menu", "Item", "Position Method (0=Identifier, 1=Position)",
+        "Behaviour (0=None, 1=Toggles its Check, 2=Moves its Radio Group's Mark)"),
+    action<setItemRole>("Set Item Role", "Set the Role of Item %2 in %0 (Submenu %1) to %4",
+        "Menu Name", "Submenu of Menu", "Item", "Position Method (0=Identifier, 1=Position)",
+        "Role (0=None, 1=Undo, 2=Cut, 3=Copy, 4=Paste, 5=Delete, 6=Select All)"),
+    action<fillMenuFromOutline>("Fill Menu from Outline", "Fill Menu %0 (Submenu %1) from the Outline %2",
+        "Menu Name", "Submenu of Menu (Leave Blank for Root Menu)", "Outline"),
 };
 
 constexpr std::array kExpressions{

@@ -13,6 +13,13 @@ namespace {
 constexpr size_t kFieldCount = 4;
 constexpr uint32_t kMostIdentifier = 65535;
 constexpr std::string_view kNameFlag = "name=";
+constexpr std::string_view kRoleFlag = "role=";
+constexpr std::string_view kSeparatorFlag = "a separator takes no flag %, only an identifier and break";
+
+// The roles as the outline writes them, in the order of EditRole.
+constexpr std::array<std::string_view, kLastRole + 1> kRoleNames{"",      "undo",   "cut",      "copy",
+                                                                 "paste", "delete", "selectall"};
+constexpr std::array<std::string_view, kLastBehaviour + 1> kBehaviourFlags{"", "toggles", "group"};
 constexpr std::string_view kIndent = "    ";
 // The errors name the limits as written here.
 static_assert(kMostOutlineCharacters == 1'000'000 && kMostOutlineItems == 10'000 && kMostOutlineLevels == 16 &&
@@ -167,6 +174,7 @@ class Reader {
             }
             if (!above.back().opensSubmenu) {
                 above.back().submenuName = submenuNameFromText(above.back().text);
+                above.back().submenuAt = lastItemAt_;
                 if (rules_ == OutlineRules::WholeMenu && opensSubmenuNamed(reading_.items, above.back().submenuName)) {
                     return fail(lastItemAt_, kSecondSubmenu, above.back().submenuName);
                 }
@@ -245,6 +253,7 @@ class Reader {
             return fail({line_, nameColumn}, kSecondSubmenu, item.submenuName);
         }
         item.opensSubmenu = true;
+        item.submenuAt = {line_, nameColumn};
         return true;
     }
 
@@ -266,7 +275,51 @@ class Reader {
         return fail(column, "the quoted name has no closing quote");
     }
 
+    // `toggles` or `group`: an item has one behaviour.
+    bool setBehaviour(std::string_view word, ItemBehaviour behaviour, size_t column, OutlineItem& item) {
+        if (item.traits.behaviour == behaviour) {
+            return fail(column, "the flag % is written twice", word);
+        }
+        if (item.traits.behaviour != ItemBehaviour::None) {
+            return fail(column,
+                        "toggles and group together (an item either toggles its check or moves its group's mark)");
+        }
+        if (item.separator) {
+            return fail(column, kSeparatorFlag, word);
+        }
+        item.traits.behaviour = behaviour;
+        return true;
+    }
+
+    bool setRole(std::string_view word, size_t column, OutlineItem& item) {
+        if (item.traits.role != EditRole::None) {
+            return fail(column, "the flag % is written twice", kRoleFlag);
+        }
+        if (item.separator) {
+            return fail(column, kSeparatorFlag, kRoleFlag);
+        }
+        const std::string_view name = word.substr(kRoleFlag.size());
+        if (name.empty()) {
+            return fail(column, "role= gives no role");
+        }
+        const auto* found = std::find(kRoleNames.begin() + 1, kRoleNames.end(), name);
+        if (found == kRoleNames.end()) {
+            return fail(column + kRoleFlag.size(),
+                        "the role % is not one of undo, cut, copy, paste, delete and selectall", name);
+        }
+        item.traits.role = static_cast<EditRole>(found - kRoleNames.begin());
+        return true;
+    }
+
     bool setFlag(std::string_view word, size_t column, OutlineItem& item) {
+        for (size_t k = 1; k < kBehaviourFlags.size(); ++k) {
+            if (word == kBehaviourFlags[k]) {
+                return setBehaviour(word, static_cast<ItemBehaviour>(k), column, item);
+            }
+        }
+        if (word.starts_with(kRoleFlag)) {
+            return setRole(word, column, item);
+        }
         const std::array<std::pair<std::string_view, bool*>, 5> flags{{{"checked", &item.checked},
                                                                        {"radio", &item.radio},
                                                                        {"disabled", &item.disabled},
@@ -280,7 +333,7 @@ class Reader {
                 return fail(column, "the flag % is written twice", word);
             }
             if (item.separator && flag != &item.lineBreak) {
-                return fail(column, "a separator takes no flag %, only an identifier and break", word);
+                return fail(column, kSeparatorFlag, word);
             }
             *flag = true;
             if (flag != &item.isDefault) {
@@ -291,7 +344,10 @@ class Reader {
             const bool second = std::exchange(open_.back().hasDefault, true) && rules_ == OutlineRules::WholeMenu;
             return !second || fail(column, kSecondDefaultItem);
         }
-        return fail(column, "the flag % is not one of checked, radio, disabled, default, break and name=NAME", word);
+        return fail(column,
+                    "the flag % is not one of checked, radio, disabled, default, break, toggles, group, role=ROLE and "
+                    "name=NAME",
+                    word);
     }
 
     std::string_view text_;
@@ -348,6 +404,12 @@ std::string flagsOf(const OutlineItem& item) {
     add(marks && item.disabled, "disabled");
     add(marks && item.isDefault, "default");
     add(item.lineBreak, "break");
+    add(marks && item.traits.behaviour != ItemBehaviour::None,
+        kBehaviourFlags[static_cast<size_t>(item.traits.behaviour)]);
+    if (marks && item.traits.role != EditRole::None) {
+        add(true, kRoleFlag);
+        flags += kRoleNames[static_cast<size_t>(item.traits.role)];
+    }
     if (item.opensSubmenu && (item.children.empty() || item.submenuName != submenuNameFromText(item.text))) {
         add(true, kNameFlag);
         appendName(flags, item.submenuName);

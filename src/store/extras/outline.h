@@ -11,12 +11,16 @@
 // takes an identifier and `break` alone. A line indented deeper (with spaces) than the one above
 // makes the item above open a submenu, named by `name=NAME` or else by its text without '&' (as
 // Load Menu Bar names them); an item with `name=` and nothing below it opens an empty submenu. FLAGS
-// are words from `checked radio disabled default break name=NAME`, each once, `name=` last: its
+// are words from `checked radio disabled default break toggles group role=ROLE name=NAME`, each
+// once, `toggles` or `group` (store/extras/item_traits.h: the check toggles, the radio group's mark
+// moves) and ROLE one of `undo cut copy paste delete selectall`; `name=` last: its
 // name runs to the end of the field, or is written in quotes (`name=" Tools "`, `name=""`, a quote
 // inside doubled) when it is empty, starts or ends with a blank or starts with a quote. Identifiers
 // are 1 to 65535 (a menu event carries 16 bits); none is 0. Blank lines and lines whose first
 // non-blank character is `;` are passed over.
 #pragma once
+
+#include "store/extras/item_traits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,10 +53,12 @@ struct OutlineItem {
     bool disabled = false;
     bool isDefault = false;
     bool lineBreak = false;
+    ItemTraits traits;  // what it does by itself when it is chosen
     bool opensSubmenu = false;
     std::string submenuName;  // the name of the submenu it opens
     std::vector<OutlineItem> children;
     OutlinePlace defaultAt;  // where its `default` is written, when it is
+    OutlinePlace submenuAt;  // where its submenu's name is given: its `name=`, or else its text
 };
 
 // Where an outline is wrong and how: "line 7, column 12: the identifier x12 is not a number from 1

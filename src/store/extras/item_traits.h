@@ -1,0 +1,75 @@
+// What an item of Tarnwick with extras does by itself when it is chosen: its behaviour (its check
+// toggles, or its radio group's mark moves to it) and its Edit role (a command sent to the focused
+// edit control). They live in the item's own data (MIIM_DATA), so they move and go with the item
+// whatever action moves or deletes it. No Windows call here: the outline's reader uses them too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tarnwick {
+
+// The values of "Set Item Behaviour"; the data has room for values up to 15.
+enum class ItemBehaviour : uint8_t {
+    None = 0,
+    TogglesCheck = 1,
+    MovesRadioMark = 2,
+};
+constexpr int32_t kLastBehaviour = 2;
+
+// The values of "Set Item Role", in its parameter's order.
+enum class EditRole : uint8_t {
+    None = 0,
+    Undo = 1,
+    Cut = 2,
+    Copy = 3,
+    Paste = 4,
+    Delete = 5,
+    SelectAll = 6,
+};
+constexpr int32_t kLastRole = 6;
+
+struct ItemTraits {
+    ItemBehaviour behaviour = ItemBehaviour::None;
+    EditRole role = EditRole::None;
+
+    constexpr bool any() const { return behaviour != ItemBehaviour::None || role != EditRole::None; }
+    constexpr bool operator==(const ItemTraits&) const = default;
+};
+
+// The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3 and the
+// role in bits 4-7; bits 8-15 stay free for later traits. An item with no traits has the data 0, as
+// Windows gives it. The tag lies in the upper half of the address space, which 32-bit Windows keeps
+// for itself unless the host is large-address-aware, so an application's pointer hardly ever has it.
+constexpr uint32_t kTraitsTag = 0xE7A50000u;
+constexpr uint32_t kTagMask = 0xFFFF0000u;
+
+constexpr uint32_t packedTraits(ItemTraits traits) {
+    if (!traits.any()) {
+        return 0;
+    }
+    return kTraitsTag | static_cast<uint32_t>(traits.behaviour) | (static_cast<uint32_t>(traits.role) << 4);
+}
+
+// The traits of an item's data: none for 0, nothing for data that is not the object's (the
+// application's own, an owner-drawn item's), which is never read as traits nor written over.
+constexpr std::optional<ItemTraits> traitsOfData(uintptr_t data) {
+    if (data == 0) {
+        return ItemTraits{};
+    }
+    if ((data & kTagMask) != kTraitsTag) {
+        return std::nullopt;
+    }
+    const auto behaviour = static_cast<int32_t>(data & 0xF);
+    const auto role = static_cast<int32_t>((data >> 4) & 0xF);
+    if (behaviour > kLastBehaviour || role > kLastRole) {
+        return std::nullopt;
+    }
+    return ItemTraits{static_cast<ItemBehaviour>(behaviour), static_cast<EditRole>(role)};
+}
+
+static_assert(traitsOfData(packedTraits({ItemBehaviour::MovesRadioMark, EditRole::SelectAll})) ==
+              ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::SelectAll});
+static_assert(packedTraits({}) == 0 && traitsOfData(0x00401000) == std::nullopt);
+
+}  // namespace tarnwick
