@@ -257,6 +257,7 @@ std::vector<HookSlot>& hookSlots() {
         TARNWICK_SPY("USER32.dll", SetForegroundWindow, nullptr),
         TARNWICK_SPY("USER32.dll", PostMessageA, nullptr),
         TARNWICK_SPY("USER32.dll", SetWindowsHookExA, nullptr),
+        TARNWICK_SPY("USER32.dll", GetKeyboardState, nullptr),
         TARNWICK_SPY("USER32.dll", UnhookWindowsHookEx, nullptr),
         TARNWICK_SPY("USER32.dll", SetTimer, nullptr),
         TARNWICK_SPY("USER32.dll", KillTimer, nullptr),

@@ -2,6 +2,7 @@
 
 #include "contract/host_services.h"
 #include "store/errors.h"
+#include "store/process.h"
 
 #include <new>
 
@@ -37,6 +38,7 @@ int32_t runAction(RunData& rd, const CallPlan& plan) noexcept {
     } catch (...) {
         reportEscapedFailure(rd, ERROR_INTERNAL_ERROR);
     }
+    menuMayHaveChanged();  // at its end, after whatever its events changed
     return 0;
 }
 

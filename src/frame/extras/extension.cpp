@@ -5,11 +5,17 @@
 #include "events/extras/shortcut_hook.h"
 #include "store/extras/extras_object.h"
 #include "store/extras/shortcut_menus.h"
+#include "store/process.h"
 
 namespace tarnwick {
 namespace {
 
+// A menu about to open is where the host and the application's events set its items' states and
+// texts: the shortcut keys are read again after it.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
+        menuMayHaveChanged();
+    }
     if (message == WM_INITMENUPOPUP) {
         onMenuOpening(rd, wParam);
     }
