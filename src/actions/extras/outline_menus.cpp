@@ -211,11 +211,49 @@ HMENU menuHolding(const ItemPlaces& places, UINT identifier) {
     return place ? place->menu : nullptr;
 }
 
+// What the states are written with: where the items are, with the types and states the walk read.
+// What the walk read holds for an item until the apply writes it (an identifier that the outline
+// gives twice) or moves the default item of its menu (SetMenuDefaultItem changes the marks of the
+// other items there); such an item is read again.
+struct StateWrites {
+    const ItemPlaces& places;
+    std::vector<UINT> repeated;        // the identifiers the outline gives more than once, sorted
+    std::vector<HMENU> defaultsMoved;  // the menus whose default item the apply set or cleared
+    std::string shown;                 // the buffer of the texts written, which serves item after item
+};
+
+std::vector<UINT> repeatedIdentifiers(std::vector<UINT> identifiers) {
+    std::sort(identifiers.begin(), identifiers.end());
+    std::vector<UINT> repeated;
+    for (size_t at = 1; at < identifiers.size(); ++at) {
+        if (identifiers[at] == identifiers[at - 1] && (repeated.empty() || repeated.back() != identifiers[at])) {
+            repeated.push_back(identifiers[at]);
+        }
+    }
+    return repeated;
+}
+
+// The item's type and state as they are now.
+std::optional<std::pair<UINT, UINT>> typeAndState(const StateWrites& writes, UINT identifier, const ItemPlace& place) {
+    const bool changed =
+        std::binary_search(writes.repeated.begin(), writes.repeated.end(), identifier) ||
+        std::find(writes.defaultsMoved.begin(), writes.defaultsMoved.end(), place.menu) != writes.defaultsMoved.end();
+    if (!changed) {
+        return std::pair(place.type, place.state);
+    }
+    const auto read =
+        itemInfo(place.menu, ItemAddress::atPosition(static_cast<int>(place.position)), MIIM_FTYPE | MIIM_STATE);
+    return read ? std::optional(std::pair(read->fType, read->fState)) : std::nullopt;
+}
+
 // A menu has one default item: SetMenuItemInfoA leaves the others' MFS_DEFAULT as it is, so the
 // default is set, or cleared from the item that was it, in the menu that holds the item.
-std::optional<int32_t> applyDefault(HMENU holder, const OutlineItem& item, bool wasDefault) {
+std::optional<int32_t> applyDefault(StateWrites& writes, HMENU holder, const OutlineItem& item, bool wasDefault) {
     if (!item.isDefault && !wasDefault) {
         return std::nullopt;
+    }
+    if (std::find(writes.defaultsMoved.begin(), writes.defaultsMoved.end(), holder) == writes.defaultsMoved.end()) {
+        writes.defaultsMoved.push_back(holder);
     }
     const UINT chosen = item.isDefault ? item.identifier : static_cast<UINT>(-1);  // -1: no default
     return failureOfMenuCall(holder, ERROR_MENU_ITEM_NOT_FOUND,
@@ -225,28 +263,28 @@ std::optional<int32_t> applyDefault(HMENU holder, const OutlineItem& item, bool 
 // Sets the states the outline gives to the item of that identifier, in the menu or a submenu of it,
 // where a search by identifier finds it; its structure (separator, break, submenu) stays. Nothing
 // when the menu has no such item.
-std::optional<int32_t> applyItemState(HMENU menu, const ItemPlaces& places, const OutlineItem& item) {
-    const std::optional<ItemPlace> place = places.find(item.identifier);
+std::optional<int32_t> applyItemState(HMENU menu, StateWrites& writes, const OutlineItem& item) {
+    const std::optional<ItemPlace> place = writes.places.find(item.identifier);
     if (!place) {
         return std::nullopt;
     }
-    const ItemAddress at = ItemAddress::atPosition(static_cast<int>(place->position));
-    const auto read = itemInfo(place->menu, at, MIIM_FTYPE | MIIM_STATE);
+    const std::optional<std::pair<UINT, UINT>> read = typeAndState(writes, item.identifier, *place);
     if (!read) {
         return std::nullopt;
     }
+    const auto [type, state] = *read;
     // A separator has no text, in the menu or in the outline.
-    const bool separator = (read->fType & MFT_SEPARATOR) != 0 || item.separator;
-    std::string shown = withAccelerator(item.text, item.accelerator);
+    const bool separator = (type & MFT_SEPARATOR) != 0 || item.separator;
+    assignWithAccelerator(writes.shown, item.text, item.accelerator);
     MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | (separator ? 0 : MIIM_STRING));
-    info.fType = (read->fType & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
-    info.fState = (read->fState & MFS_HILITE) | stateOf(item);
-    info.dwTypeData = shown.data();
+    info.fType = (type & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
+    info.fState = (state & MFS_HILITE) | stateOf(item);
+    info.dwTypeData = writes.shown.data();
     if (auto failure = failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
-                                         [&] { return SetMenuItemInfoA(place->menu, at.item, TRUE, &info); })) {
+                                         [&] { return SetMenuItemInfoA(place->menu, place->position, TRUE, &info); })) {
         return failure;
     }
-    return applyDefault(place->menu, item, (read->fState & MFS_DEFAULT) != 0);
+    return applyDefault(writes, place->menu, item, (state & MFS_DEFAULT) != 0);
 }
 
 struct DefaultItem {
@@ -276,14 +314,14 @@ const OutlineItem* secondDefaultInOneMenu(const ItemPlaces& places,
     return nullptr;
 }
 
-std::optional<int32_t> applyStates(HMENU menu, const ItemPlaces& places, const std::vector<OutlineItem>& items) {
+std::optional<int32_t> applyStates(HMENU menu, StateWrites& writes, const std::vector<OutlineItem>& items) {
     for (const OutlineItem& item : items) {
         if (item.identifier != 0) {
-            if (auto failure = applyItemState(menu, places, item)) {
+            if (auto failure = applyItemState(menu, writes, item)) {
                 return failure;
             }
         }
-        if (auto failure = applyStates(menu, places, item.children)) {
+        if (auto failure = applyStates(menu, writes, item.children)) {
             return failure;
         }
     }
@@ -364,8 +402,11 @@ void applyMenuState(RunData& rd, const std::string& menuName, const std::string&
         reportError(rd, ERROR_INVALID_MENU_HANDLE);
         return;
     }
-    const ItemPlaces places(menu, identifiersOf(*items, false));
-    if (reportIfFailed(rd, applyStates(menu, places, *items))) {
+    std::vector<UINT> identifiers = identifiersOf(*items, false);
+    std::vector<UINT> repeated = repeatedIdentifiers(identifiers);
+    const ItemPlaces places(menu, std::move(identifiers));
+    StateWrites writes{places, std::move(repeated), {}, {}};
+    if (reportIfFailed(rd, applyStates(menu, writes, *items))) {
         return;
     }
     redrawMenuBar(rd);

@@ -47,12 +47,13 @@ void ItemPlaces::walk(HMENU menu) {
     const size_t pendingBefore = pending_.size();
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        const auto info = itemInfo(menu, ItemAddress::atPosition(position), MIIM_ID | MIIM_SUBMENU);
+        const auto info =
+            itemInfo(menu, ItemAddress::atPosition(position), MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STATE);
         if (!info) {
             continue;
         }
         if (Slot* slot = slotOf(info->wID); slot && !slot->found) {
-            slot->place = ItemPlace{menu, static_cast<UINT>(position)};
+            slot->place = ItemPlace{menu, static_cast<UINT>(position), info->fType, info->fState};
             if (!info->hSubMenu) {
                 slot->found = true;
             } else if (slot->pendingIn != walk) {

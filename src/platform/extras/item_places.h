@@ -10,15 +10,19 @@
 
 namespace tarnwick {
 
-// An item by the menu that holds it and its position there.
+// An item by the menu that holds it and its position there, with its type and state as the walk
+// read them.
 struct ItemPlace {
     HMENU menu = nullptr;
     UINT position = 0;
+    UINT type = 0;
+    UINT state = 0;
 };
 
 class ItemPlaces {
   public:
-    // Walks the menu's tree for the identifiers (any order, repeats allowed).
+    // Walks the menu's tree for the identifiers (any order, repeats allowed), reading each item's
+    // type and state on the way.
     ItemPlaces(HMENU menu, std::vector<UINT> identifiers);
 
     // The item a search by identifier in the menu finds, or nothing when none has the identifier.
