@@ -105,6 +105,9 @@ Settings Settings::quick() {
     quick.messages = 200;
     quick.loadRounds = 2;
     quick.outlineItems = 20;
+    quick.shortcutSizes = {2, 5};
+    quick.keys = 20;
+    quick.stateSizes = {20, 40};
     return quick;
 }
 
@@ -236,6 +239,58 @@ void timeRuntimeCalls(const Settings& settings, const std::string& itemText, Tex
         perCallMedian(settings.rounds, settings.calls, [&] { keep(find(itemText.data(), '\t', itemText.size())); });
 }
 
+// The floors: routines of the benchmark's own that make only the calls the host contract forces,
+// called through the plain host as the object's routines are. They find their menus in a plain
+// array of names, as the baselines of the lookups do.
+struct FloorMenu {
+    std::string name;
+    HMENU menu;
+};
+std::vector<FloorMenu> floorMenus;
+
+const FloorMenu* floorMenuNamed(std::string_view name) {
+    for (const FloorMenu& stored : floorMenus) {
+        if (stored.name == name) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+const char* hostText(uint32_t word) {
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(word));
+}
+
+uint32_t __stdcall emptyExpression(void*, uint32_t) {
+    return 0;
+}
+
+// Menu Exists: the name read, the array searched.
+uint32_t __stdcall menuExistsFloor(void* rd, uint32_t, uint32_t) {
+    return floorMenuNamed(hostText(callHostService(rd, host::kGetParameterAt, 0xFFFFFFFF, 0))) ? 1 : 0;
+}
+
+// Text of Item: its four parameters read, the menu found (an empty submenu name: the menu itself),
+// the text read, cut at its TAB and copied into a host buffer of its length.
+uint32_t __stdcall textOfItemFloor(void* rd, uint32_t paramId) {
+    const char* menuName = hostText(callHostService(rd, host::kFirstExpressionParameterAt, 1, paramId));
+    callHostService(rd, host::kNextExpressionParameterAt, 1, paramId);
+    const uint32_t item = callHostService(rd, host::kNextExpressionParameterAt, 0, paramId);
+    const uint32_t positionMethod = callHostService(rd, host::kNextExpressionParameterAt, 0, paramId);
+    char text[kTextBuffer];
+    const FloorMenu* found = floorMenuNamed(menuName);
+    const int count = GetMenuStringA(found ? found->menu : nullptr, item, text, kTextBuffer,
+                                     positionMethod == 1 ? MF_BYPOSITION : MF_BYCOMMAND);
+    const size_t read = static_cast<size_t>(std::clamp(count, 0, static_cast<int>(kTextBuffer) - 1));
+    const void* tab = std::memchr(text, '\t', read);
+    const size_t length = tab ? static_cast<size_t>(static_cast<const char*>(tab) - text) : read;
+    auto* buffer = reinterpret_cast<char*>(
+        static_cast<uintptr_t>(callHostService(rd, host::kGetStringBufferAt, 0, static_cast<uint32_t>(length + 1))));
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer));
+}
+
 // Smaller expressions of the object on the plain host, whose menu "Items" is `menu`'s copy.
 TextOfItemShares textOfItemShares(PlainObject& plain,
                                   HMENU menu,
@@ -250,6 +305,8 @@ TextOfItemShares textOfItemShares(PlainObject& plain,
         return perCallMedian(settings.rounds, settings.calls, [&] { keep(plain.expression(index, args)); });
     };
     shares.noParameter = expression(kErrorNumber, none);
+    shares.emptyCall =
+        perCallMedian(settings.rounds, settings.calls, [&] { keep(plain.expression(&emptyExpression, none)); });
     shares.oneName = expression(kExcRectLeft, name) - shares.noParameter;
     const double directCount = perCallMedian(settings.rounds, settings.calls, [&] { keep(GetMenuItemCount(menu)); });
     shares.countShare = expression(kTotalItems, names) - directCount;
@@ -370,9 +427,57 @@ ItemCallFigures itemCallFigures(EmulatedHost& host, const Settings& settings) {
     };
     rows.push_back({textFigure, settings.calls, "call",
                     interleave(settings.rounds, textThroughObject, textDirect, textThroughPlainHost)});
+    const size_t textOfItemRow = rows.size() - 1;
+
+    floorMenus = {{"Items", menu}};
+    const Side textFloor = [&] {
+        size_t characters = 0;
+        Stopwatch watch;
+        for (const PlainArguments& args : plainTextCalls) {
+            characters += std::strlen(hostText(plain.expression(&textOfItemFloor, args)));
+        }
+        const double seconds = watch.seconds();
+        require(characters == static_cast<size_t>(settings.calls) * texts[0].size(),
+                textFigure + ": wrong floor texts");
+        return seconds;
+    };
+    rows.push_back({"floor of Text of Item (4 reads, a direct search, GetMenuStringA, a host buffer), " +
+                        countText(settings.calls, "calls"),
+                    settings.calls, "call", interleave(settings.rounds, textFloor, textDirect)});
+
+    const std::string nothingFigure = "an expression reading nothing (Error Number), " +
+                                      countText(settings.calls, "calls") + " (against an empty routine)";
+    const Arguments noArguments;
+    const PlainArguments none;
+    const Side nothingThroughObject = [&] {
+        int32_t errors = 0;
+        Stopwatch watch;
+        for (int i = 0; i < settings.calls; ++i) {
+            errors |= object.callExpression(kErrorNumber, noArguments).integer();
+        }
+        const double seconds = watch.seconds();
+        require(errors == 0, nothingFigure + ": an error was reported");
+        return seconds;
+    };
+    const auto plainCalls = [&](PlainObject::ExpressionRoutine routine) {
+        uint32_t errors = 0;
+        Stopwatch watch;
+        for (int i = 0; i < settings.calls; ++i) {
+            errors |= routine ? plain.expression(routine, none) : plain.expression(kErrorNumber, none);
+        }
+        const double seconds = watch.seconds();
+        require(errors == 0, nothingFigure + ": an error was reported");
+        return seconds;
+    };
+    rows.push_back({nothingFigure, settings.calls, "call",
+                    interleave(
+                        settings.rounds, nothingThroughObject, [&] { return plainCalls(&emptyExpression); },
+                        [&] { return plainCalls(nullptr); })});
+
     const TextOfItemShares shares = textOfItemShares(plain, menu, settings, texts[0]);
     DestroyMenu(menu);
-    return {std::move(rows), shares};
+    floorMenus.clear();
+    return {std::move(rows), textOfItemRow, shares};
 }
 
 namespace {
@@ -438,6 +543,7 @@ std::vector<std::string> menuNames(int count, size_t length) {
 std::vector<Row> lookupFigures(EmulatedHost& host, const Settings& settings) {
     const std::vector<std::string> names = menuNames(settings.storeSizes.back(), 10);
     std::vector<Row> rows;
+    Row floorRow;
     for (int size : settings.storeSizes) {
         const std::string& last = names[static_cast<size_t>(size - 1)];
         const Arguments lastName{last};
@@ -493,7 +599,28 @@ std::vector<Row> lookupFigures(EmulatedHost& host, const Settings& settings) {
         };
         rows.push_back(
             {figure, settings.lookups, "call", interleave(settings.rounds, throughObject, direct, throughPlainHost)});
+        if (size == settings.storeSizes.front()) {
+            floorMenus.clear();
+            for (const std::string& name : plainNames) {
+                floorMenus.push_back({name, nullptr});
+            }
+            const Side floor = [&] {
+                int found = 0;
+                Stopwatch watch;
+                for (int call = 0; call < settings.lookups; ++call) {
+                    found += plain.condition(&menuExistsFloor, plainLastName) ? 1 : 0;
+                }
+                const double seconds = watch.seconds();
+                require(found == settings.lookups, figure + ": the floor did not find the last menu");
+                return seconds;
+            };
+            floorRow = {"floor of a lookup at " + countText(size, "stored menus") +
+                            " (the name read, a direct search), " + countText(settings.lookups, "calls"),
+                        settings.lookups, "call", interleave(settings.rounds, floor, direct)};
+            floorMenus.clear();
+        }
     }
+    rows.push_back(std::move(floorRow));  // after the rows of the sizes, which the scaling line reads
     return rows;
 }
 
@@ -667,7 +794,10 @@ std::vector<Row> windowProcFigure(EmulatedHost& host, const Settings& settings) 
     return {{figure, settings.messages, "message", std::move(rounds)}};
 }
 
+}  // namespace tarnwick::bench
+
 #if TARNWICK_EXTRAS
+namespace tarnwick::bench {
 namespace {
 
 // Posts the messages to the window and takes them from the queue as a message loop does.
@@ -687,39 +817,282 @@ double postAndDrain(HWND window, UINT message, WPARAM wParam, int count) {
     return seconds;
 }
 
+LRESULT CALLBACK passOnOnly(int code, WPARAM removal, LPARAM message) {
+    return CallNextHookEx(nullptr, code, removal, message);
+}
+
+// One message through the hooks first, untimed, as the object's side has it.
+double postAndDrainWarm(HWND window, UINT message, WPARAM wParam, int count) {
+    postAndDrain(window, message, wParam, 1);
+    return postAndDrain(window, message, wParam, count);
+}
+
+// The floor of a message hook: one of the thread's own that only calls CallNextHookEx, installed
+// for the batch.
+double throughFloorHook(HWND window, UINT message, WPARAM wParam, int count) {
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, passOnOnly, nullptr, GetCurrentThreadId());
+    require(hook != nullptr, "SetWindowsHookExA failed");
+    const double seconds = postAndDrainWarm(window, message, wParam, count);
+    UnhookWindowsHookEx(hook);
+    return seconds;
+}
+
+// Item k's accelerator text: a letter or a digit with Ctrl, Alt and Shift, 180 chords in turn; none
+// is an F-key, and none is a key alone.
+std::string acceleratorOf(int k) {
+    static const char* const kModifiers[] = {"Ctrl+", "Ctrl+Shift+", "Alt+", "Ctrl+Alt+", "Alt+Shift+"};
+    static const std::string kKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const auto keyCount = static_cast<int>(kKeys.size());
+    return kModifiers[(k / keyCount) % 5] + std::string(1, kKeys[static_cast<size_t>(k % keyCount)]);
+}
+
+// Stored menus with shortcuts, enabled on the object's side of each round and off on the floor's.
+class ShortcutMenus {
+  public:
+    explicit ShortcutMenus(EmulatedHost& host) : object_(host) { object_.keepTriggers(false); }
+
+    // One menu "Keys" of `items` items, or `items` menus of one item.
+    void build(int items, bool menuEach) {
+        std::string outline;
+        for (int k = 0; k < items; ++k) {
+            const std::string line =
+                "Item " + std::to_string(k) + " | " + std::to_string(k + 1) + " | " + acceleratorOf(k) + "\n";
+            if (menuEach) {
+                add("Keys " + std::to_string(k), line);
+            } else {
+                outline += line;
+            }
+        }
+        if (!menuEach) {
+            add("Keys", outline);
+        }
+        requireNoError(object_, "shortcut menus");
+    }
+    void enable(int32_t on) {
+        for (const std::string& name : names_) {
+            object_.act("Enable Shortcuts", name, on);
+        }
+    }
+
+  private:
+    void add(const std::string& name, const std::string& outline) {
+        object_.act("Build Menu from Outline", name, 0, outline);
+        names_.push_back(name);
+    }
+    HostedObject object_;
+    std::vector<std::string> names_;
+};
+
 }  // namespace
 
 std::vector<Row> shortcutHookFigures(EmulatedHost& host, const Settings& settings) {
     const HWND window = host.window();
-    HostedObject object(host);
-    object.keepTriggers(false);
-    object.act("Create Popup Menu", "Keys");
-    for (int item = 1; item <= 20; ++item) {
-        const std::string accelerator = "Ctrl+" + std::string(1, static_cast<char>('A' + item));
-        object.act("Add Item", item, "Item " + std::to_string(item), "Keys", "", -1, 1, accelerator);
-    }
-    requireNoError(object, "shortcut hook");
-    const int count = std::max(1, settings.messages / 20);
+    const int count = settings.keys;
+    const std::string messages = countText(count, "WM_KEYDOWN");
     std::vector<Row> rows;
-    const std::pair<UINT, const char*> messages[] = {{WM_APP, "WM_APP"}, {WM_KEYDOWN, "WM_KEYDOWN of no shortcut"}};
-    for (const auto& [message, name] : messages) {
-        const auto side = [&, message = message](int32_t enabled) {
-            return [&, message, enabled] {
-                object.act("Enable Shortcuts", "Keys", enabled);
-                return postAndDrain(window, message, VK_F11, count);
-            };
+    rows.push_back({"floor: a hook that only calls CallNextHookEx, " + messages + " (against no hook)", count,
+                    "message",
+                    interleave(
+                        settings.rounds, [&] { return throughFloorHook(window, WM_KEYDOWN, VK_F11, count); },
+                        [&] { return postAndDrainWarm(window, WM_KEYDOWN, VK_F11, count); })});
+
+    struct Message {
+        UINT message;
+        WPARAM key;
+        const char* what;
+    };
+    const Message noShortcut{WM_KEYDOWN, VK_F11, "WM_KEYDOWN of no shortcut (F11)"};
+    const Message typed{WM_KEYDOWN, 'B', "WM_KEYDOWN of a key items name only with modifiers (B)"};
+    const Message noKey{WM_APP, 0, "WM_APP"};
+    const auto row = [&](ShortcutMenus& menus, const Message& sent, const std::string& which) {
+        const Side ours = [&] {
+            menus.enable(1);
+            const double seconds = postAndDrainWarm(window, sent.message, sent.key, count);
+            menus.enable(0);
+            return seconds;
         };
-        rows.push_back({"shortcut hook on, " + countText(count, name) + " (20 items)", count, "message",
-                        interleave(settings.rounds, side(1), side(0))});
+        const Side floor = [&] { return throughFloorHook(window, sent.message, sent.key, count); };
+        rows.push_back({"shortcut hook on, " + countText(count, sent.what) + ", " + which + " (against the floor hook)",
+                        count, "message", interleave(settings.rounds, ours, floor)});
+    };
+    for (const bool menuEach : {false, true}) {
+        for (int size : settings.shortcutSizes) {
+            ShortcutMenus menus(host);
+            menus.build(size, menuEach);
+            const std::string which = menuEach ? countText(size, "enabled menus") + " of one item"
+                                               : countText(size, "items") + " in one enabled menu";
+            if (!menuEach && size == settings.shortcutSizes.front()) {
+                row(menus, noKey, which);
+            }
+            row(menus, noShortcut, which);
+            if (size == settings.shortcutSizes.back()) {
+                row(menus, typed, which);
+            }
+        }
     }
-    object.act("Enable Shortcuts", "Keys", 0);
     return rows;
 }
-#endif
+
+namespace {
+
+// A popup menu of `items` items in tens: items / 10 folders, each opening a submenu of nine
+// documents; every item has its identifier (1 to items) and an accelerator text.
+struct StateMenu {
+    struct Item {
+        std::string text;  // with the TAB and the accelerator
+        bool opensSubmenu;
+        UINT state;  // what the applied outline sets
+    };
+    std::vector<Item> items;  // in the order of the outline's lines
+    std::string builtOutline;
+    std::string appliedOutline;  // the same items with their states
+};
+
+StateMenu stateMenu(int items) {
+    StateMenu menu;
+    for (int k = 0; k < items; ++k) {
+        const bool folder = k % 10 == 0;
+        char text[48];
+        std::snprintf(text, sizeof text, folder ? "Folder %05d" : "    Recent document %05d.txt", k);
+        const std::string accelerator = acceleratorOf(k);
+        const bool checked = k % 3 == 1;
+        const bool disabled = k % 7 == 2;
+        const std::string line = std::string(text) + " | " + std::to_string(k + 1) + " | " + accelerator;
+        menu.builtOutline += line + "\n";
+        menu.appliedOutline += line + " | " + (checked ? "checked " : "") + (disabled ? "disabled" : "") + "\n";
+        const std::string shown = std::string(text + (folder ? 0 : 4)) + "\t" + accelerator;
+        menu.items.push_back({shown, folder, (checked ? MFS_CHECKED : 0U) | (disabled ? MFS_GRAYED : 0U)});
+    }
+    return menu;
+}
+
+// The same menu made directly, and its items by (menu, position) in the order of the outline.
+struct DirectStateMenu {
+    HMENU menu = nullptr;
+    std::vector<std::pair<HMENU, UINT>> places;
+};
+
+DirectStateMenu directStateMenu(const StateMenu& shape) {
+    DirectStateMenu direct{newPopupMenu(), {}};
+    HMENU folder = nullptr;
+    UINT top = 0;
+    UINT inFolder = 0;
+    for (size_t k = 0; k < shape.items.size(); ++k) {
+        const StateMenu::Item& item = shape.items[k];
+        std::string text = item.text;
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | (item.opensSubmenu ? MIIM_SUBMENU : 0);
+        info.wID = static_cast<UINT>(k + 1);
+        info.dwTypeData = text.data();
+        if (item.opensSubmenu) {
+            folder = CreatePopupMenu();
+            info.hSubMenu = folder;
+            inFolder = 0;
+            direct.places.emplace_back(direct.menu, top);
+            require(InsertMenuItemA(direct.menu, top++, TRUE, &info) != FALSE, "InsertMenuItemA failed");
+        } else {
+            direct.places.emplace_back(folder, inFolder);
+            require(InsertMenuItemA(folder, inFolder++, TRUE, &info) != FALSE, "InsertMenuItemA failed");
+        }
+    }
+    return direct;
+}
+
+// What the outline of one item holds, read as MenuOutline$ reads it: its kind, state, identifier
+// and submenu, and its text.
+void readItem(HMENU menu, UINT position, std::string& into) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+    GetMenuItemInfoA(menu, position, TRUE, &info);
+    char text[kTextBuffer];
+    const int count = GetMenuStringA(menu, position, text, kTextBuffer, MF_BYPOSITION);
+    into.append(text, static_cast<size_t>(std::clamp(count, 0, static_cast<int>(kTextBuffer) - 1)));
+    into += '\n';
+    if (info.hSubMenu) {
+        const int items = GetMenuItemCount(info.hSubMenu);
+        for (int k = 0; k < items; ++k) {
+            readItem(info.hSubMenu, static_cast<UINT>(k), into);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Row> outlineStateFigures(EmulatedHost& host, const Settings& settings) {
+    const HWND window = host.window();
+    std::vector<Row> rows;
+    for (int size : settings.stateSizes) {
+        const StateMenu shape = stateMenu(size);
+        HostedObject object(host);
+        object.keepTriggers(false);
+        object.act("Build Menu from Outline", "Items", 0, shape.builtOutline);
+        requireNoError(object, "Apply Menu State");
+        const DirectStateMenu direct = directStateMenu(shape);
+
+        const std::string applyFigure =
+            "Apply Menu State, " + countText(size, "items") + " (against a by-position apply)";
+        const Side applied = [&] {
+            Stopwatch watch;
+            object.act("Apply Menu State", "Items", shape.appliedOutline);
+            const double seconds = watch.seconds();
+            requireNoError(object, applyFigure);
+            return seconds;
+        };
+        const Side byPosition = [&] {
+            bool written = true;
+            Stopwatch watch;
+            for (size_t k = 0; k < direct.places.size(); ++k) {
+                const auto [menu, position] = direct.places[k];
+                MENUITEMINFOA read{};
+                read.cbSize = sizeof read;
+                read.fMask = MIIM_FTYPE | MIIM_STATE;
+                written &= GetMenuItemInfoA(menu, position, TRUE, &read) != FALSE;
+                std::string text = shape.items[k].text;
+                MENUITEMINFOA info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+                info.fType = read.fType & ~static_cast<UINT>(MFT_RADIOCHECK);
+                info.fState = (read.fState & MFS_HILITE) | shape.items[k].state;
+                info.dwTypeData = text.data();
+                written &= SetMenuItemInfoA(menu, position, TRUE, &info) != FALSE;
+            }
+            DrawMenuBar(window);
+            const double seconds = watch.seconds();
+            require(written, applyFigure + ": a direct call failed");
+            return seconds;
+        };
+        rows.push_back({applyFigure, size, "item", interleave(settings.rounds, applied, byPosition)});
+
+        const std::string outlineFigure =
+            "MenuOutline$, " + countText(size, "items") + " (against a walk reading the same)";
+        const Side written = [&] {
+            Stopwatch watch;
+            const size_t length = object.exprText("MenuOutline$", "Items", "").size();
+            const double seconds = watch.seconds();
+            require(length > shape.builtOutline.size() / 2, outlineFigure + ": no outline");
+            return seconds;
+        };
+        const Side walked = [&] {
+            std::string read;
+            Stopwatch watch;
+            const int items = GetMenuItemCount(direct.menu);
+            for (int k = 0; k < items; ++k) {
+                readItem(direct.menu, static_cast<UINT>(k), read);
+            }
+            const double seconds = watch.seconds();
+            require(!read.empty(), outlineFigure + ": nothing read");
+            return seconds;
+        };
+        rows.push_back({outlineFigure, size, "item", interleave(settings.rounds, written, walked)});
+        DestroyMenu(direct.menu);
+    }
+    return rows;
+}
 
 }  // namespace tarnwick::bench
 
-#if TARNWICK_EXTRAS
 namespace tarnwick::bench {
 namespace {
 

@@ -72,25 +72,26 @@ void printTextOfItemShares(const Row& textOfItem, const TextOfItemShares& shares
     };
     const double direct = perCallOf(textOfItem.rounds.baseline);
     std::printf(
-        "\nText of Item on the plain host per call: %s over GetMenuStringA's %s; an expression reading nothing %s, "
+        "\nText of Item on the plain host per call: %s over GetMenuStringA's %s; an expression reading nothing %s "
+        "(%s over an empty routine's call), "
         "one menu name read, copied and found %s more, Total Items %s over a direct GetMenuItemCount; msvcrt "
         "per call: strlen %s, memcpy %s, memcmp %s, memchr %s\n",
         formatSeconds(perCallOf(textOfItem.rounds.plain) - direct).c_str(), formatSeconds(direct).c_str(),
-        formatSeconds(shares.noParameter).c_str(), formatSeconds(shares.oneName).c_str(),
-        formatSeconds(shares.countShare).c_str(), formatSeconds(shares.strlenCall).c_str(),
-        formatSeconds(shares.memcpyCall).c_str(), formatSeconds(shares.memcmpCall).c_str(),
-        formatSeconds(shares.memchrCall).c_str());
+        formatSeconds(shares.noParameter).c_str(), formatSeconds(shares.noParameter - shares.emptyCall).c_str(),
+        formatSeconds(shares.oneName).c_str(), formatSeconds(shares.countShare).c_str(),
+        formatSeconds(shares.strlenCall).c_str(), formatSeconds(shares.memcpyCall).c_str(),
+        formatSeconds(shares.memcmpCall).c_str(), formatSeconds(shares.memchrCall).c_str());
 }
 
 // Lookups: the cost of each further stored menu, from the smallest store to each larger one.
 void printLookupScaling(const std::vector<Row>& rows, const Settings& settings) {
     std::printf("lookup cost per call: ");
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < settings.storeSizes.size(); ++i) {
         std::printf("%s%s stored menus %s", i ? ", " : "", withCommas(settings.storeSizes[i]).c_str(),
                     formatSeconds(perCall(rows[i], true)).c_str());
     }
     std::printf("\nlookup cost per further stored menu (object / plain array):");
-    for (size_t i = 1; i < rows.size(); ++i) {
+    for (size_t i = 1; i < settings.storeSizes.size(); ++i) {
         const double further = settings.storeSizes[i] - settings.storeSizes[0];
         std::printf(" %s to %s: %s / %s;", withCommas(settings.storeSizes[0]).c_str(),
                     withCommas(settings.storeSizes[i]).c_str(),
@@ -156,8 +157,11 @@ int run(int argc, char** argv) {
 #if TARNWICK_EXTRAS
     const std::vector<Row> hook = times.measure("shortcut hook", [&] { return shortcutHookFigures(host, settings); });
     messages.insert(messages.end(), hook.begin(), hook.end());
-    const std::vector<Row> outlines =
+    std::vector<Row> outlines =
         times.measure("Build Menu from Outline", [&] { return outlineFigures(host, settings); });
+    const std::vector<Row> states =
+        times.measure("Apply Menu State and MenuOutline$", [&] { return outlineStateFigures(host, settings); });
+    outlines.insert(outlines.end(), states.begin(), states.end());
 #else
     const std::vector<Row> outlines;
 #endif
@@ -169,7 +173,8 @@ int run(int argc, char** argv) {
     std::printf(
         "| figure | rounds | through the object | baseline in the same process | ratio | the object on a plain host "
         "| ratio |\n|---|---|---|---|---|---|---|\n");
-    for (const std::vector<Row>* group : {&std::as_const(rows), &lookups, &bars, &std::as_const(messages), &outlines}) {
+    for (const std::vector<Row>* group :
+         {&std::as_const(rows), &lookups, &bars, &std::as_const(messages), &std::as_const(outlines)}) {
         for (const Row& row : *group) {
             printRow(row);
         }
@@ -178,7 +183,7 @@ int run(int argc, char** argv) {
     for (const MemoryFigure& figure : memory) {
         printMemory(figure);
     }
-    printTextOfItemShares(itemCalls.rows.back(), itemCalls.shares);
+    printTextOfItemShares(itemCalls.rows[itemCalls.textOfItemRow], itemCalls.shares);
     printLookupScaling(lookups, settings);
     printBarScaling(bars);
     std::printf("time taken: %s\n", times.text().c_str());

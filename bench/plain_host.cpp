@@ -67,9 +67,8 @@ PlainObject::~PlainObject() {
     running = nullptr;
 }
 
-uint32_t PlainObject::call(host::AceKind kind, int index, const uint32_t* args) {
+uint32_t PlainObject::call(host::AceKind kind, const void* routine, const uint32_t* args) {
     nextArgument = args;
-    const void* routine = library_.infos().table(kind)[index];
     const uint32_t rd = word(runData_.data());
     if (kind == host::AceKind::Expression) {
         return reinterpret_cast<uint32_t(__stdcall*)(uint32_t, uint32_t)>(const_cast<void*>(routine))(rd, 1);
@@ -78,15 +77,31 @@ uint32_t PlainObject::call(host::AceKind kind, int index, const uint32_t* args) 
 }
 
 void PlainObject::action(int index, const PlainArguments& args) {
-    call(host::AceKind::Action, index, args.words());
+    call(host::AceKind::Action, library_.infos().table(host::AceKind::Action)[index], args.words());
 }
 
 bool PlainObject::condition(int index, const PlainArguments& args) {
-    return call(host::AceKind::Condition, index, args.words()) == 1;
+    return call(host::AceKind::Condition, library_.infos().table(host::AceKind::Condition)[index], args.words()) == 1;
 }
 
 uint32_t PlainObject::expression(int index, const PlainArguments& args) {
-    return call(host::AceKind::Expression, index, args.words());
+    return call(host::AceKind::Expression, library_.infos().table(host::AceKind::Expression)[index], args.words());
+}
+
+bool PlainObject::condition(ConditionRoutine routine, const PlainArguments& args) {
+    return call(host::AceKind::Condition, reinterpret_cast<const void*>(routine), args.words()) == 1;
+}
+
+uint32_t PlainObject::expression(ExpressionRoutine routine, const PlainArguments& args) {
+    return call(host::AceKind::Expression, reinterpret_cast<const void*>(routine), args.words());
+}
+
+uint32_t callHostService(void* rd, size_t offset, uint32_t a, uint32_t b) {
+    uint8_t* runHeader = nullptr;
+    std::memcpy(&runHeader, static_cast<uint8_t*>(rd) + host::kRunHeaderAt, sizeof runHeader);
+    uint32_t(__stdcall * service)(void*, uint32_t, uint32_t) = nullptr;
+    std::memcpy(&service, runHeader + offset, sizeof service);
+    return service(rd, a, b);
 }
 
 }  // namespace tarnwick::bench

@@ -40,12 +40,23 @@ class PlainObject {
     bool condition(int index, const PlainArguments& args);
     uint32_t expression(int index, const PlainArguments& args);  // a text result is a pointer
 
+    // A routine of the benchmark's own, called as the host calls the object's routines, with the
+    // same services: the floors that the figures compare the object with.
+    using ConditionRoutine = uint32_t(__stdcall*)(void* rd, uint32_t, uint32_t);
+    using ExpressionRoutine = uint32_t(__stdcall*)(void* rd, uint32_t paramId);
+    bool condition(ConditionRoutine routine, const PlainArguments& args);
+    uint32_t expression(ExpressionRoutine routine, const PlainArguments& args);
+
   private:
-    uint32_t call(host::AceKind kind, int index, const uint32_t* args);
+    uint32_t call(host::AceKind kind, const void* routine, const uint32_t* args);
 
     const host::Library& library_;
     std::vector<uint8_t> runData_;
     std::vector<uint8_t> runHeader_;
 };
+
+// What a floor routine calls, as the object does: the service at that byte offset of the run header
+// of the record `rd`.
+uint32_t callHostService(void* rd, size_t offset, uint32_t a, uint32_t b);
 
 }  // namespace tarnwick::bench

@@ -262,6 +262,7 @@ std::vector<HookSlot>& hookSlots() {
         TARNWICK_SPY("USER32.dll", GetFocus, nullptr),
         TARNWICK_SPY("USER32.dll", IsClipboardFormatAvailable, nullptr),
         TARNWICK_SPY("USER32.dll", SetWindowsHookExA, nullptr),
+        TARNWICK_SPY("USER32.dll", GetKeyboardState, nullptr),
         TARNWICK_SPY("USER32.dll", UnhookWindowsHookEx, nullptr),
         TARNWICK_SPY("USER32.dll", SetTimer, nullptr),
         TARNWICK_SPY("USER32.dll", KillTimer, nullptr),

@@ -20,7 +20,6 @@ constexpr size_t kGetParameterAt = 928;
 
 constexpr uint32_t kIntegerParameter = 0;
 constexpr uint32_t kStringParameter = 0xFFFFFFFF;
-constexpr uint16_t kStringResultFlag = 0x8000;
 
 template <typename T>
 T runHeaderField(const RunData& rd, size_t offset) {
@@ -40,6 +39,8 @@ uint32_t signExtend16(int32_t value) {
     return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value)));
 }
 
+// The record's reader: its first read asks the host for the first parameter, every later one for
+// the next.
 uint32_t readNextExpressionParameter(RunData* owner, int32_t paramId, int32_t type) {
     return callService(*owner, kNextExpressionParameterAt, static_cast<uint32_t>(type), signExtend16(paramId));
 }
@@ -51,21 +52,28 @@ uint32_t readFirstExpressionParameter(RunData* owner, int32_t paramId, int32_t t
 
 }  // namespace
 
-void startExpressionParams(RunData& rd) {
-    rd.paramReader->readParam = readFirstExpressionParameter;
-}
-
-int32_t readIntegerParam(RunData& rd, std::optional<int32_t> expressionParamId) {
-    const uint32_t value = expressionParamId ? rd.paramReader->readParam(rd.paramReader->owner, *expressionParamId, 0)
-                                             : callService(rd, kGetParameterAt, kIntegerParameter, 0);
-    return static_cast<int32_t>(value);
-}
-
-const char* readTextParam(RunData& rd, std::optional<int32_t> expressionParamId) {
-    const uint32_t value = expressionParamId ? rd.paramReader->readParam(rd.paramReader->owner, *expressionParamId, 1)
-                                             : callService(rd, kGetParameterAt, kStringParameter, 0);
-    const char* chars = reinterpret_cast<const char*>(static_cast<uintptr_t>(value));
-    return chars ? chars : kEmptyText;
+void readParams(RunData& rd,
+                std::optional<int32_t> expressionParamId,
+                size_t count,
+                uint16_t textPlaces,
+                uint32_t* words) {
+    const auto isText = [textPlaces](size_t place) { return ((textPlaces >> place) & 1U) != 0; };
+    if (expressionParamId) {
+        const uint32_t paramId = signExtend16(*expressionParamId);
+        for (size_t place = 0; place < count; ++place) {
+            const size_t service = place == 0 ? kFirstExpressionParameterAt : kNextExpressionParameterAt;
+            words[place] = callService(rd, service, isText(place) ? 1 : 0, paramId);
+        }
+    } else {
+        for (size_t place = 0; place < count; ++place) {
+            words[place] = callService(rd, kGetParameterAt, isText(place) ? kStringParameter : kIntegerParameter, 0);
+        }
+    }
+    for (size_t place = 0; place < count; ++place) {
+        if (isText(place) && words[place] == 0) {
+            words[place] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(kEmptyText));
+        }
+    }
 }
 
 std::unique_ptr<ParamReader> newParamReader(RunData& rd) {
@@ -88,18 +96,6 @@ const char* copyToStringBuffer(RunData& rd, std::string_view text) {
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     return buffer;
-}
-
-void markStringResult(RunData& rd) {
-    rd.host.flags |= kStringResultFlag;
-}
-
-bool stringResultMarked(const RunData& rd) {
-    return (rd.host.flags & kStringResultFlag) != 0;
-}
-
-void unmarkStringResult(RunData& rd) {
-    rd.host.flags &= static_cast<uint16_t>(~kStringResultFlag);
 }
 
 HWND mainWindow(const RunData& rd) {

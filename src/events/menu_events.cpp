@@ -8,6 +8,7 @@
 #include "store/store.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tarnwick {
@@ -111,7 +112,7 @@ void onMenuCommand(RunData& rd, WPARAM wParam, LPARAM lParam) {
 }
 
 // An empty name stands for any menu.
-bool menuMatches(const std::string& wanted, const std::string& recorded) {
+bool menuMatches(std::string_view wanted, std::string_view recorded) {
     return wanted.empty() || namesEqual(wanted, recorded);
 }
 
@@ -160,16 +161,16 @@ void routeMenuMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-bool onPopupItemSelected(RunData& rd, int32_t item, const std::string& menu) {
+bool onPopupItemSelected(RunData& rd, int32_t item, std::string_view menu) {
     return menuMatches(menu, *rd.lastPopupMenu) && itemMatches(item, rd.lastPopupItem);
 }
 
 // Registered for the host but never triggered.
-bool onPopupCanceled(RunData& rd, const std::string& menu) {
+bool onPopupCanceled(RunData& rd, std::string_view menu) {
     return menuMatches(menu, *rd.lastPopupMenu);
 }
 
-bool onItemRightClicked(RunData& rd, int32_t item, const std::string& menu) {
+bool onItemRightClicked(RunData& rd, int32_t item, std::string_view menu) {
     return menuMatches(menu, *rd.lastPopupRCMenu) && itemMatches(item, rd.lastPopupRightClick);
 }
 
@@ -182,7 +183,7 @@ bool onWindowMenuItemSelected(RunData& rd, int32_t item) {
     return item == -1 || item == rd.lastWindowMenuItem;
 }
 
-bool onItemRollover(RunData& rd, int32_t item, const std::string& menu) {
+bool onItemRollover(RunData& rd, int32_t item, std::string_view menu) {
     return menuMatches(menu, *rd.lastRolloverMenu) && itemMatches(item, rd.lastRolloverItem);
 }
 

@@ -4,7 +4,7 @@
 #include "contract/run_data.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -15,11 +15,11 @@ void routeMenuMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 // The conditions of the menu events, which compare their parameters with the last-event fields.
 // The expressions that give those fields are the registration's field forms.
-bool onPopupItemSelected(RunData& rd, int32_t item, const std::string& menu);
-bool onPopupCanceled(RunData& rd, const std::string& menu);
-bool onItemRightClicked(RunData& rd, int32_t item, const std::string& menu);
+bool onPopupItemSelected(RunData& rd, int32_t item, std::string_view menu);
+bool onPopupCanceled(RunData& rd, std::string_view menu);
+bool onItemRightClicked(RunData& rd, int32_t item, std::string_view menu);
 bool onMenuBarItemSelected(RunData& rd, int32_t item);
 bool onWindowMenuItemSelected(RunData& rd, int32_t item);
-bool onItemRollover(RunData& rd, int32_t item, const std::string& menu);
+bool onItemRollover(RunData& rd, int32_t item, std::string_view menu);
 
 }  // namespace tarnwick

@@ -31,7 +31,7 @@ struct CallPlan;
 
 // What is left of one ACE's call once the guard has read its host parameters: give the routine its
 // values and find what they name, then run it. Gives the word the host gets (a condition's 1 or 0).
-using PlannedCall = int32_t (*)(RunData& rd, const ParamValues::Read& read, const CallPlan& plan);
+using PlannedCall = int32_t (*)(RunData& rd, ParamValues::Read& read, const CallPlan& plan);
 
 // What the guard of its kind needs to run one ACE: the `count` host parameters it reads (bit k of
 // `textPlaces` set for a text in place k), and the call of its routine's signature, which is shared
@@ -153,7 +153,7 @@ static int32_t runRoutine(RunData& rd,
 // the routine. The values are handed out from an object of this call's own, whose places the
 // compiler sees, so that each take is a read at a known place.
 template <typename R, typename... Args>
-static int32_t callRoutine(RunData& rd, const ParamValues::Read& read, const CallPlan& plan) {
+static int32_t callRoutine(RunData& rd, ParamValues::Read& read, const CallPlan& plan) {
     [[maybe_unused]] ParamValues in(read);
     const std::tuple<Taken<Args>...> taken{Reading<Args>::take(in)...};
     return runRoutine(rd, taken, static_cast<const RoutinePlan<R (*)(RunData&, Args...)>&>(plan).routine,

@@ -14,34 +14,20 @@ void reportIfAsked(RunData& rd, Unresolved unresolved, int32_t code) {
 
 }  // namespace
 
-ParamValues::Read::Read(RunData& rd, std::optional<int32_t> expressionParamId, size_t count, uint16_t textPlaces) {
-    if (expressionParamId) {
-        startExpressionParams(rd);
+const std::string& ParamValues::keptText() {
+    if (!read_.kept_) {
+        read_.kept_.emplace();
     }
-    size_t texts = 0;
-    for (size_t place = 0; place < count; ++place) {
-        if ((textPlaces >> place) & 1U) {
-            texts_[texts++].assign(readTextParam(rd, expressionParamId));
-        } else {
-            integers_[place] = readIntegerParam(rd, expressionParamId);
-        }
-    }
+    std::string& kept = (*read_.kept_)[texts_];
+    kept.assign(text());
+    return kept;
 }
 
-std::optional<MenuTarget> ParamReading<MenuTarget>::resolve(RunData& rd,
-                                                            const MenuNames& names,
-                                                            Unresolved unresolved) {
-    std::optional<MenuTarget> target = resolveMenu(rd, names.menu, names.submenu);
-    if (!target) {
-        reportIfAsked(rd, unresolved, kMenuNotFound);
-    }
-    return target;
+void reportMenuNotFound(RunData& rd) {
+    reportError(rd, kMenuNotFound);
 }
 
-StoredMenu* findStoredMenuOrReport(RunData& rd,
-                                   const std::string& name,
-                                   std::optional<MenuKind> kind,
-                                   Unresolved unresolved) {
+StoredMenu* findStoredMenuOrReport(RunData& rd, const char* name, std::optional<MenuKind> kind, Unresolved unresolved) {
     StoredMenu* stored = findStoredMenu(rd, name);
     if (!stored) {
         reportIfAsked(rd, unresolved, kMenuNotFound);

@@ -90,12 +90,4 @@ std::optional<int32_t> failureOfThreadError() {
     return static_cast<int32_t>(error);
 }
 
-std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer) {
-    const int size = static_cast<int>(buffer.size());
-    const int count = GetMenuStringA(menu, at.item, buffer.data(), size, at.flag());
-    const auto length = static_cast<size_t>(std::clamp(count, 0, size - 1));
-    buffer[length] = '\0';
-    return std::string_view(buffer.data(), length);
-}
-
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,7 +54,13 @@ std::optional<MENUINFO> menuInfo(HMENU menu, DWORD mask);
 // holds; empty when the item has none or does not exist. GetMenuStringA does not end a truncated
 // text under Wine (300 characters into 256 bytes gives 255 and no zero), so the count it returns
 // says where the text ends.
-std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer);
+inline std::string_view menuText(HMENU menu, ItemAddress at, std::span<char> buffer) {
+    const int size = static_cast<int>(buffer.size());
+    const int count = GetMenuStringA(menu, at.item, buffer.data(), size, at.flag());
+    const auto length = static_cast<size_t>(std::clamp(count, 0, size - 1));
+    buffer[length] = '\0';
+    return std::string_view(buffer.data(), length);
+}
 
 // One item met on a walk down a menu's tree: the menu that holds it, its position there, and the
 // members the walk read.

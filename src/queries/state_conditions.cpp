@@ -18,17 +18,17 @@ bool popupHasStyle(StoredPopup popup, DWORD styleBit) {
 
 }  // namespace
 
-bool menuExists(RunData& rd, const std::string& name) {
+bool menuExists(RunData& rd, std::string_view name) {
     return findStoredMenu(rd, name) != nullptr;
 }
 
-bool submenuExists(RunData& rd, const std::string& menuName, const std::string& submenuName) {
+bool submenuExists(RunData& rd, std::string_view menuName, std::string_view submenuName) {
     StoredMenu* stored = findStoredMenu(rd, menuName);
     return stored && findSubmenu(*stored, submenuName) != nullptr;  // an empty name is a name too
 }
 
 // Stored names are unique, so the record of that name is the only one to ask.
-bool menuIsPopup(RunData& rd, const std::string& name) {
+bool menuIsPopup(RunData& rd, std::string_view name) {
     const StoredMenu* stored = findStoredMenu(rd, name);
     return stored && stored->isPopup;
 }
@@ -70,7 +70,7 @@ bool uncheckedIcon(RunData&, ItemAt at, MenuTarget target) {
 
 // An empty name stands for any stored menu. Open is what the menu messages say is on the screen:
 // a modeless menu stays there after its display has returned.
-bool popupIsOpen(RunData& rd, const std::string& name) {
+bool popupIsOpen(RunData& rd, std::string_view name) {
     if (!name.empty()) {
         const StoredMenu* stored = findStoredMenu(rd, name);
         return stored && menuIsShown(stored->menu);

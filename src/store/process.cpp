@@ -29,6 +29,16 @@ ProcessRecord* processRecord() {
     return currentRecord;
 }
 
+void menuMayHaveChanged() {
+    if (currentRecord) {
+        ++currentRecord->menuChanges;
+    }
+}
+
+uint32_t menuChangeCount() {
+    return currentRecord ? currentRecord->menuChanges : 0;
+}
+
 ProcessRecord& processRecordOfNewObject() {
     if (!currentRecord) {
         currentRecord = new ProcessRecord;

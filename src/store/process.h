@@ -47,6 +47,9 @@ struct ProcessRecord {
     IconBank noBank;                             // ended objects have no bank
     RunningTrigger* innermostTrigger = nullptr;  // the trigger whose handlers run (events/nested_events.h)
     int livingObjects = 0;
+    // Counts what may have changed a stored menu (menuMayHaveChanged): what is read from the menus
+    // and kept (the shortcut keys of Tarnwick with extras) holds while the count stays.
+    uint32_t menuChanges = 0;
     ExtrasProcess* extras = nullptr;  // Tarnwick with extras' share, made and ended by its code
 
     GdiLists endedObjectsLists() { return GdiLists{endedObjects.get(), &noBank}; }
@@ -59,6 +62,12 @@ void setEventTarget(RunData* rd);
 
 // The record, or null before the first object and once it has ended.
 ProcessRecord* processRecord();
+
+// Something may have changed what a stored menu holds: an action of any object has run (every one
+// ends through the one guard, frame/ace_entry.cpp), a menu is about to open (the host, and the
+// application's events, fill menus then), an object ended. The count, 0 without a record.
+void menuMayHaveChanged();
+uint32_t menuChangeCount();
 
 // CreateRunObject: the record (made when there is none) with one more living object. Out of
 // memory, bad_alloc and nothing changes.

@@ -133,12 +133,12 @@ const SubmenuEntry* findSubmenuByHandle(const StoredMenu& stored, HMENU menu) {
     return nullptr;
 }
 
-std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, std::string_view submenuName) {
+std::optional<MenuTarget> resolveMenu(RunData& rd, const char* menuName, const char* submenuName) {
     StoredMenu* stored = findStoredMenu(rd, menuName);
     if (!stored) {
         return std::nullopt;
     }
-    if (submenuName.empty()) {
+    if (*submenuName == '\0') {
         return MenuTarget{stored, stored->menu};
     }
     SubmenuEntry* entry = findSubmenu(*stored, submenuName);
@@ -158,12 +158,6 @@ bool nameIsFreeOrReport(RunData& rd, std::string_view name) {
         return false;
     }
     return true;
-}
-
-ItemAddress addressItem(int32_t item, int32_t positionMethod, PositionMethodRule rule) {
-    const bool byPosition =
-        rule == PositionMethodRule::NonZeroMeansPosition ? positionMethod != 0 : positionMethod == 1;
-    return ItemAddress{static_cast<UINT>(item), byPosition};
 }
 
 StoreLists newStoreLists() {

@@ -73,8 +73,8 @@ struct MenuTarget {
 
 // Menu resolution: the stored menu of `menuName`; with an empty `submenuName` its own menu (even
 // when its table holds an entry with an empty name), otherwise the menu of its first submenu entry
-// of that name. Nothing when either is not found.
-std::optional<MenuTarget> resolveMenu(RunData& rd, std::string_view menuName, std::string_view submenuName);
+// of that name. Nothing when either is not found. The names are the host's texts, read in place.
+std::optional<MenuTarget> resolveMenu(RunData& rd, const char* menuName, const char* submenuName);
 
 // A new stored menu's name: popup menus and menu bars share one namespace, so a stored name is
 // refused with 183 (kNameTaken), an empty one with 13 (kEmptyName); no stored name is empty, so at
@@ -89,9 +89,13 @@ enum class PositionMethodRule {
 
 // Item addressing: the item value (an identifier, or a zero-based position in the target menu),
 // passed to Windows unchanged, read by the routine's rule.
-ItemAddress addressItem(int32_t item,
-                        int32_t positionMethod,
-                        PositionMethodRule rule = PositionMethodRule::OneMeansPosition);
+inline ItemAddress addressItem(int32_t item,
+                               int32_t positionMethod,
+                               PositionMethodRule rule = PositionMethodRule::OneMeansPosition) {
+    const bool byPosition =
+        rule == PositionMethodRule::NonZeroMeansPosition ? positionMethod != 0 : positionMethod == 1;
+    return ItemAddress{static_cast<UINT>(item), byPosition};
+}
 
 // The sequences of a new object, made before any field of its record is written, so that a
 // failure (out of memory) leaves the record as the host gave it: the stored and owned menus, the

@@ -18,6 +18,7 @@ namespace tarnwick::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr int kPopup = 0;
@@ -361,6 +362,10 @@ TEST_F(OutlineTest, WhatAnOutlineCannotHoldIsReportedByTheReaderOrReadsOtherwise
              obj.act("Add Submenu", 8, "Tools", "Two", "M", "", -1, 1);
          },
          "One | 7 | | name=Tools\nTwo | 8 | | name=Tools\n", "line 2, column 18: a second submenu named \"Tools\"", ""},
+        {"a text of 300 characters",
+         [this](HMENU) { obj.act("Add Item", 9, std::string(300, 't'), "M", "", -1, 1, "Ctrl+T"); },
+         std::string(300, 't') + " | 9 | Ctrl+T\n",
+         "line 1, column 1: the text and its accelerator are longer than 255 characters", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -421,6 +426,52 @@ TEST_F(OutlineTest, ApplyMenuStateSetsTheStatesOfEveryIdentifierFoundAndKeepsThe
         EXPECT_EQ(spy.count("DrawMenuBar"), 1u);
         EXPECT_EQ(outlineOf("Main"), row.written);
         obj.act("Delete Menu", "Main", 0);
+        obj.clearTriggers();
+    }
+}
+
+// Menus with several items of one identifier: Apply Menu State writes the item that Windows' own
+// search by identifier writes, which the same read and write by identifier give a copy of the menu.
+TEST_F(OutlineTest, ApplyMenuStateWritesTheItemASearchByIdentifierFinds) {
+    struct Row {
+        const char* what;
+        std::string built;
+    };
+    const Row rows[] = {
+        {"plain items: the first", "a | 5\nb | 5\n"},
+        {"plain items at two depths: the one met first", "S | 9\n    a | 5\nb | 5\n"},
+        {"two items that open submenus with nothing below", "A | 5\n    x | 1\nB | 5\n    y | 2\nC | 6\n"},
+        {"an item that opens a submenu, then a plain item", "A | 5\n    x | 1\nB | 5\n"},
+        {"one below that opens a submenu, before a plain item above", "A | 7\n    B | 5\n        z | 1\nC | 5\n"},
+        {"the second opener's submenu holds one", "A | 5\n    x | 1\nB | 5\n    C | 5\n        y | 2\n"},
+        {"a submenu opened by its item, which has the identifier too", "A | 5\n    B | 5\n    c | 5\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        build("Applied", kPopup, row.built);
+        spy.clear();
+        build("Searched", kPopup, row.built);
+        const std::vector<host::CallRecord> made = spy.calls("CreatePopupMenu");
+        ASSERT_FALSE(made.empty());
+        const auto copy = reinterpret_cast<HMENU>(static_cast<uintptr_t>(made.front().result));  // its own menu
+        obj.act("Apply Menu State", "Applied", "X | 5 | | checked\n");
+        EXPECT_THAT(reportedErrors(obj), IsEmpty());
+        MENUITEMINFOA read{};
+        read.cbSize = sizeof read;
+        read.fMask = MIIM_FTYPE | MIIM_STATE;
+        ASSERT_TRUE(GetMenuItemInfoA(copy, 5, FALSE, &read));
+        char text[] = "X";
+        MENUITEMINFOA write{};
+        write.cbSize = sizeof write;
+        write.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+        write.fType = read.fType & ~static_cast<UINT>(MFT_RADIOCHECK);
+        write.fState = (read.fState & MFS_HILITE) | MFS_CHECKED;
+        write.dwTypeData = text;
+        ASSERT_TRUE(SetMenuItemInfoA(copy, 5, FALSE, &write));
+        EXPECT_EQ(outlineOf("Applied"), outlineOf("Searched"));
+        EXPECT_THAT(outlineOf("Applied"), HasSubstr("X | 5 | | checked"));
+        obj.act("Delete Menu", "Applied", 0);
+        obj.act("Delete Menu", "Searched", 0);
         obj.clearTriggers();
     }
 }

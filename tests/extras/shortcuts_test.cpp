@@ -270,6 +270,61 @@ TEST_F(ShortcutsTest, ItemsAUserCannotChooseNeverMatch) {
     }
 }
 
+// The keys are read from the texts once and kept while no action runs; what a user can choose is
+// read as the key comes, so states changed with Windows' own calls count at once, and an item
+// that moved has the texts read again.
+TEST_F(ShortcutsTest, ChangesMadeBehindTheObjectsBackCountAtOnce) {
+    KeyListener listener(host.window());
+    struct Row {
+        const char* what;
+        std::function<void()> before;  // through the object, so that the texts are read after it
+        std::function<void()> behind;
+        Chord chord;
+        Choices chosen;
+    };
+    const Row rows[] = {
+        {"an item enabled again",
+         [this] { obj.act("Set Enabled", 10, 0, 0, "File", ""); },
+         [this] { EnableMenuItem(file, 10, MF_BYCOMMAND | MF_ENABLED); },
+         {'O', kCtrl},
+         kOpenChosen},
+        {"the item that opens its submenu enabled again",
+         [this] { obj.act("Set Enabled", 20, 0, 0, "File", ""); },
+         [this] { EnableMenuItem(file, 20, MF_BYCOMMAND | MF_ENABLED); },
+         {'R', kCtrl},
+         Choices{{30, "File"}}},
+        {"an item moved up",
+         [] {},
+         [this] { DeleteMenu(file, 10, MF_BYCOMMAND); },
+         {'S', kCtrl},
+         Choices{{11, "File"}}},
+        {"an item disabled",
+         [] {},
+         [this] { EnableMenuItem(file, 11, MF_BYCOMMAND | MF_GRAYED); },
+         {'S', kCtrl},
+         Choices{}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.before();
+        choicesOf(row.chord);  // the texts are read for this key
+        row.behind();
+        EXPECT_EQ(choicesOf(row.chord), row.chosen);
+    }
+}
+
+TEST_F(ShortcutsTest, AKeyNoItemNamesReadsNoMenu) {
+    KeyListener listener(host.window());
+    choicesOf({VK_F11});  // the texts are read for the first key after the set-up's actions
+    spy.clear();
+    KeyListener::keys.clear();
+    EXPECT_THAT(choicesOf({VK_F11}), IsEmpty());
+    EXPECT_THAT(choicesOf({'O', kNone}), IsEmpty()) << "a key that items name only with Ctrl";
+    EXPECT_THAT(KeyListener::keys, ElementsAre(VK_F11, 'O'));
+    EXPECT_EQ(spy.count("GetMenuItemInfoA") + spy.count("GetMenuStringA") + spy.count("GetMenuItemCount"), 0u);
+    EXPECT_EQ(spy.count("GetKeyboardState"), 1u) << "the modifiers are read for O alone";
+}
+
 TEST_F(ShortcutsTest, TheFirstEnabledMenuInStoreOrderWins) {
     KeyListener listener(host.window());
     obj.act("Create Popup Menu", "Edit");

@@ -6,6 +6,7 @@
 #include "actions/action_steps.h"
 #include "actions/menus.h"
 #include "contract/host_services.h"
+#include "platform/extras/item_places.h"
 #include "platform/win32.h"
 #include "store/disposal.h"
 #include "store/errors.h"
@@ -14,6 +15,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,7 +83,7 @@ std::optional<int32_t> fillMenu(RunData& rd,
     return std::nullopt;
 }
 
-// The item's whole text, its accelerator included.
+// The item's whole text, its accelerator included, read in two calls: its length, then the text.
 std::string wholeText(HMENU menu, UINT position) {
     MENUITEMINFOA info = newItemInfo(MIIM_STRING);
     if (!GetMenuItemInfoA(menu, position, TRUE, &info) || info.cch == 0) {
@@ -97,13 +99,52 @@ std::string wholeText(HMENU menu, UINT position) {
     return text;
 }
 
-// The name of the submenu in the stored menu's table, or the name a build would give it.
-std::string submenuNameOf(const StoredMenu& stored, HMENU submenu, const std::string& text) {
-    if (const SubmenuEntry* entry = findSubmenuByHandle(stored, submenu)) {
-        return entry->name;
+// An item as MenuOutline$ reads it: its kind, state, identifier and submenu, and its whole text in
+// the same call when it fits the buffer (a text that fills it is read again whole).
+struct ReadItem {
+    MENUITEMINFOA info;
+    std::string text;
+};
+
+std::optional<ReadItem> readItem(HMENU menu, int position) {
+    std::array<char, 256> buffer;
+    MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING);
+    info.dwTypeData = buffer.data();
+    info.cch = static_cast<UINT>(buffer.size());
+    if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info)) {
+        return std::nullopt;
     }
-    return submenuNameFromText(text);
+    const bool whole = info.cch < buffer.size() - 1;
+    std::string text = whole ? std::string(buffer.data(), info.cch) : wholeText(menu, static_cast<UINT>(position));
+    info.dwTypeData = nullptr;
+    return ReadItem{info, std::move(text)};
 }
+
+// The names of the stored menu's submenus by handle, for a walk that names every submenu it
+// meets: the first entry of each handle, as findSubmenuByHandle finds it, in a sorted copy of the
+// table rather than a search of the table for each.
+class SubmenuNames {
+  public:
+    explicit SubmenuNames(const StoredMenu& stored) : stored_(stored) {
+        for (size_t entry = 0; entry < stored.submenus.size(); ++entry) {
+            byHandle_.emplace_back(stored.submenus[entry].menu, entry);
+        }
+        std::sort(byHandle_.begin(), byHandle_.end());
+    }
+
+    // The name of the submenu in the table, or the name a build would give it.
+    std::string of(HMENU submenu, const std::string& text) const {
+        const auto found = std::lower_bound(byHandle_.begin(), byHandle_.end(), std::pair<HMENU, size_t>(submenu, 0));
+        if (found != byHandle_.end() && found->first == submenu) {
+            return stored_.submenus[found->second].name;
+        }
+        return submenuNameFromText(text);
+    }
+
+  private:
+    const StoredMenu& stored_;
+    std::vector<std::pair<HMENU, size_t>> byHandle_;
+};
 
 bool writtenDefault(const std::vector<OutlineItem>& items, UINT identifier) {
     for (const OutlineItem& item : items) {
@@ -114,99 +155,139 @@ bool writtenDefault(const std::vector<OutlineItem>& items, UINT identifier) {
     return false;
 }
 
-std::vector<OutlineItem> itemsOf(const StoredMenu& stored, HMENU menu, size_t level) {
+std::vector<OutlineItem> itemsOf(const SubmenuNames& names, HMENU menu, size_t level) {
     std::vector<OutlineItem> items;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        const auto read = itemInfo(menu, ItemAddress::atPosition(position),
-                                   MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA);
+        const std::optional<ReadItem> read = readItem(menu, position);
         if (!read) {
             continue;
         }
+        const MENUITEMINFOA& info = read->info;
         OutlineItem item;
-        item.separator = (read->fType & MFT_SEPARATOR) != 0;
+        item.separator = (info.fType & MFT_SEPARATOR) != 0;
         if (!item.separator) {
-            const std::string text = wholeText(menu, static_cast<UINT>(position));
-            const size_t tab = text.find('\t');
-            item.text = text.substr(0, tab);
-            item.accelerator = tab == std::string::npos ? std::string() : text.substr(tab + 1);
+            const size_t tab = read->text.find('\t');
+            item.text = read->text.substr(0, tab);
+            item.accelerator = tab == std::string::npos ? std::string() : read->text.substr(tab + 1);
         }
         // An item that AppendMenuA gave a submenu has the submenu's handle for its identifier.
         const bool handleForId =
-            read->hSubMenu && read->wID == static_cast<UINT>(reinterpret_cast<UINT_PTR>(read->hSubMenu));
-        item.identifier = handleForId ? 0 : read->wID;
-        item.radio = (read->fType & MFT_RADIOCHECK) != 0;
-        item.lineBreak = (read->fType & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
-        item.checked = (read->fState & MFS_CHECKED) != 0;
-        item.disabled = (read->fState & MFS_GRAYED) != 0;
-        item.traits = traitsOfData(read->dwItemData).value_or(ItemTraits{});  // an application's own data: none
+            info.hSubMenu && info.wID == static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.hSubMenu));
+        item.identifier = handleForId ? 0 : info.wID;
+        item.radio = (info.fType & MFT_RADIOCHECK) != 0;
+        item.lineBreak = (info.fType & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
+        item.checked = (info.fState & MFS_CHECKED) != 0;
+        item.disabled = (info.fState & MFS_GRAYED) != 0;
+        item.traits = traitsOfData(info.dwItemData).value_or(ItemTraits{});  // an application's own data: none
         // Wine's SetMenuDefaultItem marks every item of the identifier: one default to Windows, written once.
-        item.isDefault = (read->fState & MFS_DEFAULT) && !writtenDefault(items, item.identifier);
-        if (read->hSubMenu && level + 1 < kMostOutlineLevels) {
+        item.isDefault = (info.fState & MFS_DEFAULT) && !writtenDefault(items, item.identifier);
+        if (info.hSubMenu && level + 1 < kMostOutlineLevels) {
             item.opensSubmenu = true;
-            item.submenuName = submenuNameOf(stored, read->hSubMenu, item.text);
-            item.children = itemsOf(stored, read->hSubMenu, level + 1);
+            item.submenuName = names.of(info.hSubMenu, item.text);
+            item.children = itemsOf(names, info.hSubMenu, level + 1);
         }
         items.push_back(std::move(item));
     }
     return items;
 }
 
-// The menu that holds the item of that identifier, found as Windows finds an item by identifier:
-// an item that opens no submenu wins, at any depth, in the order of the items; an item that opens
-// one counts only when nothing below it has the identifier.
-HMENU menuHolding(HMENU menu, UINT identifier) {
-    HMENU fallback = nullptr;
-    const int count = GetMenuItemCount(menu);
-    for (int position = 0; position < count; ++position) {
-        const auto read = itemInfo(menu, ItemAddress::atPosition(position), MIIM_ID | MIIM_SUBMENU);
-        if (!read || !read->hSubMenu) {
-            if (read && read->wID == identifier) {
-                return menu;
-            }
-            continue;
+// The identifiers the items give, at every depth.
+void collectIdentifiers(const std::vector<OutlineItem>& items, bool defaultsOnly, std::vector<UINT>& identifiers) {
+    for (const OutlineItem& item : items) {
+        if (item.identifier != 0 && (item.isDefault || !defaultsOnly)) {
+            identifiers.push_back(item.identifier);
         }
-        if (const HMENU below = menuHolding(read->hSubMenu, identifier)) {
-            return below;
-        }
-        if (read->wID == identifier && !fallback) {
-            fallback = menu;
+        collectIdentifiers(item.children, defaultsOnly, identifiers);
+    }
+}
+
+std::vector<UINT> identifiersOf(const std::vector<OutlineItem>& items, bool defaultsOnly) {
+    std::vector<UINT> identifiers;
+    collectIdentifiers(items, defaultsOnly, identifiers);
+    return identifiers;
+}
+
+// The menu that holds the item of that identifier, as a search by identifier finds it, or null.
+HMENU menuHolding(const ItemPlaces& places, UINT identifier) {
+    const std::optional<ItemPlace> place = places.find(identifier);
+    return place ? place->menu : nullptr;
+}
+
+// What the states are written with: where the items are, with the types and states the walk read.
+// What the walk read holds for an item until the apply writes it (an identifier that the outline
+// gives twice) or moves the default item of its menu (SetMenuDefaultItem changes the marks of the
+// other items there); such an item is read again.
+struct StateWrites {
+    const ItemPlaces& places;
+    std::vector<UINT> repeated;        // the identifiers the outline gives more than once, sorted
+    std::vector<HMENU> defaultsMoved;  // the menus whose default item the apply set or cleared
+    std::string shown;                 // the buffer of the texts written, which serves item after item
+};
+
+std::vector<UINT> repeatedIdentifiers(std::vector<UINT> identifiers) {
+    std::sort(identifiers.begin(), identifiers.end());
+    std::vector<UINT> repeated;
+    for (size_t at = 1; at < identifiers.size(); ++at) {
+        if (identifiers[at] == identifiers[at - 1] && (repeated.empty() || repeated.back() != identifiers[at])) {
+            repeated.push_back(identifiers[at]);
         }
     }
-    return fallback;
+    return repeated;
+}
+
+// The item's type and state as they are now.
+std::optional<std::pair<UINT, UINT>> typeAndState(const StateWrites& writes, UINT identifier, const ItemPlace& place) {
+    const bool changed =
+        std::binary_search(writes.repeated.begin(), writes.repeated.end(), identifier) ||
+        std::find(writes.defaultsMoved.begin(), writes.defaultsMoved.end(), place.menu) != writes.defaultsMoved.end();
+    if (!changed) {
+        return std::pair(place.type, place.state);
+    }
+    const auto read =
+        itemInfo(place.menu, ItemAddress::atPosition(static_cast<int>(place.position)), MIIM_FTYPE | MIIM_STATE);
+    return read ? std::optional(std::pair(read->fType, read->fState)) : std::nullopt;
 }
 
 // A menu has one default item: SetMenuItemInfoA leaves the others' MFS_DEFAULT as it is, so the
 // default is set, or cleared from the item that was it, in the menu that holds the item.
-std::optional<int32_t> applyDefault(HMENU menu, const OutlineItem& item, bool wasDefault) {
+std::optional<int32_t> applyDefault(StateWrites& writes, HMENU holder, const OutlineItem& item, bool wasDefault) {
     if (!item.isDefault && !wasDefault) {
         return std::nullopt;
     }
-    const HMENU holder = menuHolding(menu, item.identifier);
+    if (std::find(writes.defaultsMoved.begin(), writes.defaultsMoved.end(), holder) == writes.defaultsMoved.end()) {
+        writes.defaultsMoved.push_back(holder);
+    }
     const UINT chosen = item.isDefault ? item.identifier : static_cast<UINT>(-1);  // -1: no default
     return failureOfMenuCall(holder, ERROR_MENU_ITEM_NOT_FOUND,
                              [&] { return SetMenuDefaultItem(holder, chosen, FALSE); });
 }
 
-// Sets the states the outline gives to the item of that identifier, in the menu or a submenu of it;
-// its structure (separator, break, submenu) stays. Nothing when the menu has no such item.
-std::optional<int32_t> applyItemState(HMENU menu, const OutlineItem& item) {
-    const auto read = itemInfo(menu, ItemAddress{item.identifier, false}, MIIM_FTYPE | MIIM_STATE);
+// Sets the states the outline gives to the item of that identifier, in the menu or a submenu of it,
+// where a search by identifier finds it; its structure (separator, break, submenu) stays. Nothing
+// when the menu has no such item.
+std::optional<int32_t> applyItemState(HMENU menu, StateWrites& writes, const OutlineItem& item) {
+    const std::optional<ItemPlace> place = writes.places.find(item.identifier);
+    if (!place) {
+        return std::nullopt;
+    }
+    const std::optional<std::pair<UINT, UINT>> read = typeAndState(writes, item.identifier, *place);
     if (!read) {
         return std::nullopt;
     }
+    const auto [type, state] = *read;
     // A separator has no text, in the menu or in the outline.
-    const bool separator = (read->fType & MFT_SEPARATOR) != 0 || item.separator;
-    std::string shown = withAccelerator(item.text, item.accelerator);
+    const bool separator = (type & MFT_SEPARATOR) != 0 || item.separator;
+    assignWithAccelerator(writes.shown, item.text, item.accelerator);
     MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | (separator ? 0 : MIIM_STRING));
-    info.fType = (read->fType & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
-    info.fState = (read->fState & MFS_HILITE) | stateOf(item);
-    info.dwTypeData = shown.data();
+    info.fType = (type & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
+    info.fState = (state & MFS_HILITE) | stateOf(item);
+    info.dwTypeData = writes.shown.data();
     if (auto failure = failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
-                                         [&] { return SetMenuItemInfoA(menu, item.identifier, FALSE, &info); })) {
+                                         [&] { return SetMenuItemInfoA(place->menu, place->position, TRUE, &info); })) {
         return failure;
     }
-    return applyDefault(menu, item, (read->fState & MFS_DEFAULT) != 0);
+    return applyDefault(writes, place->menu, item, (state & MFS_DEFAULT) != 0);
 }
 
 struct DefaultItem {
@@ -216,11 +297,11 @@ struct DefaultItem {
 
 // Windows keeps one default item in a menu: the second of two items written default that the stored
 // menu holds in one of its menus, wherever the outline's lines put them, or null.
-const OutlineItem* secondDefaultInOneMenu(HMENU menu,
+const OutlineItem* secondDefaultInOneMenu(const ItemPlaces& places,
                                           const std::vector<OutlineItem>& items,
                                           std::vector<DefaultItem>& defaults) {
     for (const OutlineItem& item : items) {
-        const HMENU holder = item.isDefault && item.identifier != 0 ? menuHolding(menu, item.identifier) : nullptr;
+        const HMENU holder = item.isDefault && item.identifier != 0 ? menuHolding(places, item.identifier) : nullptr;
         if (holder) {
             for (const DefaultItem& earlier : defaults) {
                 if (earlier.holder == holder && earlier.identifier != item.identifier) {
@@ -229,21 +310,21 @@ const OutlineItem* secondDefaultInOneMenu(HMENU menu,
             }
             defaults.push_back(DefaultItem{holder, item.identifier});
         }
-        if (const OutlineItem* second = secondDefaultInOneMenu(menu, item.children, defaults)) {
+        if (const OutlineItem* second = secondDefaultInOneMenu(places, item.children, defaults)) {
             return second;
         }
     }
     return nullptr;
 }
 
-std::optional<int32_t> applyStates(HMENU menu, const std::vector<OutlineItem>& items) {
+std::optional<int32_t> applyStates(HMENU menu, StateWrites& writes, const std::vector<OutlineItem>& items) {
     for (const OutlineItem& item : items) {
         if (item.identifier != 0) {
-            if (auto failure = applyItemState(menu, item)) {
+            if (auto failure = applyItemState(menu, writes, item)) {
                 return failure;
             }
         }
-        if (auto failure = applyStates(menu, item.children)) {
+        if (auto failure = applyStates(menu, writes, item.children)) {
             return failure;
         }
     }
@@ -254,9 +335,12 @@ std::optional<int32_t> applyStates(HMENU menu, const std::vector<OutlineItem>& i
 // defaults then; a wrong one is reported with 13 and described for OutlineError$().
 std::optional<std::vector<OutlineItem>> readOrReport(RunData& rd, const std::string& outline, HMENU appliedTo) {
     OutlineReading reading = readOutline(outline, appliedTo ? OutlineRules::ItemsOnly : OutlineRules::WholeMenu);
-    std::vector<DefaultItem> defaults;
-    if (!reading.problem && appliedTo) {
-        if (const OutlineItem* second = secondDefaultInOneMenu(appliedTo, reading.items, defaults)) {
+    // Only two items written default can be a second default: the menus are walked for them alone.
+    std::vector<UINT> defaultIdentifiers = appliedTo ? identifiersOf(reading.items, true) : std::vector<UINT>();
+    if (!reading.problem && defaultIdentifiers.size() > 1) {
+        const ItemPlaces places(appliedTo, std::move(defaultIdentifiers));
+        std::vector<DefaultItem> defaults;
+        if (const OutlineItem* second = secondDefaultInOneMenu(places, reading.items, defaults)) {
             reading.problem = OutlineProblem{second->defaultAt, std::string(kSecondDefaultItem)};
         }
     }
@@ -392,7 +476,11 @@ void applyMenuState(RunData& rd, const std::string& menuName, const std::string&
         reportError(rd, ERROR_INVALID_MENU_HANDLE);
         return;
     }
-    if (reportIfFailed(rd, applyStates(menu, *items))) {
+    std::vector<UINT> identifiers = identifiersOf(*items, false);
+    std::vector<UINT> repeated = repeatedIdentifiers(identifiers);
+    const ItemPlaces places(menu, std::move(identifiers));
+    StateWrites writes{places, std::move(repeated), {}, {}};
+    if (reportIfFailed(rd, applyStates(menu, writes, *items))) {
         return;
     }
     redrawMenuBar(rd);
@@ -403,7 +491,7 @@ void fillMenuFromOutline(RunData& rd,
                          const std::string& submenuName,
                          const std::string& outline) {
     extrasOf(rd).outlineError.clear();
-    const std::optional<MenuTarget> target = resolveMenu(rd, menuName, submenuName);
+    const std::optional<MenuTarget> target = resolveMenu(rd, menuName.c_str(), submenuName.c_str());
     if (!target) {
         reportError(rd, kMenuNotFound);
         return;
@@ -439,7 +527,7 @@ void fillMenuFromOutline(RunData& rd,
 }
 
 const char* menuOutline(RunData& rd, MenuTarget target) {
-    return copyToStringBuffer(rd, writeOutline(itemsOf(*target.stored, target.menu, 0)));
+    return copyToStringBuffer(rd, writeOutline(itemsOf(SubmenuNames(*target.stored), target.menu, 0)));
 }
 
 const char* outlineError(RunData& rd) {

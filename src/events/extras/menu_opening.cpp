@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kMenuOpening = 18;
 
 // An empty name stands for any.
-bool matches(const std::string& wanted, const std::string& recorded) {
+bool matches(std::string_view wanted, std::string_view recorded) {
     return wanted.empty() || namesEqual(wanted, recorded);
 }
 
@@ -51,7 +51,7 @@ void onMenuOpening(RunData& rd, WPARAM wParam) {
                          });
 }
 
-bool menuIsOpening(RunData& rd, const std::string& menu, const std::string& submenu) {
+bool menuIsOpening(RunData& rd, std::string_view menu, std::string_view submenu) {
     const ExtrasObject& extras = extrasOf(rd);
     return matches(menu, extras.lastOpenedMenu) && matches(submenu, extras.lastOpenedSubmenu);
 }

@@ -4,7 +4,7 @@
 
 #include "contract/run_data.h"
 
-#include <string>
+#include <string_view>
 
 namespace tarnwick {
 
@@ -13,7 +13,7 @@ namespace tarnwick {
 void onMenuOpening(RunData& rd, WPARAM wParam);
 
 // Blank names stand for any menu and any submenu.
-bool menuIsOpening(RunData& rd, const std::string& menu, const std::string& submenu);
+bool menuIsOpening(RunData& rd, std::string_view menu, std::string_view submenu);
 const char* lastOpenedMenu(RunData& rd);
 const char* lastOpenedSubmenu(RunData& rd);
 

@@ -1,54 +1,87 @@
 #include "events/extras/shortcut_choice.h"
 
 #include "contract/host_services.h"
+#include "store/extras/extras_object.h"
 #include "store/extras/shortcut_menus.h"
+#include "store/process.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tarnwick {
 namespace {
 
-struct ChosenItem {
-    HMENU menu;  // the menu that holds the item, the stored menu's own or a submenu of it
-    int position;
-    UINT id;
-};
-
-// The accelerator text is what Windows shows in the accelerator column: the text after the first TAB.
-bool textNames(HMENU menu, int position, KeyChord pressed) {
+// The shortcut the item's accelerator text names: the text after the first TAB, as Windows shows
+// it in the accelerator column.
+std::optional<Shortcut> shortcutOfItem(HMENU menu, int position) {
     std::array<char, 1024> buffer;
     const std::string_view text = menuText(menu, ItemAddress::atPosition(position), buffer);
     const size_t tab = text.find('\t');
     if (tab == std::string_view::npos) {
-        return false;
+        return std::nullopt;
     }
-    const std::optional<Shortcut> shortcut = readShortcut(text.substr(tab + 1));
-    return shortcut && shortcut->matches(pressed);
+    return readShortcut(text.substr(tab + 1));
 }
 
-// A user can choose neither a disabled item nor anything below a disabled item that opens a
-// submenu; separators, bitmaps and items that open a submenu are no choice.
-std::optional<ChosenItem> findInMenu(HMENU menu, KeyChord pressed) {
+// Notes every item of the menu and of its submenus whose text names a key, in item order, submenus
+// where they stand. What a user can choose is judged when a key comes, so disabled items and the
+// items below them are noted too.
+void indexMenu(ShortcutIndex& index, HMENU menu, int opener, uint32_t menuIndex) {
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        const auto info =
-            itemInfo(menu, ItemAddress::atPosition(position), MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID);
-        if (!info || (info->fState & (MFS_DISABLED | MFS_GRAYED))) {
+        const auto info = itemInfo(menu, ItemAddress::atPosition(position), MIIM_SUBMENU | MIIM_ID);
+        if (!info) {
             continue;
         }
         if (info->hSubMenu) {
-            if (auto below = findInMenu(info->hSubMenu, pressed)) {
-                return below;
+            index.openers.push_back(IndexedOpener{menu, position, opener});
+            indexMenu(index, info->hSubMenu, static_cast<int>(index.openers.size()) - 1, menuIndex);
+        } else if (const std::optional<Shortcut> shortcut = shortcutOfItem(menu, position)) {
+            for (const KeyChord chord : {shortcut->chord, shortcut->keypadChord}) {
+                if (chord.key != 0 && chord.key < kKeyCodes) {
+                    index.shortcuts.push_back(IndexedShortcut{chord, menu, position, info->wID, opener, menuIndex});
+                }
             }
-        } else if (!(info->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) &&
-                   textNames(menu, position, pressed)) {
-            return ChosenItem{menu, position, info->wID};
         }
     }
-    return std::nullopt;
+}
+
+// A counting sort by key code, which keeps each key's entries in the search order.
+void groupByKey(ShortcutIndex& index) {
+    index.keyStart.fill(0);
+    for (const IndexedShortcut& shortcut : index.shortcuts) {
+        ++index.keyStart[shortcut.chord.key + 1];
+    }
+    for (size_t key = 1; key < index.keyStart.size(); ++key) {
+        index.keyStart[key] += index.keyStart[key - 1];
+    }
+    std::array<uint32_t, kKeyCodes> next{};
+    std::copy_n(index.keyStart.begin(), kKeyCodes, next.begin());
+    index.byKey.resize(index.shortcuts.size());
+    for (uint32_t place = 0; place < index.shortcuts.size(); ++place) {
+        index.byKey[next[index.shortcuts[place].chord.key]++] = place;
+    }
+}
+
+void readIndex(RunData& rd, ShortcutIndex& index) {
+    index.shortcuts.clear();
+    index.openers.clear();
+    index.menus.clear();
+    forgetRemovedMenus(rd);
+    index.anyMenuEnabled = !extrasOf(rd).shortcutSerials.empty();
+    for (const StoredMenu& stored : *rd.storedMenus) {
+        if (shortcutsEnabled(rd, stored.serial)) {
+            index.menus.push_back(IndexedMenu{stored.menu, stored.isPopup});
+            indexMenu(index, stored.menu, -1, static_cast<uint32_t>(index.menus.size() - 1));
+        }
+    }
+    groupByKey(index);
+    index.read = true;
+    index.readAtChange = menuChangeCount();
 }
 
 // A popup's choices come as WM_MENUCOMMAND only when it notifies by position: the window menu taken
@@ -59,29 +92,114 @@ bool notifiesByPosition(HMENU menu) {
 }
 
 // Only a menu the user could be choosing from: a popup, or the menu bar the window shows.
-bool canChoose(const RunData& rd, const StoredMenu& stored) {
+bool canChoose(const RunData& rd, const IndexedMenu& stored) {
     return stored.isPopup ? notifiesByPosition(stored.menu) : GetMenu(mainWindow(rd)) == stored.menu;
 }
 
-// True when the choice is on its way: a key whose choice could not be posted goes on to the window.
-bool postChoice(const RunData& rd, const StoredMenu& stored, const ChosenItem& item) {
-    if (stored.isPopup) {
-        return PostMessageA(mainWindow(rd), WM_MENUCOMMAND, static_cast<WPARAM>(item.position),
-                            reinterpret_cast<LPARAM>(item.menu));
+enum class Judged : uint8_t {
+    Choosable,
+    NotNow,  // the item is where the index has it, but a user cannot choose it now
+    Moved,   // the item, or an item that opens a menu above it, is not what the index read
+};
+
+// A user can choose neither a disabled item nor anything below a disabled item that opens a
+// submenu; separators, bitmaps and items that open a submenu are no choice.
+Judged judgeOpeners(const ShortcutIndex& index, const IndexedShortcut& shortcut) {
+    HMENU below = shortcut.menu;
+    for (int at = shortcut.opener; at >= 0; at = index.openers[static_cast<size_t>(at)].parent) {
+        const IndexedOpener& opener = index.openers[static_cast<size_t>(at)];
+        const auto info = itemInfo(opener.menu, ItemAddress::atPosition(opener.position), MIIM_STATE | MIIM_SUBMENU);
+        if (!info || info->hSubMenu != below) {
+            return Judged::Moved;
+        }
+        if (info->fState & (MFS_DISABLED | MFS_GRAYED)) {
+            return Judged::NotNow;
+        }
+        below = opener.menu;
     }
-    return PostMessageA(mainWindow(rd), WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+    return Judged::Choosable;
+}
+
+Judged judge(const RunData& rd, const ShortcutIndex& index, const IndexedShortcut& shortcut, KeyChord pressed) {
+    const auto info = itemInfo(shortcut.menu, ItemAddress::atPosition(shortcut.position),
+                               MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID);
+    if (!info || info->wID != shortcut.id || info->hSubMenu) {
+        return Judged::Moved;
+    }
+    const std::optional<Shortcut> named = shortcutOfItem(shortcut.menu, shortcut.position);
+    if (!named || !named->matches(pressed)) {
+        return Judged::Moved;
+    }
+    if ((info->fState & (MFS_DISABLED | MFS_GRAYED)) || (info->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW))) {
+        return Judged::NotNow;
+    }
+    const Judged openers = judgeOpeners(index, shortcut);
+    if (openers != Judged::Choosable) {
+        return openers;
+    }
+    return canChoose(rd, index.menus[shortcut.menuIndex]) ? Judged::Choosable : Judged::NotNow;
+}
+
+// True when the choice is on its way: a key whose choice could not be posted goes on to the window.
+bool postChoice(const RunData& rd, const ShortcutIndex& index, const IndexedShortcut& shortcut) {
+    if (index.menus[shortcut.menuIndex].isPopup) {
+        return PostMessageA(mainWindow(rd), WM_MENUCOMMAND, static_cast<WPARAM>(shortcut.position),
+                            reinterpret_cast<LPARAM>(shortcut.menu));
+    }
+    return PostMessageA(mainWindow(rd), WM_COMMAND, MAKEWPARAM(shortcut.id, 0), 0);
+}
+
+// The entries of the key, in the search order.
+std::span<const uint32_t> entriesOfKey(const ShortcutIndex& index, UINT key) {
+    if (key >= kKeyCodes) {
+        return {};
+    }
+    return std::span(index.byKey).subspan(index.keyStart[key], index.keyStart[key + 1] - index.keyStart[key]);
 }
 
 }  // namespace
 
+const ShortcutIndex& currentShortcutIndex(RunData& rd) {
+    ShortcutIndex& index = extrasOf(rd).shortcutIndex;
+    if (!index.read || index.readAtChange != menuChangeCount()) {
+        readIndex(rd, index);
+    }
+    return index;
+}
+
+bool indexNamesKey(const ShortcutIndex& index, UINT key) {
+    return !entriesOfKey(index, key).empty();
+}
+
+bool indexNames(const ShortcutIndex& index, KeyChord pressed) {
+    const std::span<const uint32_t> entries = entriesOfKey(index, pressed.key);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](uint32_t place) { return index.shortcuts[place].chord == pressed; });
+}
+
+// An index that finds an item moved is read again, once, and the search made again from its start.
 bool chooseByShortcut(RunData& rd, KeyChord pressed) {
-    for (const StoredMenu& stored : *rd.storedMenus) {
-        if (!shortcutsEnabled(rd, stored.serial) || !canChoose(rd, stored)) {
-            continue;
+    ShortcutIndex& index = extrasOf(rd).shortcutIndex;
+    for (int reading = 0; reading < 2; ++reading) {
+        bool moved = false;
+        for (const uint32_t place : entriesOfKey(index, pressed.key)) {
+            const IndexedShortcut& shortcut = index.shortcuts[place];
+            if (shortcut.chord != pressed) {
+                continue;
+            }
+            const Judged judged = judge(rd, index, shortcut, pressed);
+            if (judged == Judged::Choosable) {
+                return postChoice(rd, index, shortcut);
+            }
+            if (judged == Judged::Moved) {
+                moved = true;
+                break;
+            }
         }
-        if (const std::optional<ChosenItem> item = findInMenu(stored.menu, pressed)) {
-            return postChoice(rd, stored, *item);
+        if (!moved) {
+            return false;
         }
+        readIndex(rd, index);
     }
     return false;
 }

@@ -9,6 +9,8 @@
 #include "store/menus_on_screen.h"
 #include "store/process.h"
 
+#include <array>
+
 // The DLL's own module, which the hook's code lives in: the linker names its image base so.
 extern "C" IMAGE_DOS_HEADER
     __ImageBase;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's
@@ -16,18 +18,15 @@ extern "C" IMAGE_DOS_HEADER
 namespace tarnwick {
 namespace {
 
+// The thread's key state in one call: under Wine each GetKeyState asks the server.
 uint8_t modifiersDown() {
-    uint8_t modifiers = kNoModifier;
-    if (GetKeyState(VK_CONTROL) < 0) {
-        modifiers |= kCtrl;
+    std::array<BYTE, 256> keys{};
+    if (!GetKeyboardState(keys.data())) {
+        return kNoModifier;
     }
-    if (GetKeyState(VK_SHIFT) < 0) {
-        modifiers |= kShift;
-    }
-    if (GetKeyState(VK_MENU) < 0) {
-        modifiers |= kAlt;
-    }
-    return modifiers;
+    const auto down = [&keys](int key) { return (keys[static_cast<size_t>(key)] & 0x80) != 0; };
+    return static_cast<uint8_t>((down(VK_CONTROL) ? kCtrl : 0) | (down(VK_SHIFT) ? kShift : 0) |
+                                (down(VK_MENU) ? kAlt : 0));
 }
 
 // Edit controls (and rich edits, and the edit of a combo box) answer WM_GETDLGCODE with
@@ -55,13 +54,23 @@ bool takesShortcut(const RunData& rd, MSG& message, KeyChord pressed) {
            !threadIsInMenu() && !(isEditingKey(pressed) && focusIsEditControl(message));
 }
 
+// The index is read again only after something may have changed the menus, and a key that no
+// item names ends there; the modifiers, the window and the menus are asked for a key that some
+// item could name. The hook goes, whatever way the last enabled menu went, when the event target
+// has none (or there is no event target).
 void onKeyDown(MSG& message) {
     RunData* rd = eventTarget();
-    if (!rd) {
+    const ShortcutIndex* index = rd ? &currentShortcutIndex(*rd) : nullptr;
+    if (!index || !index->anyMenuEnabled) {
+        removeShortcutHook();
         return;
     }
-    const KeyChord pressed{static_cast<UINT>(message.wParam), modifiersDown()};
-    if (takesShortcut(*rd, message, pressed) && chooseByShortcut(*rd, pressed)) {
+    const auto key = static_cast<UINT>(message.wParam);
+    if (!indexNamesKey(*index, key)) {
+        return;
+    }
+    const KeyChord pressed{key, modifiersDown()};
+    if (indexNames(*index, pressed) && takesShortcut(*rd, message, pressed) && chooseByShortcut(*rd, pressed)) {
         message.message = WM_NULL;  // the window never sees the key; the choice is posted
     }
 }
@@ -73,8 +82,11 @@ LRESULT CALLBACK onThreadMessage(int code, WPARAM removal, LPARAM lParam) {
         auto& message = *reinterpret_cast<MSG*>(lParam);
         if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
             const ThreadErrorKeeper keeper;
-            onKeyDown(message);              // allocates nothing, so nothing can throw
-            removeShortcutHookWhenUnused();  // whatever way the last enabled menu went
+            try {
+                onKeyDown(message);
+            } catch (...) {
+                // Out of memory while reading the index: the key goes on to the window.
+            }
         }
     }
     return CallNextHookEx(nullptr, code, removal, lParam);
@@ -103,6 +115,7 @@ std::optional<int32_t> updateShortcutHook() {
 
 void endShortcuts(RunData& rd) {
     extrasOf(rd).shortcutSerials.clear();
+    menuMayHaveChanged();  // its menus go, and a bar it owned leaves the window
     removeShortcutHookWhenUnused();
 }
 

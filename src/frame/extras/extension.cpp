@@ -7,14 +7,20 @@
 #include "events/extras/shortcut_hook.h"
 #include "store/extras/extras_object.h"
 #include "store/extras/shortcut_menus.h"
+#include "store/process.h"
 
 namespace tarnwick {
 namespace {
 
 // A menu that opens gets its event, then its Edit roles' states, so that they hold whatever the
 // event did; the menu a loop starts with (the bar, whose own items no WM_INITMENUPOPUP names) gets
-// the states too. A chosen item changes itself before the core records the choice and runs its events.
+// the states too. A menu about to open is where the host and the events set its items' states and
+// texts, so the shortcut keys are read again after it. A chosen item changes itself before the core
+// records the choice and runs its events.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
+        menuMayHaveChanged();
+    }
     if (message == WM_INITMENUPOPUP) {
         onMenuOpening(rd, wParam);
         freshenEditRoles(reinterpret_cast<HMENU>(wParam));

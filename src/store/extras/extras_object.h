@@ -4,6 +4,7 @@
 #pragma once
 
 #include "contract/run_data.h"
+#include "store/extras/shortcut_index.h"
 #include "store/object_side.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ struct ExtrasObject {
     std::string lastOpenedMenu;             // the stored menu of the last "On Menu Opening"
     std::string lastOpenedSubmenu;          // its named submenu that opened, or empty for the menu itself
     std::string outlineError;               // what was wrong with the last outline that failed to build
-    std::vector<uint32_t> shortcutSerials;  // the stored menus whose shortcuts are enabled, by serial
+    std::vector<uint32_t> shortcutSerials;  // the stored menus whose shortcuts are enabled, by serial, sorted
+    ShortcutIndex shortcutIndex;            // their shortcut keys, while it is the event target
 };
 
 // The object's state: the record of an object that CreateRunObject set up has one.

@@ -42,9 +42,10 @@ Field trimmedField(std::string_view raw, size_t column) {
 std::string unescaped(std::string_view raw) {
     std::string text;
     text.reserve(raw.size());
-    for (size_t at = 0; at < raw.size(); ++at) {
-        text += raw[at];
-        at += raw[at] == '|' ? 1 : 0;
+    for (size_t at = 0; at < raw.size();) {
+        const size_t bar = std::min(raw.find('|', at), raw.size() - 1);
+        text.append(raw.substr(at, bar + 1 - at));
+        at = bar + 2;
     }
     return text;
 }
@@ -361,11 +362,14 @@ class Reader {
 
 std::string escaped(std::string_view text) {
     std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '|') {
-            out += '|';
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t bar = std::min(text.find('|', at), text.size());
+        out.append(text.substr(at, bar - at));
+        if (bar < text.size()) {
+            out += "||";
         }
+        at = bar + 1;
     }
     return out;
 }

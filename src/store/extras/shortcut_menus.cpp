@@ -11,25 +11,40 @@ namespace tarnwick {
 
 void setShortcutsEnabled(RunData& rd, uint32_t serial, bool enabled) {
     std::vector<uint32_t>& serials = extrasOf(rd).shortcutSerials;
-    std::erase(serials, serial);
-    if (enabled) {
-        serials.push_back(serial);
+    const auto place = std::lower_bound(serials.begin(), serials.end(), serial);
+    const bool listed = place != serials.end() && *place == serial;
+    if (enabled && !listed) {
+        serials.insert(place, serial);
+    } else if (!enabled && listed) {
+        serials.erase(place);
     }
 }
 
 bool shortcutsEnabled(const RunData& rd, uint32_t serial) {
     const std::vector<uint32_t>& serials = extrasOf(rd).shortcutSerials;
-    return std::find(serials.begin(), serials.end(), serial) != serials.end();
+    return std::binary_search(serials.begin(), serials.end(), serial);
+}
+
+// One walk of the store: the serials of the records still there, each looked for in the sorted list.
+void forgetRemovedMenus(RunData& rd) {
+    std::vector<uint32_t>& serials = extrasOf(rd).shortcutSerials;
+    std::vector<uint32_t> stored;
+    for (const StoredMenu& record : *rd.storedMenus) {
+        if (std::binary_search(serials.begin(), serials.end(), record.serial)) {
+            stored.push_back(record.serial);
+        }
+    }
+    std::sort(stored.begin(), stored.end());
+    serials = std::move(stored);
 }
 
 bool anyShortcutsEnabled() {
     RunData* target = eventTarget();
-    if (!target) {
+    if (!target || extrasOf(*target).shortcutSerials.empty()) {
         return false;
     }
-    std::vector<uint32_t>& serials = extrasOf(*target).shortcutSerials;
-    std::erase_if(serials, [target](uint32_t serial) { return !findStoredMenuBySerial(*target, serial); });
-    return !serials.empty();
+    forgetRemovedMenus(*target);
+    return !extrasOf(*target).shortcutSerials.empty();
 }
 
 ExtrasProcess& extrasProcess() {

@@ -22,6 +22,9 @@ struct ExtrasProcess {
 void setShortcutsEnabled(RunData& rd, uint32_t serial, bool enabled);
 bool shortcutsEnabled(const RunData& rd, uint32_t serial);
 
+// Drops from the object's list the menus deleted since they were enabled, in one walk of the store.
+void forgetRemovedMenus(RunData& rd);
+
 // Whether the event target has an enabled menu that it still stores. Menus deleted since they
 // were enabled are dropped from its list on the way.
 bool anyShortcutsEnabled();
