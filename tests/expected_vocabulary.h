@@ -573,6 +573,16 @@ const std::vector<ExpectedAce> kExtraActions = {
      0x0,
      "Fill Menu %0 (Submenu %1) from the Outline %2",
      {{45, "Menu Name"}, {45, "Submenu of Menu (Leave Blank for Root Menu)"}, {45, "Outline"}}},
+    {44,
+     25044,
+     "Set Item Stays Open",
+     0x0,
+     "Set Item %2 in %0 (Submenu %1) to Keep its Menu Open: %4",
+     {{45, "Menu Name"},
+      {45, "Submenu of Menu"},
+      {22, "Item"},
+      {22, "Position Method (0=Identifier, 1=Position)"},
+      {22, "Stays Open (0=No, 1=Yes)"}}},
 };
 
 const std::vector<ExpectedAce> kExtraExpressions = {

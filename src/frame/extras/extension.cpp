@@ -1,10 +1,11 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
-// opening of a stored menu, the items that look after themselves, and the shortcut hook, which goes
-// with the last enabled menu.
+// opening of a stored menu, the items that look after themselves and those that keep their menu
+// open, and the shortcut hook, which goes with the last enabled menu.
 #include "store/extension.h"
 #include "events/extras/menu_opening.h"
 #include "events/extras/self_items.h"
 #include "events/extras/shortcut_hook.h"
+#include "events/extras/stay_open.h"
 #include "store/extras/extras_object.h"
 #include "store/extras/shortcut_menus.h"
 #include "store/process.h"
@@ -16,7 +17,8 @@ namespace {
 // event did; the menu a loop starts with (the bar, whose own items no WM_INITMENUPOPUP names) gets
 // the states too. A menu about to open is where the host and the events set its items' states and
 // texts, so the shortcut keys are read again after it. A chosen item changes itself before the core
-// records the choice and runs its events.
+// records the choice and runs its events. The menus whose items stay open are followed as they open
+// (after their event, which may give an item that trait) and close.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
         menuMayHaveChanged();
@@ -24,22 +26,35 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITMENUPOPUP) {
         onMenuOpening(rd, wParam);
         freshenEditRoles(reinterpret_cast<HMENU>(wParam));
+        followMenusThatStayOpen(rd, message, wParam, lParam);
     } else if (message == WM_INITMENU) {
         freshenEditRoles(reinterpret_cast<HMENU>(wParam));
     } else {
+        followMenusThatStayOpen(rd, message, wParam, lParam);
         onItemChosen(rd, message, wParam, lParam);
     }
+}
+
+void onObjectEnding(RunData& rd) {
+    endShortcuts(rd);
+    endMenusThatStayOpen();
+}
+
+// Under the loader lock: a hook left in an unloaded DLL would be called into nothing.
+void onLibraryUnloaded() {
+    removeShortcutHook();
+    endMenusThatStayOpen();
 }
 
 }  // namespace
 
 const ExtensionHooks kExtension{
     .objectMade = makeExtrasOf,
-    .objectEnding = endShortcuts,
+    .objectEnding = onObjectEnding,
     .objectEnded = releaseExtrasOf,
     .menuMessage = onMenuMessage,
     .recordsRemoved = removeShortcutHookWhenUnused,
-    .libraryUnloaded = removeShortcutHook,
+    .libraryUnloaded = onLibraryUnloaded,
 };
 
 }  // namespace tarnwick

@@ -35,6 +35,9 @@ constexpr std::array kActions{
         "Role (0=None, 1=Undo, 2=Cut, 3=Copy, 4=Paste, 5=Delete, 6=Select All)"),
     action<fillMenuFromOutline>("Fill Menu from Outline", "Fill Menu %0 (Submenu %1) from the Outline %2",
         "Menu Name", "Submenu of Menu (Leave Blank for Root Menu)", "Outline"),
+    action<setItemStaysOpen>("Set Item Stays Open", "Set Item %2 in %0 (Submenu %1) to Keep its Menu Open: %4",
+        "Menu Name", "Submenu of Menu", "Item", "Position Method (0=Identifier, 1=Position)",
+        "Stays Open (0=No, 1=Yes)"),
 };
 
 constexpr std::array kExpressions{

@@ -32,23 +32,26 @@ constexpr int32_t kLastRole = 6;
 struct ItemTraits {
     ItemBehaviour behaviour = ItemBehaviour::None;
     EditRole role = EditRole::None;
+    bool staysOpen = false;  // its choice leaves its menu open ("Set Item Stays Open")
 
-    constexpr bool any() const { return behaviour != ItemBehaviour::None || role != EditRole::None; }
+    constexpr bool any() const { return behaviour != ItemBehaviour::None || role != EditRole::None || staysOpen; }
     constexpr bool operator==(const ItemTraits&) const = default;
 };
 
-// The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3 and the
-// role in bits 4-7; bits 8-15 stay free for later traits. An item with no traits has the data 0, as
+// The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3, the
+// role in bits 4-7 and whether it stays open in bit 8; bits 9-15 stay free for later traits. An item with no traits has the data 0, as
 // Windows gives it. The tag lies in the upper half of the address space, which 32-bit Windows keeps
 // for itself unless the host is large-address-aware, so an application's pointer hardly ever has it.
 constexpr uint32_t kTraitsTag = 0xE7A50000u;
 constexpr uint32_t kTagMask = 0xFFFF0000u;
+constexpr uint32_t kStaysOpenBit = 1u << 8;
 
 constexpr uint32_t packedTraits(ItemTraits traits) {
     if (!traits.any()) {
         return 0;
     }
-    return kTraitsTag | static_cast<uint32_t>(traits.behaviour) | (static_cast<uint32_t>(traits.role) << 4);
+    return kTraitsTag | static_cast<uint32_t>(traits.behaviour) | (static_cast<uint32_t>(traits.role) << 4) |
+           (traits.staysOpen ? kStaysOpenBit : 0);
 }
 
 // The traits of an item's data: none for 0, nothing for data that is not the object's (the
@@ -65,11 +68,13 @@ constexpr std::optional<ItemTraits> traitsOfData(uintptr_t data) {
     if (behaviour > kLastBehaviour || role > kLastRole) {
         return std::nullopt;
     }
-    return ItemTraits{static_cast<ItemBehaviour>(behaviour), static_cast<EditRole>(role)};
+    return ItemTraits{static_cast<ItemBehaviour>(behaviour), static_cast<EditRole>(role), (data & kStaysOpenBit) != 0};
 }
 
 static_assert(traitsOfData(packedTraits({ItemBehaviour::MovesRadioMark, EditRole::SelectAll})) ==
               ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::SelectAll});
+static_assert(packedTraits({.staysOpen = true}) == (kTraitsTag | kStaysOpenBit) &&
+              traitsOfData(kTraitsTag | kStaysOpenBit | 1) == ItemTraits{ItemBehaviour::TogglesCheck, EditRole::None, true});
 static_assert(packedTraits({}) == 0 && traitsOfData(0x00401000) == std::nullopt);
 
 }  // namespace tarnwick

@@ -20,6 +20,7 @@ constexpr std::string_view kSeparatorFlag = "a separator takes no flag %, only a
 constexpr std::array<std::string_view, kLastRole + 1> kRoleNames{"",      "undo",   "cut",      "copy",
                                                                  "paste", "delete", "selectall"};
 constexpr std::array<std::string_view, kLastBehaviour + 1> kBehaviourFlags{"", "toggles", "group"};
+constexpr std::string_view kStaysOpenFlag = "stays-open";
 constexpr std::string_view kIndent = "    ";
 // The errors name the limits as written here.
 static_assert(kMostOutlineCharacters == 1'000'000 && kMostOutlineItems == 10'000 && kMostOutlineLevels == 16 &&
@@ -321,11 +322,12 @@ class Reader {
         if (word.starts_with(kRoleFlag)) {
             return setRole(word, column, item);
         }
-        const std::array<std::pair<std::string_view, bool*>, 5> flags{{{"checked", &item.checked},
+        const std::array<std::pair<std::string_view, bool*>, 6> flags{{{"checked", &item.checked},
                                                                        {"radio", &item.radio},
                                                                        {"disabled", &item.disabled},
                                                                        {"default", &item.isDefault},
-                                                                       {"break", &item.lineBreak}}};
+                                                                       {"break", &item.lineBreak},
+                                                                       {kStaysOpenFlag, &item.traits.staysOpen}}};
         for (const auto& [name, flag] : flags) {
             if (word != name) {
                 continue;
@@ -346,8 +348,8 @@ class Reader {
             return !second || fail(column, kSecondDefaultItem);
         }
         return fail(column,
-                    "the flag % is not one of checked, radio, disabled, default, break, toggles, group, role=ROLE and "
-                    "name=NAME",
+                    "the flag % is not one of checked, radio, disabled, default, break, toggles, group, role=ROLE, "
+                    "stays-open and name=NAME",
                     word);
     }
 
@@ -414,6 +416,7 @@ std::string flagsOf(const OutlineItem& item) {
         add(true, kRoleFlag);
         flags += kRoleNames[static_cast<size_t>(item.traits.role)];
     }
+    add(marks && item.traits.staysOpen, kStaysOpenFlag);
     if (item.opensSubmenu && (item.children.empty() || item.submenuName != submenuNameFromText(item.text))) {
         add(true, kNameFlag);
         appendName(flags, item.submenuName);

@@ -11,9 +11,10 @@
 // takes an identifier and `break` alone. A line indented deeper (with spaces) than the one above
 // makes the item above open a submenu, named by `name=NAME` or else by its text without '&' (as
 // Load Menu Bar names them); an item with `name=` and nothing below it opens an empty submenu. FLAGS
-// are words from `checked radio disabled default break toggles group role=ROLE name=NAME`, each
-// once, `toggles` or `group` (store/extras/item_traits.h: the check toggles, the radio group's mark
-// moves) and ROLE one of `undo cut copy paste delete selectall`; `name=` last: its
+// are words from `checked radio disabled default break toggles group role=ROLE stays-open name=NAME`,
+// each once, `toggles` or `group` (store/extras/item_traits.h: the check toggles, the radio group's
+// mark moves), ROLE one of `undo cut copy paste delete selectall`, `stays-open` for an item whose
+// choice keeps its menu open; `name=` last: its
 // name runs to the end of the field, or is written in quotes (`name=" Tools "`, `name=""`, a quote
 // inside doubled) when it is empty, starts or ends with a blank or starts with a quote. Identifiers
 // are 1 to 65535 (a menu event carries 16 bits); none is 0. Blank lines and lines whose first

@@ -1,0 +1,242 @@
+#include "events/extras/stay_open.h"
+
+#include "contract/host_services.h"
+#include "events/extras/self_items.h"
+#include "events/menu_events.h"
+#include "platform/extras/open_menu.h"
+#include "platform/win32.h"
+#include "store/extras/extras_process.h"
+#include "store/extras/item_traits.h"
+#include "store/menus_on_screen.h"
+#include "store/process.h"
+#include "store/store.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The DLL's own module, which the hook's code lives in: the linker names its image base so.
+extern "C" IMAGE_DOS_HEADER
+    __ImageBase;  // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's
+
+namespace tarnwick {
+namespace {
+
+bool staysOpen(const std::optional<MENUITEMINFOA>& info) {
+    const std::optional<ItemTraits> traits = info ? traitsOfData(info->dwItemData) : std::nullopt;
+    return traits && traits->staysOpen;
+}
+
+bool hasItemThatStaysOpen(HMENU menu) {
+    const ThreadErrorKeeper keeper;
+    for (int position = 0, count = GetMenuItemCount(menu); position < count; ++position) {
+        if (staysOpen(itemInfo(menu, ItemAddress::atPosition(position), MIIM_DATA))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The stored menu whose tree holds the menu: its own, or one of its submenus at any depth.
+const StoredMenu* storedMenuHolding(RunData& rd, HMENU menu) {
+    if (const StoredMenu* stored = findStoredMenuByHandle(rd, menu)) {
+        return stored;
+    }
+    const ThreadErrorKeeper keeper;
+    for (const StoredMenu& stored : *rd.storedMenus) {
+        const std::vector<HMENU> tree = menusOfTree(stored.menu);
+        if (std::find(tree.begin(), tree.end(), menu) != tree.end()) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+// A choice as the menu posts it to the window.
+struct Choice {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// What the menu would post for the item: WM_MENUCOMMAND with its position and menu when the stored
+// menu notifies by position (a popup, whose style reaches its submenus), WM_COMMAND with its
+// identifier for the menu bar the window shows. Nothing for another menu (the window menu, whose
+// choices are system commands): its item closes the menu as any other.
+std::optional<Choice> choiceOf(RunData& rd, OpenItem item) {
+    const StoredMenu* stored = storedMenuHolding(rd, item.menu);
+    if (!stored) {
+        return std::nullopt;
+    }
+    const ThreadErrorKeeper keeper;
+    const std::optional<MENUINFO> style = menuInfo(stored->menu, MIM_STYLE);
+    if (style && (style->dwStyle & MNS_NOTIFYBYPOS)) {
+        return Choice{WM_MENUCOMMAND, static_cast<WPARAM>(item.position), reinterpret_cast<LPARAM>(item.menu)};
+    }
+    if (!stored->isPopup && GetMenu(mainWindow(rd)) == stored->menu) {
+        const UINT identifier = GetMenuItemID(item.menu, item.position);
+        return Choice{WM_COMMAND, MAKEWPARAM(LOWORD(identifier), 0), 0};
+    }
+    return std::nullopt;
+}
+
+bool isChoosingKey(const MSG& message) {
+    return (message.message == WM_KEYDOWN && (message.wParam == VK_RETURN || message.wParam == VK_SPACE)) ||
+           (message.message == WM_CHAR && (message.wParam == '\r' || message.wParam == ' '));
+}
+
+// A key held down repeats: it is taken, so that the menu does not close, but chooses only once.
+bool isRepeat(const MSG& message) {
+    return message.message != WM_LBUTTONUP && (message.lParam & (1 << 30));
+}
+
+// The item the message would choose among the followed menus that are still shown: the one under
+// the pointer as the button is released, or for Enter and Space the highlighted item of the
+// innermost menu that has one (the menus further out highlight the items that open it).
+std::optional<OpenItem> itemChosenBy(const MSG& message, const std::vector<HMENU>& open) {
+    if (message.message == WM_LBUTTONUP) {
+        const std::optional<OpenItem> at = openItemAt(message.pt);
+        return at && std::find(open.begin(), open.end(), at->menu) != open.end() ? at : std::nullopt;
+    }
+    if (isChoosingKey(message)) {
+        for (auto menu = open.rbegin(); menu != open.rend(); ++menu) {
+            if (const std::optional<int> position = highlightedItem(*menu)) {
+                return OpenItem{*menu, *position};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool stillShown(HMENU menu) {
+    return processRecord() && menuIsShown(menu) && !destructionPending(menu);
+}
+
+std::vector<HMENU> followedMenusShown() {
+    std::vector<HMENU> open;
+    if (const ExtrasProcess* extras = extrasProcessIfMade()) {
+        std::copy_if(extras->stayOpenMenus.begin(), extras->stayOpenMenus.end(), std::back_inserter(open),
+                     stillShown);
+    }
+    return open;
+}
+
+// Takes the message when it chooses an item that stays open, and makes the choice: routed as the
+// menu would have posted it, the item changes (and its menu is redrawn) before its events run. The
+// events may change or delete anything, the menu included: nothing found before them is used after,
+// but the menu's handle, which is redrawn again if it is still shown.
+bool keepsMenuOpen(const MSG& message) {
+    RunData* rd = eventTarget();
+    if (!rd) {
+        return false;
+    }
+    const std::optional<OpenItem> item = itemChosenBy(message, followedMenusShown());
+    if (!item) {
+        return false;
+    }
+    const std::optional<MENUITEMINFOA> info = [&] {
+        const ThreadErrorKeeper keeper;
+        return itemInfo(item->menu, ItemAddress::atPosition(item->position),
+                        MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_SUBMENU);
+    }();
+    if (!staysOpen(info) || !userCanChoose(*info)) {
+        return false;
+    }
+    const std::optional<Choice> choice = choiceOf(*rd, *item);
+    if (!choice) {
+        return false;
+    }
+    if (!isRepeat(message)) {
+        routeMenuMessage(choice->message, choice->wParam, choice->lParam);
+        if (stillShown(item->menu)) {
+            redrawOpenMenu(item->menu);  // what the events changed shows too
+        }
+    }
+    return true;
+}
+
+// A taken message is handled here and goes to no further hook, as the hook's contract has it.
+LRESULT CALLBACK onMenuLoopMessage(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU) {
+        const ThreadErrorKeeper keeper;
+        try {
+            if (keepsMenuOpen(*reinterpret_cast<const MSG*>(lParam))) {
+                return TRUE;
+            }
+        } catch (...) {
+            // Out of memory while reading the menus: the message goes on to the menu.
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void removeHook(ExtrasProcess& extras) {
+    if (extras.stayOpenHook) {
+        const ThreadErrorKeeper keeper;
+        UnhookWindowsHookEx(std::exchange(extras.stayOpenHook, nullptr));
+    }
+}
+
+// Only a menu the menu loop shows (the core counted it) and the event target stores.
+void menuOpened(RunData& rd, HMENU menu) {
+    if (!menuIsShown(menu) || !storedMenuHolding(rd, menu) || !hasItemThatStaysOpen(menu)) {
+        return;
+    }
+    ExtrasProcess& extras = extrasProcess();
+    if (std::find(extras.stayOpenMenus.begin(), extras.stayOpenMenus.end(), menu) == extras.stayOpenMenus.end()) {
+        extras.stayOpenMenus.push_back(menu);
+    }
+    if (!extras.stayOpenHook) {
+        const ThreadErrorKeeper keeper;
+        extras.stayOpenHook = SetWindowsHookExA(WH_MSGFILTER, onMenuLoopMessage,
+                                                reinterpret_cast<HINSTANCE>(&__ImageBase), GetCurrentThreadId());
+    }
+    if (!extras.stayOpenHook) {
+        extras.stayOpenMenus.clear();  // tried again as the next such menu opens
+        releaseExtrasProcessWhenUnused();
+    }
+}
+
+void menusClosed() {
+    ExtrasProcess* extras = extrasProcessIfMade();
+    if (!extras || extras->stayOpenMenus.empty()) {
+        return;
+    }
+    std::erase_if(extras->stayOpenMenus, [](HMENU menu) { return !menuIsShown(menu); });
+    if (extras->stayOpenMenus.empty()) {
+        removeHook(*extras);
+        releaseExtrasProcessWhenUnused();
+    }
+}
+
+}  // namespace
+
+void followMenusThatStayOpen(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITMENUPOPUP:
+            menuOpened(rd, reinterpret_cast<HMENU>(wParam));
+            break;
+        case WM_MENUSELECT:
+            if (HIWORD(wParam) == 0xFFFF && lParam == 0) {
+                menusClosed();
+            }
+            break;
+        case WM_UNINITMENUPOPUP:
+        case WM_EXITMENULOOP:
+            menusClosed();
+            break;
+        default:
+            break;
+    }
+}
+
+void endMenusThatStayOpen() {
+    if (ExtrasProcess* extras = extrasProcessIfMade()) {
+        extras->stayOpenMenus.clear();
+        removeHook(*extras);
+        releaseExtrasProcessWhenUnused();
+    }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,29 @@
+#include "store/extras/extras_process.h"
+
+#include "store/process.h"
+
+namespace tarnwick {
+
+ExtrasProcess& extrasProcess() {
+    ProcessRecord& record = *processRecord();
+    if (!record.extras) {
+        record.extras = new ExtrasProcess;
+    }
+    return *record.extras;
+}
+
+ExtrasProcess* extrasProcessIfMade() {
+    ProcessRecord* record = processRecord();
+    return record ? record->extras : nullptr;
+}
+
+void releaseExtrasProcessWhenUnused() {
+    ProcessRecord* record = processRecord();
+    if (record && record->extras && !record->extras->shortcutHook && !record->extras->stayOpenHook &&
+        record->extras->stayOpenMenus.empty()) {
+        delete record->extras;
+        record->extras = nullptr;
+    }
+}
+
+}  // namespace tarnwick
