@@ -162,5 +162,169 @@ TEST_F(StayOpenTest, ThreeClicksToggleAndTheMarkIsRedrawnEachTime) {
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
+TEST_F(StayOpenTest, ARadioGroupsMarkMovesTwiceWithoutClosing) {
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_DOWN), press(VK_DOWN), press(VK_DOWN), press(VK_RETURN), look(),
+                            press(VK_DOWN), press(VK_RETURN), look(), press(VK_ESCAPE)}));
+    EXPECT_THAT(looks, ElementsAre("10 22 31 (open)", "10 23 31 (open)"));
+    EXPECT_THAT(events, ElementsAre(22, 23));
+    EXPECT_EQ(itemAt(view, 5).type, static_cast<UINT>(MFT_RADIOCHECK)) << "the moved mark is a radio mark";
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// A submenu opened by its mnemonic highlights its first item; both stay on the screen.
+TEST_F(StayOpenTest, InASubmenuByKeyAndByClick) {
+    const auto bothOpen = [this] { looks.push_back(popupWindowOf(layers) && popupWindowOf(view) ? "both" : "not"); };
+    const auto typeCharacter = [](char c) {
+        return [c] { PostMessageA(testHost().window(), WM_CHAR, static_cast<WPARAM>(c), 0); };
+    };
+    EXPECT_TRUE(showDriven({typeCharacter('l'), idle(), press(VK_RETURN), look(), bothOpen, clickOn(layers, 1), look(),
+                            bothOpen, press(VK_ESCAPE), press(VK_ESCAPE)}));
+    EXPECT_THAT(looks, ElementsAre("10 21 (open)", "both", "10 21 32 (open)", "both"));
+    EXPECT_THAT(events, ElementsAre(31, 32));
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// Escape, a click beside the menu and another item's choice close it as usual: no event for the
+// first two, one for the item chosen.
+TEST_F(StayOpenTest, WhatClosesTheMenuAsUsual) {
+    struct Row {
+        const char* what;
+        std::vector<MenuDriver::Step> close;
+        std::vector<int32_t> events;
+    };
+    Row rows[] = {
+        {"Escape", {press(VK_ESCAPE)}, {10}},
+        {"a click beside the menu", {[] { runXdotool("mousemove 40 40 click 1"); }}, {10}},
+        {"another item", {press(VK_UP), press(VK_RETURN)}, {10, 40}},
+        {"another item clicked", {clickOn(view, 8)}, {10, 40}},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        events.clear();
+        std::vector<MenuDriver::Step> steps{press(VK_DOWN), press(VK_RETURN)};
+        steps.insert(steps.end(), row.close.begin(), row.close.end());
+        EXPECT_TRUE(showDriven(std::move(steps))) << "the menu closed by itself";
+        EXPECT_EQ(popupWindowOf(view), nullptr);
+        EXPECT_EQ(events, row.events);
+    }
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// The event deletes the menu it was chosen in: the menu closes, and its handle goes once its loop
+// has ended; the hook goes with the loop.
+TEST_F(StayOpenTest, AnEventThatDeletesItsOwnMenu) {
+    obj.onTrigger(kOnPopupItemSelected, {10, "View"}, [](host::HostedObject& o) { o.act("Delete Menu", "View", 0); });
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN)})) << "the deletion closed the menu";
+    EXPECT_THAT(events, ElementsAre(10));
+    EXPECT_FALSE(IsMenu(view)) << "destroyed after its loop";
+    EXPECT_FALSE(obj.cond("Menu Exists", "View"));
+    EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 1u);
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// The hook is installed as a menu with such an item opens and taken off as the loop ends; a menu
+// without one installs none.
+TEST_F(StayOpenTest, TheHookLivesWhileSuchAMenuIsOpen) {
+    obj.act("Build Menu from Outline", "Plain", 0, "a | 1 | | toggles\n");
+    const auto msgFilterHooks = [this] {
+        size_t count = 0;
+        for (const host::CallRecord& call : spy.calls("SetWindowsHookExA")) {
+            count += static_cast<int>(call.arg(0)) == WH_MSGFILTER ? 1 : 0;
+        }
+        return count;
+    };
+    spy.clear();
+    {
+        MenuDriver driver({idle(), press(VK_ESCAPE)});
+        obj.act("Display Popup Menu", "Plain", 600, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(msgFilterHooks(), 0u) << "no item of Plain stays open";
+    size_t unhooksWhileOpen = 99;
+    EXPECT_TRUE(showDriven({idle(), [&] { unhooksWhileOpen = spy.count("UnhookWindowsHookEx"); }, press(VK_ESCAPE)}));
+    EXPECT_EQ(msgFilterHooks(), 1u);
+    EXPECT_EQ(unhooksWhileOpen, 0u);
+    ASSERT_EQ(spy.count("UnhookWindowsHookEx"), 1u);
+    EXPECT_EQ(spy.calls("UnhookWindowsHookEx").front().arg(0), spy.calls("SetWindowsHookExA").front().result);
+}
+
+// A hook that cannot be installed is not reported: the item closes its menu as any other item.
+TEST_F(StayOpenTest, WithoutTheHookTheItemClosesItsMenu) {
+    spy.failCall("SetWindowsHookExA", 1, 0, ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN)}));
+    EXPECT_THAT(events, ElementsAre(10));
+    EXPECT_EQ(checked(), "21 31") << "the choice still toggled Grid";
+    EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 0u);
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), look(), press(VK_ESCAPE)})) << "installed next time";
+    EXPECT_THAT(looks, ElementsAre("10 21 31 (open)"));
+}
+
+// The host's own popup, with an item whose data reads as an item that stays open: left alone.
+TEST_F(StayOpenTest, TheHostsOwnPopupIsLeftAlone) {
+    const HMENU own = CreatePopupMenu();
+    AppendMenuA(own, MF_STRING, 77, "Own");
+    MENUITEMINFOA data{};
+    data.cbSize = sizeof data;
+    data.fMask = MIIM_DATA;
+    data.dwItemData = 0xE7A50101u;  // toggles, stays open
+    SetMenuItemInfoA(own, 0, TRUE, &data);
+    spy.clear();
+    bool closedByItself = false;
+    {
+        MenuDriver driver({press(VK_DOWN), press(VK_RETURN)});
+        TrackPopupMenu(own, 0, 600, 300, 0, host.window(), nullptr);
+        closedByItself = !driver.watchdogFired();
+    }
+    host.pumpFor(60);
+    EXPECT_TRUE(closedByItself);
+    EXPECT_EQ(spy.count("SetWindowsHookExA"), 0u);
+    DestroyMenu(own);
+}
+
+// Snap's event shows the host's own popup inside View's loop, with the hook installed: Enter there
+// chooses the host's item, which closes both menus, and Snap is not chosen again.
+TEST_F(StayOpenTest, TheHostsOwnPopupShownFromTheEventIsLeftAlone) {
+    const HMENU own = CreatePopupMenu();
+    AppendMenuA(own, MF_STRING, 77, "Own");
+    bool ownReturned = false;
+    obj.onTrigger(kOnPopupItemSelected, {11, "View"}, [&](host::HostedObject&) {
+        TrackPopupMenu(own, 0, 300, 300, 0, testHost().window(), nullptr);
+        ownReturned = true;
+    });
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_DOWN), press(VK_RETURN), press(VK_DOWN), press(VK_RETURN)}));
+    EXPECT_TRUE(ownReturned);
+    EXPECT_THAT(events, ElementsAre(11));
+    EXPECT_EQ(checked(), "10 11 21 31");
+    DestroyMenu(own);
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+TEST_F(StayOpenTest, InTheStoredMenuBarsDropDown) {
+    obj.act("Build Menu from Outline", "Bar", 1, "&View\n    &Grid | 10 | | toggles stays-open\n    &Close | 40\n");
+    obj.act("Assign Menu Bar", "Bar", 0);
+    const HMENU dropDown = GetSubMenu(GetMenu(host.window()), 0);
+    std::vector<int32_t> barEvents;
+    std::vector<std::string> seen;
+    obj.onTrigger(kOnMenuBarItemSelected, {-1}, [&](host::HostedObject& o) {
+        barEvents.push_back(o.exprInt("LastMenuBarItem("));
+    });
+    const auto lookAtBar = [&] {
+        seen.push_back(std::string(obj.cond("Item is Checked", 10, 0, "Bar", "") ? "checked" : "unchecked") +
+                       (popupWindowOf(dropDown) ? " (open)" : " (closed)"));
+    };
+    {
+        MenuDriver driver({idle(), press(VK_RETURN), lookAtBar, press(VK_RETURN), lookAtBar, press(VK_ESCAPE),
+                           press(VK_ESCAPE), press(VK_ESCAPE)});
+        PostMessageA(host.window(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
+        host.pumpFor(1200);
+        EXPECT_FALSE(driver.watchdogFired());
+    }
+    EXPECT_THAT(seen, ElementsAre("checked (open)", "unchecked (open)"));
+    EXPECT_THAT(barEvents, ElementsAre(10, 10));
+    EXPECT_EQ(popupWindowOf(dropDown), nullptr);
+    obj.act("Remove Menu Bar", 2);
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
 }  // namespace
 }  // namespace tarnwick::test

@@ -86,27 +86,20 @@ bool isChoosingKey(const MSG& message) {
            (message.message == WM_CHAR && (message.wParam == '\r' || message.wParam == ' '));
 }
 
-// A key held down repeats: it is taken, so that the menu does not close, but chooses only once.
 bool isRepeat(const MSG& message) {
     return message.message != WM_LBUTTONUP && (message.lParam & (1 << 30));
 }
 
-// The item the message would choose among the followed menus that are still shown: the one under
-// the pointer as the button is released, or for Enter and Space the highlighted item of the
-// innermost menu that has one (the menus further out highlight the items that open it).
+// The item the message would choose, when it lies in a followed menu that is still shown: the one
+// under the pointer as the button is released, the one the keyboard is on for Enter and Space.
 std::optional<OpenItem> itemChosenBy(const MSG& message, const std::vector<HMENU>& open) {
+    std::optional<OpenItem> item;
     if (message.message == WM_LBUTTONUP) {
-        const std::optional<OpenItem> at = openItemAt(message.pt);
-        return at && std::find(open.begin(), open.end(), at->menu) != open.end() ? at : std::nullopt;
+        item = openItemAt(message.pt);
+    } else if (isChoosingKey(message)) {
+        item = highlightedOpenItem();
     }
-    if (isChoosingKey(message)) {
-        for (auto menu = open.rbegin(); menu != open.rend(); ++menu) {
-            if (const std::optional<int> position = highlightedItem(*menu)) {
-                return OpenItem{*menu, *position};
-            }
-        }
-    }
-    return std::nullopt;
+    return item && std::find(open.begin(), open.end(), item->menu) != open.end() ? item : std::nullopt;
 }
 
 bool stillShown(HMENU menu) {
@@ -122,38 +115,93 @@ std::vector<HMENU> followedMenusShown() {
     return open;
 }
 
-// Takes the message when it chooses an item that stays open, and makes the choice: routed as the
-// menu would have posted it, the item changes (and its menu is redrawn) before its events run. The
-// events may change or delete anything, the menu included: nothing found before them is used after,
-// but the menu's handle, which is redrawn again if it is still shown.
+// The choice the item would post, when it stays open and a user can choose it now.
+std::optional<Choice> choiceThatStaysOpen(RunData& rd, OpenItem item) {
+    const std::optional<MENUITEMINFOA> info = [&] {
+        const ThreadErrorKeeper keeper;
+        return itemInfo(item.menu, ItemAddress::atPosition(item.position),
+                        MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_SUBMENU);
+    }();
+    return staysOpen(info) && userCanChoose(*info) ? choiceOf(rd, item) : std::nullopt;
+}
+
+void killChoicesTimer(ExtrasProcess& extras) {
+    if (extras.choicesTimer) {
+        const ThreadErrorKeeper keeper;
+        KillTimer(nullptr, std::exchange(extras.choicesTimer, 0));
+    }
+}
+
+// Each choice taken, routed as the menu would have posted it: the item changes (and its menu is
+// redrawn) before its events run. The item is judged again, since what ran meanwhile may have
+// changed it; a menu whose destruction waits chooses nothing. The events may change or delete
+// anything: nothing found before them is used after, but the menu's handle, which is redrawn again
+// while it is shown, so that what they changed shows too.
+void makeTakenChoices() {
+    ExtrasProcess* extras = extrasProcessIfMade();
+    if (!extras) {
+        return;
+    }
+    killChoicesTimer(*extras);
+    const std::vector<OpenItem> due = std::exchange(extras->takenChoices, {});
+    for (const OpenItem item : due) {
+        RunData* rd = eventTarget();
+        if (!rd || destructionPending(item.menu)) {
+            continue;
+        }
+        if (const std::optional<Choice> choice = choiceThatStaysOpen(*rd, item)) {
+            routeMenuMessage(choice->message, choice->wParam, choice->lParam);
+            if (stillShown(item.menu)) {
+                redrawOpenMenu(item.menu);
+            }
+        }
+    }
+    releaseExtrasProcessWhenUnused();
+}
+
+void CALLBACK onChoicesDue(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!extrasProcessIfMade()) {
+        KillTimer(nullptr, timer);
+        return;
+    }
+    const ThreadErrorKeeper keeper;
+    try {
+        makeTakenChoices();
+    } catch (...) {
+        // Out of memory while reading the menus: the choices left are dropped.
+    }
+}
+
+// The choice is made once the menu loop has taken the message out of the queue: while the hook runs
+// the message is still there, and any message loop an event ran (a popup it shows, a message box)
+// would see it again. A zero-delay thread timer makes it, dispatched by the menu loop as the menu
+// stays open; without one the message goes on to the menu, which closes as it chooses the item.
+bool takeChoice(OpenItem item) {
+    ExtrasProcess& extras = extrasProcess();
+    extras.takenChoices.push_back(item);
+    if (!extras.choicesTimer) {
+        const ThreadErrorKeeper keeper;
+        extras.choicesTimer = SetTimer(nullptr, 0, 0, onChoicesDue);
+    }
+    if (!extras.choicesTimer) {
+        extras.takenChoices.pop_back();
+        return false;
+    }
+    return true;
+}
+
+// Takes the message when it chooses an item that stays open. A key held down repeats: it is taken,
+// so that the menu does not close, but chooses once.
 bool keepsMenuOpen(const MSG& message) {
     RunData* rd = eventTarget();
     if (!rd) {
         return false;
     }
     const std::optional<OpenItem> item = itemChosenBy(message, followedMenusShown());
-    if (!item) {
+    if (!item || !choiceThatStaysOpen(*rd, *item)) {
         return false;
     }
-    const std::optional<MENUITEMINFOA> info = [&] {
-        const ThreadErrorKeeper keeper;
-        return itemInfo(item->menu, ItemAddress::atPosition(item->position),
-                        MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_SUBMENU);
-    }();
-    if (!staysOpen(info) || !userCanChoose(*info)) {
-        return false;
-    }
-    const std::optional<Choice> choice = choiceOf(*rd, *item);
-    if (!choice) {
-        return false;
-    }
-    if (!isRepeat(message)) {
-        routeMenuMessage(choice->message, choice->wParam, choice->lParam);
-        if (stillShown(item->menu)) {
-            redrawOpenMenu(item->menu);  // what the events changed shows too
-        }
-    }
-    return true;
+    return isRepeat(message) || takeChoice(*item);
 }
 
 // A taken message is handled here and goes to no further hook, as the hook's contract has it.
@@ -234,6 +282,8 @@ void followMenusThatStayOpen(RunData& rd, UINT message, WPARAM wParam, LPARAM lP
 void endMenusThatStayOpen() {
     if (ExtrasProcess* extras = extrasProcessIfMade()) {
         extras->stayOpenMenus.clear();
+        extras->takenChoices.clear();
+        killChoicesTimer(*extras);
         removeHook(*extras);
         releaseExtrasProcessWhenUnused();
     }

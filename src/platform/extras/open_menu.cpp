@@ -20,7 +20,18 @@ HMENU menuOfWindow(HWND window) {
     return reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
 }
 
-// The visible popup window of the menu: every popup menu of the thread is a top-level window of the class.
+std::optional<int> highlightedItem(HMENU menu) {
+    for (int position = 0, count = GetMenuItemCount(menu); position < count; ++position) {
+        const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+        if (state != static_cast<UINT>(-1) && (state & MF_HILITE)) {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
+// The visible popup window of the menu: every popup menu of the thread is a top-level window of the
+// class, and FindWindowExA walks them in their order on the screen, the topmost first.
 HWND windowShowing(HMENU menu) {
     for (HWND window = FindWindowExA(nullptr, nullptr, kPopupMenuClass, nullptr); window;
          window = FindWindowExA(nullptr, window, kPopupMenuClass, nullptr)) {
@@ -48,12 +59,13 @@ std::optional<OpenItem> openItemAt(POINT point) {
     return OpenItem{menu, position};
 }
 
-std::optional<int> highlightedItem(HMENU menu) {
+std::optional<OpenItem> highlightedOpenItem() {
     const ThreadErrorKeeper keeper;
-    for (int position = 0, count = GetMenuItemCount(menu); position < count; ++position) {
-        const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
-        if (state != static_cast<UINT>(-1) && (state & MF_HILITE)) {
-            return position;
+    for (HWND window = FindWindowExA(nullptr, nullptr, kPopupMenuClass, nullptr); window;
+         window = FindWindowExA(nullptr, window, kPopupMenuClass, nullptr)) {
+        const HMENU menu = IsWindowVisible(window) ? menuOfWindow(window) : nullptr;
+        if (const std::optional<int> position = menu ? highlightedItem(menu) : std::nullopt) {
+            return OpenItem{menu, *position};
         }
     }
     return std::nullopt;

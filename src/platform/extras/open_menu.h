@@ -18,8 +18,11 @@ struct OpenItem {
 // and the item MenuItemFromPoint finds in it. Nothing when no popup is there, or no item.
 std::optional<OpenItem> openItemAt(POINT point);
 
-// The position of the menu's highlighted item (MF_HILITE), or nothing.
-std::optional<int> highlightedItem(HMENU menu);
+// The item the keyboard is on: the highlighted item (MF_HILITE) of the topmost popup window that has
+// one. A submenu opens above its menu, and the menus below the one the keyboard is in highlight the
+// items that open the next; a popup opened with nothing highlighted leaves the keyboard in the menu
+// below it. Any popup of the thread counts, also one of a menu loop the object did not start.
+std::optional<OpenItem> highlightedOpenItem();
 
 // Paints the window that shows the menu again at once: Windows redraws an open popup only when its
 // highlight moves, so a check changed meanwhile would not show. Nothing when no window shows it.

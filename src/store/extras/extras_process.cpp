@@ -19,8 +19,9 @@ ExtrasProcess* extrasProcessIfMade() {
 
 void releaseExtrasProcessWhenUnused() {
     ProcessRecord* record = processRecord();
-    if (record && record->extras && !record->extras->shortcutHook && !record->extras->stayOpenHook &&
-        record->extras->stayOpenMenus.empty()) {
+    const ExtrasProcess* extras = record ? record->extras : nullptr;
+    if (extras && !extras->shortcutHook && !extras->stayOpenHook && extras->stayOpenMenus.empty() &&
+        extras->takenChoices.empty() && !extras->choicesTimer) {
         delete record->extras;
         record->extras = nullptr;
     }

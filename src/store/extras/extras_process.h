@@ -1,7 +1,9 @@
 // Tarnwick with extras' share of the process's record (ProcessRecord::extras): the thread's hooks
-// and what they follow. It is there while one of the hooks is installed or a menu it follows is
-// open, and keeps the record from ending meanwhile.
+// and what they follow. It is there while one of the hooks is installed, a menu it follows is open
+// or a choice it took waits, and keeps the record from ending meanwhile.
 #pragma once
+
+#include "platform/extras/open_menu.h"
 
 #include <windows.h>
 
@@ -12,7 +14,9 @@ namespace tarnwick {
 struct ExtrasProcess {
     HHOOK shortcutHook = nullptr;   // WH_GETMESSAGE, while the event target has an enabled menu
     HHOOK stayOpenHook = nullptr;   // WH_MSGFILTER, while a menu of stayOpenMenus is open
-    std::vector<HMENU> stayOpenMenus;  // open menus of the event target's store with an item that stays open, in the order they opened
+    std::vector<HMENU> stayOpenMenus;     // open menus of the event target's store with an item that stays open
+    std::vector<OpenItem> takenChoices;   // choices of such items the hook took, to be made in this order
+    UINT_PTR choicesTimer = 0;            // the thread timer that makes them
 };
 
 // The share, made when there is none (out of memory, bad_alloc and nothing changes). Only while an
@@ -22,7 +26,7 @@ ExtrasProcess& extrasProcess();
 // The share, or null when there is none (or no record).
 ExtrasProcess* extrasProcessIfMade();
 
-// Frees the share once it holds no hook and follows no menu.
+// Frees the share once it holds no hook, follows no menu and no choice waits.
 void releaseExtrasProcessWhenUnused();
 
 }  // namespace tarnwick
