@@ -247,16 +247,27 @@ TEST_F(StayOpenTest, TheHookLivesWhileSuchAMenuIsOpen) {
     EXPECT_EQ(spy.calls("UnhookWindowsHookEx").front().arg(0), spy.calls("SetWindowsHookExA").front().result);
 }
 
-// A hook that cannot be installed is not reported: the item closes its menu as any other item.
-TEST_F(StayOpenTest, WithoutTheHookTheItemClosesItsMenu) {
-    spy.failCall("SetWindowsHookExA", 1, 0, ERROR_NOT_ENOUGH_MEMORY);
-    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN)}));
-    EXPECT_THAT(events, ElementsAre(10));
-    EXPECT_EQ(checked(), "21 31") << "the choice still toggled Grid";
-    EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 0u);
-    EXPECT_THAT(reportedErrors(obj), IsEmpty());
-    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), look(), press(VK_ESCAPE)})) << "installed next time";
-    EXPECT_THAT(looks, ElementsAre("10 21 31 (open)"));
+// Without the hook, or without the timer that makes the choice it took, nothing is reported: the
+// item closes its menu as any other item, its choice made as usual; the hook comes at the next
+// opening.
+TEST_F(StayOpenTest, WithoutTheHookOrItsTimerTheItemClosesItsMenu) {
+    for (const char* call : {"SetWindowsHookExA", "SetTimer"}) {
+        SCOPED_TRACE(call);
+        events.clear();
+        looks.clear();
+        obj.act("Set Check", 10, 0, 1, "View", "");
+        spy.clear();
+        // Twice: Enter, which goes on to the menu, comes again as its character.
+        spy.failCall(call, 1, 0, ERROR_NOT_ENOUGH_MEMORY);
+        spy.failCall(call, 2, 0, ERROR_NOT_ENOUGH_MEMORY);
+        EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN)})) << "the menu closed with the choice";
+        EXPECT_THAT(events, ElementsAre(10));
+        EXPECT_EQ(checked(), "21 31") << "the choice still toggled Grid";
+        EXPECT_THAT(reportedErrors(obj), IsEmpty());
+        spy.clearFailures();  // the hook's second call never came: one opening installs it once
+        EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), look(), press(VK_ESCAPE)}));
+        EXPECT_THAT(looks, ElementsAre("10 21 31 (open)")) << "the next opening";
+    }
 }
 
 // The host's own popup, with an item whose data reads as an item that stays open: left alone.
