@@ -7,6 +7,7 @@
 #include "support/menu_checks.h"
 #include "support/menu_driver.h"
 #include "support/test_host.h"
+#include "support/unloading.h"
 
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -335,6 +337,40 @@ TEST_F(StayOpenTest, InTheStoredMenuBarsDropDown) {
     EXPECT_EQ(popupWindowOf(dropDown), nullptr);
     obj.act("Remove Menu Bar", 2);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+using StayOpenUnloadTest = UnloadingTest;
+
+// The object ends in the event of a bar's item that stays open, with the bar's loop still running:
+// the hook goes with it, its bar closes and leaves the window, and the unloading has nothing left
+// to do.
+TEST_F(StayOpenUnloadTest, TheHookGoesWithTheObjectNotAtTheUnloading) {
+    auto obj = std::make_unique<host::HostedObject>(host);
+    obj->act("Build Menu from Outline", "Bar", 1, "&View\n    &Grid | 10 | | toggles stays-open\n");
+    obj->act("Assign Menu Bar", "Bar", 0);
+    obj->onTrigger(kOnMenuBarItemSelected, {10}, [](host::HostedObject& o) { o.destroy(); });
+    size_t unhooksAfterTheEnd = 0;
+    bool aliveAfterTheEvent = true;
+    const auto afterTheEvent = [&] {
+        // The host ends an object that an event ended once the DLL has returned to it: at the
+        // window's next message here, the event having run from the DLL's timer.
+        host.forwardToWindowProc(WM_NULL, 0, 0);
+        unhooksAfterTheEnd = spy.count("UnhookWindowsHookEx");
+        aliveAfterTheEvent = obj->alive();
+    };
+    spy.clear();
+    {
+        MenuDriver driver({idle(), press(VK_RETURN), afterTheEvent, press(VK_ESCAPE), press(VK_ESCAPE)});
+        PostMessageA(host.window(), WM_SYSCOMMAND, SC_KEYMENU, 'v');
+        host.pumpFor(800);
+        EXPECT_FALSE(driver.watchdogFired());
+    }
+    EXPECT_FALSE(aliveAfterTheEvent);
+    EXPECT_EQ(unhooksAfterTheEnd, 1u) << "taken off at the object's end";
+    EXPECT_EQ(GetMenu(host.window()), nullptr) << "the ended object's bar left the window";
+    EXPECT_THAT(callsOfTheUnloading(), IsEmpty());
+    PostMessageA(host.window(), WM_KEYDOWN, VK_RETURN, 0);  // a hook left in unloaded code would fault
+    host.pumpFor(50);
 }
 
 }  // namespace
