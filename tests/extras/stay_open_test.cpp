@@ -199,6 +199,9 @@ TEST_F(StayOpenTest, WhatClosesTheMenuAsUsual) {
         {"a click beside the menu", {[] { runXdotool("mousemove 40 40 click 1"); }}, {10}},
         {"another item", {press(VK_UP), press(VK_RETURN)}, {10, 40}},
         {"another item clicked", {clickOn(view, 8)}, {10, 40}},
+        {"Snap's own mnemonic, which chooses at once",
+         {[] { PostMessageA(testHost().window(), WM_CHAR, 's', 0); }},
+         {10, 11}},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.what);
