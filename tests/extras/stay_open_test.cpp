@@ -32,17 +32,17 @@ constexpr const char* kPopupMenuClass = "#32768";
 
 // Positions in the comments; Down from nothing highlighted reaches Grid first.
 const char* const kViewOutline =
-    "&Grid | 10 | | toggles checked stays-open\n"        // 0
-    "&Snap | 11 | | toggles stays-open\n"                // 1
-    "-\n"                                                // 2
-    "&Fine | 21 | | radio checked group stays-open\n"    // 3
-    "&Coarse | 22 | | radio group stays-open\n"          // 4
-    "&Off | 23 | | radio group stays-open\n"             // 5
-    "-\n"                                                // 6
-    "&Layers\n"                                          // 7
+    "&Grid | 10 | | toggles checked stays-open\n"      // 0
+    "&Snap | 11 | | toggles stays-open\n"              // 1
+    "-\n"                                              // 2
+    "&Fine | 21 | | radio checked group stays-open\n"  // 3
+    "&Coarse | 22 | | radio group stays-open\n"        // 4
+    "&Off | 23 | | radio group stays-open\n"           // 5
+    "-\n"                                              // 6
+    "&Layers\n"                                        // 7
     "    &Background | 31 | | toggles checked stays-open\n"
     "    &Ink | 32 | | toggles stays-open\n"
-    "&Close | 40\n";                                     // 8
+    "&Close | 40\n";  // 8
 
 HMENU builtRoot(const host::CallSpy& spy) {
     return reinterpret_cast<HMENU>(static_cast<uintptr_t>(spy.calls("CreatePopupMenu").at(0).result));
@@ -139,8 +139,8 @@ class StayOpenTest : public HostTest {
 };
 
 TEST_F(StayOpenTest, ThreeTogglesByKeysLeaveThePopupOpenAndEscapeClosesIt) {
-    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), look(), press(VK_RETURN), look(), press(VK_SPACE),
-                            look(), press(VK_ESCAPE)}));
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), look(), press(VK_RETURN), look(), press(VK_SPACE), look(),
+                            press(VK_ESCAPE)}));
     EXPECT_THAT(looks, ElementsAre("21 31 (open)", "10 21 31 (open)", "21 31 (open)"));
     EXPECT_THAT(events, ElementsAre(10, 10, 10)) << "once a toggle, none for Escape";
     EXPECT_THAT(openInEvent, ElementsAre(true, true, true));
@@ -152,8 +152,8 @@ TEST_F(StayOpenTest, ThreeTogglesByKeysLeaveThePopupOpenAndEscapeClosesIt) {
 TEST_F(StayOpenTest, ThreeClicksToggleAndTheMarkIsRedrawnEachTime) {
     std::vector<int> ink;
     const auto inkOfSnap = [&] { ink.push_back(checkMarkInk(view, 1)); };
-    EXPECT_TRUE(showDriven({idle(), inkOfSnap, clickOn(view, 1), look(), inkOfSnap, clickOn(view, 1), look(),
-                            inkOfSnap, clickOn(view, 1), look(), inkOfSnap, press(VK_ESCAPE)}));
+    EXPECT_TRUE(showDriven({idle(), inkOfSnap, clickOn(view, 1), look(), inkOfSnap, clickOn(view, 1), look(), inkOfSnap,
+                            clickOn(view, 1), look(), inkOfSnap, press(VK_ESCAPE)}));
     EXPECT_THAT(looks, ElementsAre("10 11 21 31 (open)", "10 21 31 (open)", "10 11 21 31 (open)"));
     EXPECT_THAT(events, ElementsAre(11, 11, 11));
     ASSERT_EQ(ink.size(), 4u);
@@ -321,9 +321,8 @@ TEST_F(StayOpenTest, InTheStoredMenuBarsDropDown) {
     const HMENU dropDown = GetSubMenu(GetMenu(host.window()), 0);
     std::vector<int32_t> barEvents;
     std::vector<std::string> seen;
-    obj.onTrigger(kOnMenuBarItemSelected, {-1}, [&](host::HostedObject& o) {
-        barEvents.push_back(o.exprInt("LastMenuBarItem("));
-    });
+    obj.onTrigger(kOnMenuBarItemSelected, {-1},
+                  [&](host::HostedObject& o) { barEvents.push_back(o.exprInt("LastMenuBarItem(")); });
     const auto lookAtBar = [&] {
         seen.push_back(std::string(obj.cond("Item is Checked", 10, 0, "Bar", "") ? "checked" : "unchecked") +
                        (popupWindowOf(dropDown) ? " (open)" : " (closed)"));

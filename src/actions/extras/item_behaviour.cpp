@@ -51,7 +51,8 @@ void setItemRole(RunData& rd, MenuTarget target, ItemAt at, int32_t role) {
 }
 
 void setItemStaysOpen(RunData& rd, MenuTarget target, ItemAt at, int32_t staysOpen) {
-    changeTraits(rd, target, at, staysOpen, 1, [](ItemTraits& traits, int32_t value) { traits.staysOpen = value == 1; });
+    changeTraits(rd, target, at, staysOpen, 1,
+                 [](ItemTraits& traits, int32_t value) { traits.staysOpen = value == 1; });
 }
 
 }  // namespace tarnwick

@@ -109,8 +109,7 @@ bool stillShown(HMENU menu) {
 std::vector<HMENU> followedMenusShown() {
     std::vector<HMENU> open;
     if (const ExtrasProcess* extras = extrasProcessIfMade()) {
-        std::copy_if(extras->stayOpenMenus.begin(), extras->stayOpenMenus.end(), std::back_inserter(open),
-                     stillShown);
+        std::copy_if(extras->stayOpenMenus.begin(), extras->stayOpenMenus.end(), std::back_inserter(open), stillShown);
     }
     return open;
 }
@@ -194,7 +193,7 @@ bool takeChoice(OpenItem item) {
 // so that the menu does not close, but chooses once.
 bool keepsMenuOpen(const MSG& message) {
     RunData* rd = eventTarget();
-    if (!rd) {
+    if (!rd || (message.message != WM_LBUTTONUP && !isChoosingKey(message))) {
         return false;
     }
     const std::optional<OpenItem> item = itemChosenBy(message, followedMenusShown());
@@ -228,7 +227,7 @@ void removeHook(ExtrasProcess& extras) {
 
 // Only a menu the menu loop shows (the core counted it) and the event target stores.
 void menuOpened(RunData& rd, HMENU menu) {
-    if (!menuIsShown(menu) || !storedMenuHolding(rd, menu) || !hasItemThatStaysOpen(menu)) {
+    if (!menuIsShown(menu) || !hasItemThatStaysOpen(menu) || !storedMenuHolding(rd, menu)) {
         return;
     }
     ExtrasProcess& extras = extrasProcess();

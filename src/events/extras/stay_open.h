@@ -4,9 +4,10 @@
 // MSGF_MENU for every message it is about to handle, and a message the hook takes is not handled.
 // So the hook, installed while a menu of the event target's store with such an item is open, takes
 // the message that would choose the item (the button released over it, Enter or Space while it is
-// highlighted) and makes the choice itself: the item changes as a choice changes it
-// (events/extras/self_items.h), its menu is redrawn, and the choice is routed as the message the
-// menu would have posted. Every other message goes on to the menu.
+// highlighted), and a zero-delay thread timer, which the menu loop dispatches, makes the choice once
+// the message has left the queue: the choice is routed as the message the menu would have posted,
+// so the item changes as a choice changes it (events/extras/self_items.h), its menu is redrawn, and
+// its events run with the menu on the screen. Every other message goes on to the menu.
 #pragma once
 
 #include "contract/run_data.h"

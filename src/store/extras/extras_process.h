@@ -12,11 +12,11 @@
 namespace tarnwick {
 
 struct ExtrasProcess {
-    HHOOK shortcutHook = nullptr;   // WH_GETMESSAGE, while the event target has an enabled menu
-    HHOOK stayOpenHook = nullptr;   // WH_MSGFILTER, while a menu of stayOpenMenus is open
-    std::vector<HMENU> stayOpenMenus;     // open menus of the event target's store with an item that stays open
-    std::vector<OpenItem> takenChoices;   // choices of such items the hook took, to be made in this order
-    UINT_PTR choicesTimer = 0;            // the thread timer that makes them
+    HHOOK shortcutHook = nullptr;        // WH_GETMESSAGE, while the event target has an enabled menu
+    HHOOK stayOpenHook = nullptr;        // WH_MSGFILTER, while a menu of stayOpenMenus is open
+    std::vector<HMENU> stayOpenMenus;    // open menus of the event target's store with an item that stays open
+    std::vector<OpenItem> takenChoices;  // choices of such items the hook took, to be made in this order
+    UINT_PTR choicesTimer = 0;           // the thread timer that makes them
 };
 
 // The share, made when there is none (out of memory, bad_alloc and nothing changes). Only while an

@@ -1,7 +1,8 @@
 // What an item of Tarnwick with extras does by itself when it is chosen: its behaviour (its check
-// toggles, or its radio group's mark moves to it) and its Edit role (a command sent to the focused
-// edit control). They live in the item's own data (MIIM_DATA), so they move and go with the item
-// whatever action moves or deletes it. No Windows call here: the outline's reader uses them too.
+// toggles, or its radio group's mark moves to it), its Edit role (a command sent to the focused
+// edit control) and whether its choice leaves its menu open. They live in the item's own data
+// (MIIM_DATA), so they move and go with the item whatever action moves or deletes it. No Windows
+// call here: the outline's reader uses them too.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +40,9 @@ struct ItemTraits {
 };
 
 // The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3, the
-// role in bits 4-7 and whether it stays open in bit 8; bits 9-15 stay free for later traits. An item with no traits has the data 0, as
-// Windows gives it. The tag lies in the upper half of the address space, which 32-bit Windows keeps
-// for itself unless the host is large-address-aware, so an application's pointer hardly ever has it.
+// role in bits 4-7 and whether it stays open in bit 8; bits 9-15 stay free for later traits. An item with no traits has
+// the data 0, as Windows gives it. The tag lies in the upper half of the address space, which 32-bit Windows keeps for
+// itself unless the host is large-address-aware, so an application's pointer hardly ever has it.
 constexpr uint32_t kTraitsTag = 0xE7A50000u;
 constexpr uint32_t kTagMask = 0xFFFF0000u;
 constexpr uint32_t kStaysOpenBit = 1u << 8;
@@ -74,7 +75,8 @@ constexpr std::optional<ItemTraits> traitsOfData(uintptr_t data) {
 static_assert(traitsOfData(packedTraits({ItemBehaviour::MovesRadioMark, EditRole::SelectAll})) ==
               ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::SelectAll});
 static_assert(packedTraits({.staysOpen = true}) == (kTraitsTag | kStaysOpenBit) &&
-              traitsOfData(kTraitsTag | kStaysOpenBit | 1) == ItemTraits{ItemBehaviour::TogglesCheck, EditRole::None, true});
+              traitsOfData(kTraitsTag | kStaysOpenBit | 1) ==
+                  ItemTraits{ItemBehaviour::TogglesCheck, EditRole::None, true});
 static_assert(packedTraits({}) == 0 && traitsOfData(0x00401000) == std::nullopt);
 
 }  // namespace tarnwick
