@@ -42,11 +42,6 @@ const char* const kViewOutline =
     "&Tools\n"                                      // 9
     "    &Ruler | 40 | | toggles\n";
 
-// The root that the last build made: its first CreatePopupMenu or CreateMenu since the spy was cleared.
-HMENU builtRoot(const host::CallSpy& spy, const char* function = "CreatePopupMenu") {
-    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(spy.calls(function).at(0).result));
-}
-
 class SelfItemsTest : public HostTest {
   protected:
     void SetUp() override {

@@ -44,10 +44,6 @@ const char* const kViewOutline =
     "    &Ink | 32 | | toggles stays-open\n"
     "&Close | 40\n";  // 8
 
-HMENU builtRoot(const host::CallSpy& spy) {
-    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(spy.calls("CreatePopupMenu").at(0).result));
-}
-
 // The visible popup window that shows the menu, or null.
 HWND popupWindowOf(HMENU menu) {
     for (HWND window = FindWindowExA(nullptr, nullptr, kPopupMenuClass, nullptr); window;
