@@ -135,13 +135,24 @@ class StayOpenTest : public HostTest {
 };
 
 TEST_F(StayOpenTest, ThreeTogglesByKeysLeaveThePopupOpenAndEscapeClosesIt) {
-    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), look(), press(VK_RETURN), look(), press(VK_SPACE), look(),
-                            press(VK_ESCAPE)}));
+    std::vector<bool> gridHighlighted;
+    const auto highlight = [&] { gridHighlighted.push_back((GetMenuState(view, 0, MF_BYPOSITION) & MF_HILITE) != 0); };
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), look(), highlight, press(VK_RETURN), look(),
+                            press(VK_SPACE), look(), highlight, press(VK_ESCAPE)}));
     EXPECT_THAT(looks, ElementsAre("21 31 (open)", "10 21 31 (open)", "21 31 (open)"));
     EXPECT_THAT(events, ElementsAre(10, 10, 10)) << "once a toggle, none for Escape";
     EXPECT_THAT(openInEvent, ElementsAre(true, true, true));
+    EXPECT_THAT(gridHighlighted, ElementsAre(true, true)) << "the item stays highlighted";
     EXPECT_EQ(popupWindowOf(view), nullptr);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// The repeats of Enter held down are taken too, so that the menu stays open, but choose nothing.
+TEST_F(StayOpenTest, AKeyHeldDownChoosesOnce) {
+    const auto repeat = [] { PostMessageA(testHost().window(), WM_KEYDOWN, VK_RETURN, 1 << 30); };
+    EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), repeat, repeat, look(), press(VK_ESCAPE)}));
+    EXPECT_THAT(looks, ElementsAre("21 31 (open)"));
+    EXPECT_THAT(events, ElementsAre(10));
 }
 
 // Each click's toggle shows at once: the mark's pixels are read from the popup's window after it.
