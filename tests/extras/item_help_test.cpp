@@ -32,7 +32,7 @@ class ItemHelpTest : public HostTest {
         HostTest::SetUp();
         spy.clear();
         obj.act("Build Menu from Outline", "File", 0, kFileOutline);
-        file = lastMade(spy);
+        file = reinterpret_cast<HMENU>(static_cast<uintptr_t>(spy.calls("CreatePopupMenu").at(0).result));
         recent = GetSubMenu(file, 2);
         spy.clear();
     }
@@ -50,7 +50,7 @@ uintptr_t dataOf(HMENU menu, UINT position) {
     MENUITEMINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_DATA;
-    GetMenuItemInfoA(menu, position, TRUE, &info);
+    EXPECT_TRUE(GetMenuItemInfoA(menu, position, TRUE, &info)) << "no item at " << position;
     return info.dwItemData;
 }
 

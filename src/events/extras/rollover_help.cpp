@@ -46,19 +46,17 @@ std::optional<HighlightedItem> highlightedItem(HMENU menu, WPARAM wParam) {
     return first;
 }
 
-void onHighlight(RunData& rd, HMENU menu, WPARAM wParam) {
-    ExtrasObject& extras = extrasOf(rd);
+const StoredMenu* storedHolding(RunData& rd, HMENU menu) {
     const StoredMenu* stored = findStoredMenuByHandle(rd, menu);
-    if (!stored) {
-        stored = findStoredMenuBySubmenu(rd, menu);
-    }
-    std::optional<HighlightedItem> item;
+    return stored ? stored : findStoredMenuBySubmenu(rd, menu);
+}
+
+// The item's help, shown beside it when its stored menu shows its help as tooltips.
+void noteHighlight(RunData& rd, const StoredMenu* stored, HMENU menu, std::optional<HighlightedItem> item) {
+    ExtrasObject& extras = extrasOf(rd);
     std::string help;
-    if (stored && !extras.helpTexts.entries.empty()) {
-        item = highlightedItem(menu, wParam);
-        if (item) {
-            help = helpOfItem(extras.helpTexts, menu, item->data);
-        }
+    if (item) {
+        help = helpOfItem(extras.helpTexts, menu, item->data);
     }
     const bool tooltips =
         stored && std::binary_search(extras.tooltipSerials.begin(), extras.tooltipSerials.end(), stored->serial);
@@ -69,6 +67,28 @@ void onHighlight(RunData& rd, HMENU menu, WPARAM wParam) {
         hideHelpTooltip(extras.tooltip, mainWindow(rd));
     }
     extras.lastRolloverHelp = std::move(help);
+}
+
+// Only the menus of an object that has help texts are read.
+void onHighlight(RunData& rd, HMENU menu, WPARAM wParam) {
+    const StoredMenu* stored = storedHolding(rd, menu);
+    const bool anyHelp = !extrasOf(rd).helpTexts.entries.empty();
+    noteHighlight(rd, stored, menu, stored && anyHelp ? highlightedItem(menu, wParam) : std::nullopt);
+}
+
+// A submenu that closes while its menu stays open (Left, Escape) leaves the highlight on the item that
+// opened it, for which Wine sends no WM_MENUSELECT: that item's help is the highlighted one again.
+void onSubmenuClosed(RunData& rd, HMENU submenu) {
+    const StoredMenu* stored = storedHolding(rd, submenu);
+    if (!stored || extrasOf(rd).helpTexts.entries.empty()) {
+        return;
+    }
+    for (const TreeItem& item : itemsOfTree(stored->menu, MIIM_DATA | MIIM_STATE)) {
+        if (item.info.hSubMenu == submenu && (item.info.fState & MFS_HILITE)) {
+            noteHighlight(rd, stored, item.menu, HighlightedItem{item.position, item.info.dwItemData});
+            return;
+        }
+    }
 }
 
 void onClosed(RunData& rd) {
@@ -83,12 +103,14 @@ void onClosed(RunData& rd) {
 void followRolloverHelp(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool closing =
         message == WM_EXITMENULOOP || (message == WM_MENUSELECT && HIWORD(wParam) == 0xFFFF && lParam == 0);
-    if (!closing && message != WM_MENUSELECT) {
+    if (!closing && message != WM_MENUSELECT && message != WM_UNINITMENUPOPUP) {
         return;
     }
     const ThreadErrorKeeper keeper;
     if (closing) {
         onClosed(rd);
+    } else if (message == WM_UNINITMENUPOPUP) {
+        onSubmenuClosed(rd, reinterpret_cast<HMENU>(wParam));
     } else {
         onHighlight(rd, reinterpret_cast<HMENU>(lParam), wParam);
     }

@@ -11,7 +11,8 @@ namespace tarnwick {
 // WM_MENUSELECT in a stored menu of the event target or one of its named submenus gives the item's
 // help, and shows it beside the item when the stored menu shows its help as tooltips; any other
 // item, a menu of no stored menu, the closing WM_MENUSELECT and WM_EXITMENULOOP give none and hide
-// the tooltip. Before "On Item Rollover" runs, so that its event reads the item's help.
+// the tooltip. A submenu that closes (WM_UNINITMENUPOPUP) gives back the help of its opener. Before "On Item Rollover"
+// runs, so that its event reads the item's help.
 void followRolloverHelp(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace tarnwick

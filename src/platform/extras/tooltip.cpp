@@ -11,6 +11,7 @@ namespace {
 
 constexpr UINT_PTR kToolId = 1;
 constexpr LPARAM kMostTipWidth = 400;  // longer texts wrap, and a LF breaks a line
+constexpr int kGap = 2;                // between the item's rectangle and the tooltip
 
 // The size of the record as comctl32 5 knows it: without a manifest asking for version 6, it refuses
 // the larger one of the headers.
@@ -82,7 +83,7 @@ void showHelpTooltip(HelpTooltip& tooltip, HWND owner, const char* text, const R
     TOOLINFOA tool = toolOf(owner);
     tool.lpszText = const_cast<char*>(text);  // copied by the tooltip
     SendMessageA(tooltip.window, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageA(tooltip.window, TTM_TRACKPOSITION, 0, MAKELPARAM(item.right, item.top));
+    SendMessageA(tooltip.window, TTM_TRACKPOSITION, 0, MAKELPARAM(item.right + kGap, item.top));
     SendMessageA(tooltip.window, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     tooltip.shown = true;
 }
