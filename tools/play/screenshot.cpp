@@ -37,9 +37,9 @@ BOOL CALLBACK addShownMenu(HWND window, LPARAM area) {
     return TRUE;
 }
 
-// The menus on the screen (and the tooltips beside them) with a margin of the main window around them, and the window's top-left
-// corner, which shows whose menus they are (its title and menu bar); the main window when no menu
-// is shown. Kept on the screen.
+// The menus on the screen (and the tooltips beside them) with a margin of the main window around them, and the window's
+// top-left corner, which shows whose menus they are (its title and menu bar); the main window when no menu is shown.
+// Kept on the screen.
 RECT shownArea(HWND mainWindow) {
     RECT window{};
     GetWindowRect(mainWindow, &window);

@@ -10,10 +10,28 @@
 namespace tarnwick {
 namespace {
 
-HelpText* findHelp(HelpTexts& texts, HMENU menu, uint32_t slot) {
-    const auto found = std::find_if(texts.entries.begin(), texts.entries.end(),
-                                    [&](const HelpText& entry) { return entry.menu == menu && entry.slot == slot; });
-    return found == texts.entries.end() ? nullptr : &*found;
+// The place of the entry in the table, or its size when there is none.
+size_t findHelp(const HelpTexts& texts, HMENU menu, uint32_t slot) {
+    size_t at = 0;
+    while (at < texts.entries.size() && (texts.entries[at].menu != menu || texts.entries[at].slot != slot)) {
+        ++at;
+    }
+    return at;
+}
+
+// Which entries go: those of the menu in the marked slots, or every entry whose menu is gone.
+struct Going {
+    HMENU menu = nullptr;
+    std::array<bool, kMostHelpSlot + 1> slots{};
+    bool menusGone = false;
+
+    bool operator()(const HelpText& entry) const {
+        return menusGone ? !stillAMenu(entry.menu) : entry.menu == menu && slots[entry.slot];
+    }
+};
+
+void drop(HelpTexts& texts, const Going& going) {
+    std::erase_if(texts.entries, going);
 }
 
 // The entries of menus that are gone, when the table has doubled since the last sweep: a menu
@@ -23,7 +41,7 @@ void sweepGoneMenus(HelpTexts& texts) {
     if (texts.entries.size() < 2 * std::max<size_t>(texts.sweptAtSize, 8)) {
         return;
     }
-    std::erase_if(texts.entries, [](const HelpText& entry) { return !stillAMenu(entry.menu); });
+    drop(texts, Going{.menusGone = true});
     texts.sweptAtSize = texts.entries.size();
 }
 
@@ -34,46 +52,47 @@ std::string_view helpOfItem(const HelpTexts& texts, HMENU menu, uintptr_t data) 
     if (slot == 0) {
         return {};
     }
-    for (const HelpText& entry : texts.entries) {
-        if (entry.menu == menu && entry.slot == slot) {
-            return entry.text;
-        }
-    }
-    return {};
+    const size_t at = findHelp(texts, menu, slot);
+    return at < texts.entries.size() ? std::string_view(texts.entries[at].text) : std::string_view();
 }
 
 std::optional<uint32_t> freeHelpSlot(HelpTexts& texts, HMENU menu) {
     const ThreadErrorKeeper keeper;  // reads of the object's own
-    std::array<bool, kMostHelpSlot + 1> held{};
+    Going unheld{.menu = menu};
+    unheld.slots.fill(true);
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         if (const auto info = itemInfo(menu, ItemAddress::atPosition(position), MIIM_DATA)) {
-            held[helpSlotOfData(info->dwItemData)] = true;
+            unheld.slots[helpSlotOfData(info->dwItemData)] = false;
         }
     }
-    std::erase_if(texts.entries, [&](const HelpText& entry) { return entry.menu == menu && !held[entry.slot]; });
+    drop(texts, unheld);
     sweepGoneMenus(texts);
-    const auto free = std::find(held.begin() + 1, held.end(), false);
-    if (free == held.end()) {
+    const auto free = std::find(unheld.slots.begin() + 1, unheld.slots.end(), true);
+    if (free == unheld.slots.end()) {
         return std::nullopt;
     }
-    return static_cast<uint32_t>(free - held.begin());
+    return static_cast<uint32_t>(free - unheld.slots.begin());
 }
 
 void keepHelp(HelpTexts& texts, HMENU menu, uint32_t slot, std::string text) {
-    if (HelpText* entry = findHelp(texts, menu, slot)) {
-        entry->text = std::move(text);
+    if (const size_t at = findHelp(texts, menu, slot); at < texts.entries.size()) {
+        texts.entries[at].text = std::move(text);
         return;
     }
     texts.entries.push_back(HelpText{menu, slot, std::move(text)});
 }
 
 void forgetHelp(HelpTexts& texts, HMENU menu, uint32_t slot) {
-    std::erase_if(texts.entries, [&](const HelpText& entry) { return entry.menu == menu && entry.slot == slot; });
+    Going one{.menu = menu};
+    one.slots[slot] = true;
+    drop(texts, one);
 }
 
 void forgetHelpOfMenu(HelpTexts& texts, HMENU menu) {
-    std::erase_if(texts.entries, [&](const HelpText& entry) { return entry.menu == menu; });
+    Going all{.menu = menu};
+    all.slots.fill(true);
+    drop(texts, all);
 }
 
 }  // namespace tarnwick
