@@ -33,7 +33,6 @@ class ItemHelpTest : public HostTest {
         spy.clear();
         obj.act("Build Menu from Outline", "File", 0, kFileOutline);
         file = reinterpret_cast<HMENU>(static_cast<uintptr_t>(spy.calls("CreatePopupMenu").at(0).result));
-        recent = GetSubMenu(file, 2);
         spy.clear();
     }
 
@@ -43,7 +42,6 @@ class ItemHelpTest : public HostTest {
 
     host::HostedObject obj;
     HMENU file = nullptr;
-    HMENU recent = nullptr;
 };
 
 uintptr_t dataOf(HMENU menu, UINT position) {

@@ -263,5 +263,33 @@ TEST_F(RolloverHelpTest, AFailingMakingIsReportedUndoneAndTriedAgainByTheNextSho
     EXPECT_THAT(tips, ElementsAre("Opens a file"));
 }
 
+// The menu bar's drop-downs are the stored bar's submenus: their items' help follows the keys, and
+// the tooltip shows beside them, as in a popup.
+TEST_F(RolloverHelpTest, TheMenuBarsDropDownsHaveTheirHelpToo) {
+    spy.clear();
+    obj.act(
+        "Build Menu from Outline", "Bar", 1,
+        "&File\n    &New | 30 | | help=\"Starts an empty document\"\n    &Quit | 31\n&Edit | | | help=\"Changes the "
+        "text\"\n    &Undo | 32 | | help=\"Takes the last change back\"\n");
+    const HMENU bar = lastMade(spy, "CreateMenu");
+    const HMENU edit = GetSubMenu(bar, 1);
+    obj.act("Assign Menu Bar", "Bar", 0);
+    obj.act("Show Help as Tooltips", "Bar", 1);
+    {
+        MenuDriver driver({idle(), noteHelp(), noteTip(), press(VK_DOWN), noteHelp(), press(VK_RIGHT), idle(),
+                           noteHelp(), noteTip(), expectTipBeside(edit, 0), press(VK_ESCAPE), press(VK_ESCAPE)},
+                          120, 8000);
+        PostMessageA(host.window(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        host.pumpFor(2500);
+        EXPECT_FALSE(driver.watchdogFired()) << "the menu was still open; the watchdog closed it";
+    }
+    EXPECT_THAT(helps, ElementsAre("Starts an empty document", "", "Takes the last change back"));
+    EXPECT_THAT(tips, ElementsAre("Starts an empty document", "Takes the last change back"));
+    EXPECT_EQ(obj.exprText("LastRolloverHelp$"), "");
+    EXPECT_FALSE(IsWindowVisible(tooltipWindow()));
+    obj.act("Remove Menu Bar", 0);
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
 }  // namespace
 }  // namespace tarnwick::test
