@@ -163,6 +163,22 @@ TEST_F(RolloverHelpTest, TheRolloverEventReadsTheHelpOfItsItem) {
     EXPECT_EQ(seen[1], std::make_pair(11, std::string("")));
 }
 
+// WM_MENUSELECT names an item by the low word of its identifier: of two items with one identifier,
+// the highlighted one (MFS_HILITE) is read, not the first.
+TEST_F(RolloverHelpTest, OfTwoItemsWithOneIdentifierTheHighlightedOnesHelpIsRead) {
+    obj.act("Build Menu from Outline", "Twins", 0,
+            "First | 7 | | help=\"The first of two\"\nSecond | 7 | | help=\"The second of two\"\n");
+    std::vector<std::string> seen;
+    {
+        MenuDriver driver(
+            {press(VK_DOWN), noteHelp(), press(VK_DOWN), noteHelp(), press(VK_UP), noteHelp(), press(VK_ESCAPE)}, 120,
+            8000);
+        obj.act("Display Popup Menu", "Twins", 300, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_FALSE(driver.watchdogFired());
+    }
+    EXPECT_THAT(helps, ElementsAre("The first of two", "The second of two", "The first of two"));
+}
+
 TEST_F(RolloverHelpTest, TheTooltipShowsBesideTheItemUnderThePointerAndGoesWithTheHighlightAndTheMenu) {
     obj.act("Show Help as Tooltips", "File", 1);
     ASSERT_TRUE(tooltipWindow()) << "made by the first Show 1";
