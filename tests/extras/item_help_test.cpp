@@ -120,6 +120,15 @@ TEST_F(ItemHelpTest, WhatSetItemHelpRefuses) {
         EXPECT_THAT(reportedErrors(obj), ElementsAre(row.error)) << row.menu << " item " << row.item;
     }
     EXPECT_EQ(dataOf(app, 0), 0x00401000u) << "the application's data is never written over";
+    // A handle destroyed behind the store's back: by identifier the object finds no item and tells
+    // why; by position GetMenuItemInfoA fails with Wine's own code (1456 where Windows gives 1401).
+    DestroyMenu(app);
+    obj.clearTriggers();
+    obj.act("Set Item Help", "App", "", 1, 0, "Help");
+    EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_INVALID_MENU_HANDLE));
+    obj.clearTriggers();
+    obj.act("Set Item Help", "App", "", 0, 1, "Help");
+    EXPECT_THAT(reportedErrors(obj), ::testing::SizeIs(1));
     EXPECT_EQ(obj.exprText("ItemHelp$", "App", "", 1, 0), "");
 }
 

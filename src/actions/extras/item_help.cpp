@@ -71,7 +71,8 @@ std::optional<int32_t> giveHelp(RunData& rd, MenuTarget target, HeldItem item, u
 void setItemHelp(RunData& rd, MenuTarget target, ItemAt at, const std::string& text) {
     const std::optional<HeldItem> item = heldItem(target, at);
     if (!item) {
-        reportError(rd, ERROR_MENU_ITEM_NOT_FOUND);
+        // As GetMenuItemInfoA by identifier would fail: on a handle destroyed behind the store's back too.
+        reportError(rd, stillAMenu(target.menu) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
         return;
     }
     uint32_t data = 0;
