@@ -22,6 +22,7 @@ struct NamedKey {
     KeyChord chord;
     std::string item;
     std::string accelerator;
+    bool told = false;  // in the line of an earlier item's key
 };
 
 struct Problems {
@@ -79,31 +80,27 @@ void readMenu(Problems& problems, HMENU menu, bool enabledAbove) {
 
 // "A" and "B" both / "A", "B" and "C" all name KEY: "A" is chosen.
 void addConflicts(Problems& problems) {
-    std::vector<bool> told(problems.keys.size(), false);
-    for (size_t first = 0; first < problems.keys.size(); ++first) {
-        if (told[first]) {
+    std::vector<NamedKey>& keys = problems.keys;
+    for (size_t first = 0; first < keys.size(); ++first) {
+        if (keys[first].told) {
             continue;
         }
-        std::vector<size_t> naming{first};
-        for (size_t later = first + 1; later < problems.keys.size(); ++later) {
-            if (!told[later] && problems.keys[later].chord == problems.keys[first].chord) {
-                naming.push_back(later);
-                told[later] = true;
-            }
-        }
-        if (naming.size() < 2) {
+        const auto naming = 1 + static_cast<size_t>(std::count_if(
+                                    keys.begin() + static_cast<ptrdiff_t>(first) + 1, keys.end(),
+                                    [&](const NamedKey& later) { return later.chord == keys[first].chord; }));
+        if (naming < 2) {
             continue;
         }
         std::string& line = problems.lines;
-        for (size_t k = 0; k < naming.size(); ++k) {
-            line.append(k == 0                   ? "\""
-                        : k + 1 == naming.size() ? " and \""
-                                                 : ", \"")
-                .append(problems.keys[naming[k]].item)
-                .append(1, '"');
+        line.append(1, '"').append(keys[first].item).append(1, '"');
+        for (size_t later = first + 1, written = 1; later < keys.size(); ++later) {
+            if (keys[later].chord == keys[first].chord) {
+                keys[later].told = true;
+                line.append(++written == naming ? " and \"" : ", \"").append(keys[later].item).append(1, '"');
+            }
         }
-        line.append(naming.size() == 2 ? " both name " : " all name ").append(problems.keys[first].accelerator);
-        line.append(": \"").append(problems.keys[first].item).append("\" is chosen\n");
+        line.append(naming == 2 ? " both name " : " all name ").append(keys[first].accelerator);
+        line.append(": \"").append(keys[first].item).append("\" is chosen\n");
     }
 }
 
