@@ -1,8 +1,10 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
-// opening of a stored menu, the items that look after themselves, and the shortcut hook, which goes
-// with the last enabled menu.
+// opening of a stored menu, the items that look after themselves, the highlighted item's help and its
+// tooltip, and the shortcut hook, which goes with the last enabled menu.
 #include "store/extension.h"
+#include "actions/extras/item_help.h"
 #include "events/extras/menu_opening.h"
+#include "events/extras/rollover_help.h"
 #include "events/extras/self_items.h"
 #include "events/extras/shortcut_hook.h"
 #include "store/extras/extras_object.h"
@@ -18,6 +20,7 @@ namespace {
 // texts, so the shortcut keys are read again after it. A chosen item changes itself before the core
 // records the choice and runs its events.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
+    followRolloverHelp(rd, message, wParam, lParam);
     if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
         menuMayHaveChanged();
     }
@@ -31,15 +34,21 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Its shortcut menus first, then its tooltip.
+void onObjectEnding(RunData& rd) {
+    endShortcuts(rd);
+    endHelpTooltip(rd);
+}
+
 }  // namespace
 
 const ExtensionHooks kExtension{
     .objectMade = makeExtrasOf,
-    .objectEnding = endShortcuts,
+    .objectEnding = onObjectEnding,
     .objectEnded = releaseExtrasOf,
     .menuMessage = onMenuMessage,
     .recordsRemoved = removeShortcutHookWhenUnused,
-    .libraryUnloaded = removeShortcutHook,
+    .libraryUnloaded = endExtrasProcessAtUnload,
 };
 
 }  // namespace tarnwick
