@@ -526,6 +526,7 @@ const std::vector<ExpectedAce> kExtraConditions = {
      0x0,
      "%o: On Menu %0 (Submenu %1) Opening",
      {{45, "Menu Name (Leave Blank for Any Menu)"}, {45, "Submenu Name (Leave Blank for Any)"}}},
+    {19, 26019, "Shortcuts are Enabled", 0x220, "%o: Shortcuts of Menu %0 are Enabled", {{45, "Menu Name"}}},
 };
 
 const std::vector<ExpectedAce> kExtraActions = {
@@ -575,6 +576,22 @@ const std::vector<ExpectedAce> kExtraActions = {
      {{45, "Menu Name"}, {45, "Submenu of Menu (Leave Blank for Root Menu)"}, {45, "Outline"}}},
     {44,
      25044,
+     "Set Item Help",
+     0x0,
+     "Set the Help of Item %2 in %0 (Submenu %1) to %4",
+     {{45, "Menu Name"},
+      {45, "Submenu of Menu"},
+      {22, "Item"},
+      {22, "Position Method (0=Identifier, 1=Position)"},
+      {45, "Help Text"}}},
+    {45,
+     25045,
+     "Show Help as Tooltips",
+     0x0,
+     "Show the Help of Menu %0 as Tooltips: %1",
+     {{45, "Menu Name"}, {22, "Show (0=No, 1=Yes)"}}},
+    {46,
+     25046,
      "Set Item Stays Open",
      0x0,
      "Set Item %2 in %0 (Submenu %1) to Keep its Menu Open: %4",
@@ -590,6 +607,14 @@ const std::vector<ExpectedAce> kExtraExpressions = {
     {56, 27056, "Menu Outline", 0x1, "MenuOutline$(", {{3, "Menu Name"}, {3, "Submenu of Menu"}}},
     {57, 27057, "Last Opened Menu", 0x1, "LastOpenedMenu$(", {}},
     {58, 27058, "Last Opened Submenu", 0x1, "LastOpenedSubmenu$(", {}},
+    {59,
+     27059,
+     "Item Help",
+     0x1,
+     "ItemHelp$(",
+     {{3, "Menu Name"}, {3, "Submenu of Menu"}, {1, "Item"}, {1, "Position Method (0=Identifier, 1=Position)"}}},
+    {60, 27060, "Last Rollover Help", 0x1, "LastRolloverHelp$(", {}},
+    {61, 27061, "Shortcut Problems", 0x1, "ShortcutProblems$(", {{3, "Menu Name"}}},
 };
 
 // The conditions of the fixed vocabulary: the tests of the fixed vocabulary see only their triggers.

@@ -167,13 +167,13 @@ TEST_F(OutlineTest, EveryErrorIsReportedWithItsLineAndColumnAndCreatesNothing) {
         {"a | -3", "line 1, column 5: the identifier -3 is not a number from 1 to 65535"},
         {"a | 1 | | checked bold",
          "line 1, column 19: the flag bold is not one of checked, radio, disabled, default, "
-         "break, toggles, group, role=ROLE, stays-open and name=NAME"},
+         "break, toggles, group, role=ROLE, stays-open, help=TEXT and name=NAME"},
         {"a | 1 | | stays-open stays-open", "line 1, column 22: the flag stays-open is written twice"},
         {"- | 1 | | stays-open",
          "line 1, column 11: a separator takes no flag stays-open, only an identifier and break"},
         {"a | 1 | | staysopen",
          "line 1, column 11: the flag staysopen is not one of checked, radio, disabled, default, "
-         "break, toggles, group, role=ROLE, stays-open and name=NAME"},
+         "break, toggles, group, role=ROLE, stays-open, help=TEXT and name=NAME"},
         {"a | 1 | | toggles toggles", "line 1, column 19: the flag toggles is written twice"},
         {"a | 1 | | toggles group",
          "line 1, column 19: toggles and group together (an item either toggles its check or moves its group's mark)"},

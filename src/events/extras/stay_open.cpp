@@ -155,7 +155,7 @@ void makeTakenChoices() {
             }
         }
     }
-    releaseExtrasProcessWhenUnused();
+    releaseExtrasProcessWhenEmpty();
 }
 
 void CALLBACK onChoicesDue(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -241,7 +241,7 @@ void menuOpened(RunData& rd, HMENU menu) {
     }
     if (!extras.stayOpenHook) {
         extras.stayOpenMenus.clear();  // tried again as the next such menu opens
-        releaseExtrasProcessWhenUnused();
+        releaseExtrasProcessWhenEmpty();
     }
 }
 
@@ -253,7 +253,7 @@ void menusClosed() {
     std::erase_if(extras->stayOpenMenus, [](HMENU menu) { return !menuIsShown(menu); });
     if (extras->stayOpenMenus.empty()) {
         removeHook(*extras);
-        releaseExtrasProcessWhenUnused();
+        releaseExtrasProcessWhenEmpty();
     }
 }
 
@@ -284,7 +284,7 @@ void endMenusThatStayOpen() {
         extras->takenChoices.clear();
         killChoicesTimer(*extras);
         removeHook(*extras);
-        releaseExtrasProcessWhenUnused();
+        releaseExtrasProcessWhenEmpty();
     }
 }
 

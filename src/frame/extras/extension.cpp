@@ -1,8 +1,11 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
 // opening of a stored menu, the items that look after themselves and those that keep their menu
-// open, and the shortcut hook, which goes with the last enabled menu.
+// open, the highlighted item's help and its tooltip, and the shortcut hook, which goes with the last
+// enabled menu.
 #include "store/extension.h"
+#include "actions/extras/item_help.h"
 #include "events/extras/menu_opening.h"
+#include "events/extras/rollover_help.h"
 #include "events/extras/self_items.h"
 #include "events/extras/shortcut_hook.h"
 #include "events/extras/stay_open.h"
@@ -20,6 +23,7 @@ namespace {
 // records the choice and runs its events. The menus whose items stay open are followed as they open
 // (after their event, which may give an item that trait) and close.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
+    followRolloverHelp(rd, message, wParam, lParam);
     if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
         menuMayHaveChanged();
     }
@@ -35,14 +39,16 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Its shortcut menus first, then its tooltip.
 void onObjectEnding(RunData& rd) {
     endShortcuts(rd);
+    endHelpTooltip(rd);
     endMenusThatStayOpen();
 }
 
-// Under the loader lock: a hook left in an unloaded DLL would be called into nothing.
+// Under the loader lock: a hook or a timer left in an unloaded DLL would be called into nothing.
 void onLibraryUnloaded() {
-    removeShortcutHook();
+    endExtrasProcessAtUnload();
     endMenusThatStayOpen();
 }
 

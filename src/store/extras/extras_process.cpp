@@ -17,11 +17,11 @@ ExtrasProcess* extrasProcessIfMade() {
     return record ? record->extras : nullptr;
 }
 
-void releaseExtrasProcessWhenUnused() {
+void releaseExtrasProcessWhenEmpty() {
     ProcessRecord* record = processRecord();
     const ExtrasProcess* extras = record ? record->extras : nullptr;
     if (extras && !extras->shortcutHook && !extras->stayOpenHook && extras->stayOpenMenus.empty() &&
-        extras->takenChoices.empty() && !extras->choicesTimer) {
+        extras->takenChoices.empty() && !extras->choicesTimer && extras->tooltipWindows.empty()) {
         delete record->extras;
         record->extras = nullptr;
     }

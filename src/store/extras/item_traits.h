@@ -40,9 +40,10 @@ struct ItemTraits {
 };
 
 // The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3, the
-// role in bits 4-7 and whether it stays open in bit 8; bits 9-15 stay free for later traits. An item with no traits has
-// the data 0, as Windows gives it. The tag lies in the upper half of the address space, which 32-bit Windows keeps for
-// itself unless the host is large-address-aware, so an application's pointer hardly ever has it.
+// role in bits 4-7 and whether it stays open in bit 8, and the item's help slot in bits 9-15
+// (below). An item with no traits and no help has the data 0, as Windows gives it. The tag lies in
+// the upper half of the address space, which 32-bit Windows keeps for itself unless the host is
+// large-address-aware, so an application's pointer hardly ever has it.
 constexpr uint32_t kTraitsTag = 0xE7A50000u;
 constexpr uint32_t kTagMask = 0xFFFF0000u;
 constexpr uint32_t kStaysOpenBit = 1u << 8;
@@ -72,8 +73,41 @@ constexpr std::optional<ItemTraits> traitsOfData(uintptr_t data) {
     return ItemTraits{static_cast<ItemBehaviour>(behaviour), static_cast<EditRole>(role), (data & kStaysOpenBit) != 0};
 }
 
+// Which of its menu's help texts is the item's (store/extras/item_help.h): 1 to 127, 0 for none.
+constexpr uint32_t kHelpSlotShift = 9;
+constexpr uint32_t kHelpSlotMask = 0x7Fu << kHelpSlotShift;
+constexpr uint32_t kMostHelpSlot = 127;
+// The bits of the object's data that are not the traits: the help slot.
+constexpr uint32_t kBesideTraitsMask = kHelpSlotMask;
+
+// The object's data with its low bits, the tag only while some bit is set.
+constexpr uint32_t taggedData(uint32_t bits) {
+    return bits == 0 ? 0 : kTraitsTag | bits;
+}
+
+// The object's data (0 or tagged) with the traits written and its other bits kept.
+constexpr uint32_t dataWithTraits(uint32_t data, ItemTraits traits) {
+    return taggedData((data & kBesideTraitsMask) | (packedTraits(traits) & ~kTagMask));
+}
+
+// The help slot of the object's data, 0 for the application's own.
+constexpr uint32_t helpSlotOfData(uintptr_t data) {
+    return (data & kTagMask) == kTraitsTag ? (static_cast<uint32_t>(data) & kHelpSlotMask) >> kHelpSlotShift : 0;
+}
+
+// The object's data (0 or tagged) with the help slot written and its other bits kept.
+constexpr uint32_t dataWithHelpSlot(uint32_t data, uint32_t slot) {
+    return taggedData((data & ~kTagMask & ~kHelpSlotMask) | ((slot << kHelpSlotShift) & kHelpSlotMask));
+}
+
+static_assert(helpSlotOfData(dataWithHelpSlot(packedTraits({ItemBehaviour::TogglesCheck, EditRole::Copy}), 127)) ==
+              127);
+static_assert(dataWithHelpSlot(dataWithHelpSlot(0, 5), 0) == 0 && helpSlotOfData(0x00401000) == 0);
+static_assert(traitsOfData(dataWithTraits(dataWithHelpSlot(0, 3), {ItemBehaviour::MovesRadioMark, EditRole::None})) ==
+              ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::None});
 static_assert(traitsOfData(packedTraits({ItemBehaviour::MovesRadioMark, EditRole::SelectAll})) ==
               ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::SelectAll});
+static_assert(dataWithTraits(dataWithHelpSlot(kTraitsTag | kStaysOpenBit, 3), {}) == dataWithHelpSlot(0, 3));
 static_assert(packedTraits({.staysOpen = true}) == (kTraitsTag | kStaysOpenBit) &&
               traitsOfData(kTraitsTag | kStaysOpenBit | 1) ==
                   ItemTraits{ItemBehaviour::TogglesCheck, EditRole::None, true});

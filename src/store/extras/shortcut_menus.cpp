@@ -66,7 +66,19 @@ void removeShortcutHook() {
     if (extras->shortcutHook) {
         UnhookWindowsHookEx(std::exchange(extras->shortcutHook, nullptr));
     }
-    releaseExtrasProcessWhenUnused();
+    releaseExtrasProcessWhenEmpty();
+}
+
+void endExtrasProcessAtUnload() {
+    ExtrasProcess* extras = extrasProcessIfMade();
+    if (!extras) {
+        return;
+    }
+    for (HWND window : extras->tooltipWindows) {
+        DestroyWindow(window);
+    }
+    extras->tooltipWindows.clear();
+    removeShortcutHook();
 }
 
 void removeShortcutHookWhenUnused() {

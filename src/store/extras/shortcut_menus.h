@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace tarnwick {
 
@@ -30,7 +31,10 @@ bool anyShortcutsEnabled();
 // and nothing is installed).
 void keepShortcutHook(HHOOK hook);
 bool shortcutHookInstalled();
-void removeShortcutHook();  // also at the library's unloading: a hook left in an unloaded DLL kills the host
+void removeShortcutHook();
 void removeShortcutHookWhenUnused();
+// The library's unloading: the hook goes (a hook left in an unloaded DLL kills the host), and the
+// tooltips' windows, whose owner outlives the library.
+void endExtrasProcessAtUnload();
 
 }  // namespace tarnwick
