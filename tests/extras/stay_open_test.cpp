@@ -155,6 +155,28 @@ TEST_F(StayOpenTest, AKeyHeldDownChoosesOnce) {
     EXPECT_THAT(events, ElementsAre(10));
 }
 
+// The trait and the item's help share the item's data: each action keeps what the other wrote.
+TEST_F(StayOpenTest, TheTraitAndTheHelpKeepEachOther) {
+    obj.act("Build Menu from Outline", "M", 0, "a | 1 | | toggles help=\"Tip\"\n");
+    struct Row {
+        std::function<void()> act;
+        const char* written;
+    };
+    const Row rows[] = {
+        {[this] { obj.act("Set Item Stays Open", "M", "", 1, 0, 1); }, "a | 1 | | toggles stays-open help=\"Tip\"\n"},
+        {[this] { obj.act("Set Item Help", "M", "", 1, 0, "Other"); }, "a | 1 | | toggles stays-open help=\"Other\"\n"},
+        {[this] { obj.act("Set Item Stays Open", "M", "", 1, 0, 0); }, "a | 1 | | toggles help=\"Other\"\n"},
+        {[this] { obj.act("Set Item Stays Open", "M", "", 1, 0, 1); }, "a | 1 | | toggles stays-open help=\"Other\"\n"},
+        {[this] { obj.act("Set Item Behaviour", "M", "", 1, 0, 0); }, "a | 1 | | stays-open help=\"Other\"\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.written);
+        row.act();
+        EXPECT_EQ(obj.exprText("MenuOutline$", "M", ""), row.written);
+    }
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
 // Each click's toggle shows at once: the mark's pixels are read from the popup's window after it.
 TEST_F(StayOpenTest, ThreeClicksToggleAndTheMarkIsRedrawnEachTime) {
     std::vector<int> ink;
