@@ -526,6 +526,7 @@ const std::vector<ExpectedAce> kExtraConditions = {
      0x0,
      "%o: On Menu %0 (Submenu %1) Opening",
      {{45, "Menu Name (Leave Blank for Any Menu)"}, {45, "Submenu Name (Leave Blank for Any)"}}},
+    {19, 26019, "On Menu Closed", 0x0, "%o: On Menu %0 Closed", {{45, "Menu Name (Leave Blank for Any Menu)"}}},
 };
 
 const std::vector<ExpectedAce> kExtraActions = {
@@ -580,6 +581,8 @@ const std::vector<ExpectedAce> kExtraExpressions = {
     {56, 27056, "Menu Outline", 0x1, "MenuOutline$(", {{3, "Menu Name"}, {3, "Submenu of Menu"}}},
     {57, 27057, "Last Opened Menu", 0x1, "LastOpenedMenu$(", {}},
     {58, 27058, "Last Opened Submenu", 0x1, "LastOpenedSubmenu$(", {}},
+    {59, 27059, "Last Close Reason", 0x0, "LastCloseReason(", {}},
+    {60, 27060, "Last Closed Menu", 0x1, "LastClosedMenu$(", {}},
 };
 
 // The conditions of the fixed vocabulary: the tests of the fixed vocabulary see only their triggers.

@@ -38,6 +38,7 @@ struct Screen {
     UINT_PTR timer = 0;         // the thread timer that makes them back in the host's message loop
     bool withoutTimer = false;  // SetTimer failed: the next message the DLL sees makes them
     bool destroying = false;    // they are being made (SetMenu sends messages meanwhile)
+    uint32_t closesByObjects = 0;  // EndMenu calls the objects made (Close Popup Menu, a disposal)
 };
 
 struct ProcessRecord {

@@ -1,7 +1,8 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
-// opening of a stored menu, the items that look after themselves, and the shortcut hook, which goes
+// opening and the close of a stored menu, the items that look after themselves, and the shortcut hook, which goes
 // with the last enabled menu.
 #include "store/extension.h"
+#include "events/extras/menu_closing.h"
 #include "events/extras/menu_opening.h"
 #include "events/extras/self_items.h"
 #include "events/extras/shortcut_hook.h"
@@ -18,6 +19,7 @@ namespace {
 // texts, so the shortcut keys are read again after it. A chosen item changes itself before the core
 // records the choice and runs its events.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
+    followLoopForClose(rd, message, wParam, lParam);
     if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
         menuMayHaveChanged();
     }
@@ -31,13 +33,20 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Its shortcuts go first, or a freed list is read; then the closes that wait for it.
+void onObjectEnding(RunData& rd) {
+    endShortcuts(rd);
+    endMenuClosing(rd);
+}
+
 }  // namespace
 
 const ExtensionHooks kExtension{
     .objectMade = makeExtrasOf,
-    .objectEnding = endShortcuts,
+    .objectEnding = onObjectEnding,
     .objectEnded = releaseExtrasOf,
     .menuMessage = onMenuMessage,
+    .popupDisplayEnded = onPopupDisplayEnded,
     .recordsRemoved = removeShortcutHookWhenUnused,
     .libraryUnloaded = removeShortcutHook,
 };

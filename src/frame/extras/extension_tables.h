@@ -7,6 +7,7 @@
 #include "actions/extras/item_behaviour.h"
 #include "actions/extras/outline_menus.h"
 #include "actions/extras/shortcuts.h"
+#include "events/extras/menu_closing.h"
 #include "events/extras/menu_opening.h"
 #include "frame/ace_entry.h"
 
@@ -18,6 +19,8 @@ namespace tarnwick::extension {
 constexpr std::array kConditions{
     condition<menuIsOpening>(kTriggered, "On Menu Opening", "%o: On Menu %0 (Submenu %1) Opening",
         "Menu Name (Leave Blank for Any Menu)", "Submenu Name (Leave Blank for Any)"),
+    condition<menuIsClosed>(kTriggered, "On Menu Closed", "%o: On Menu %0 Closed",
+        "Menu Name (Leave Blank for Any Menu)"),
 };
 
 constexpr std::array kActions{
@@ -42,6 +45,8 @@ constexpr std::array kExpressions{
     expression<menuOutline>("Menu Outline", "MenuOutline$(", "Menu Name", "Submenu of Menu"),
     expression<lastOpenedMenu>("Last Opened Menu", "LastOpenedMenu$("),
     expression<lastOpenedSubmenu>("Last Opened Submenu", "LastOpenedSubmenu$("),
+    expression<lastCloseReason>("Last Close Reason", "LastCloseReason("),
+    expression<lastClosedMenu>("Last Closed Menu", "LastClosedMenu$("),
 };
 // clang-format on
 
