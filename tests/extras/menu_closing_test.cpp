@@ -53,7 +53,8 @@ class EventLog {
   private:
     void note(host::HostedObject& o, int condition) {
         if (condition == conditionIndex(kOnMenuClosed)) {
-            lines.push_back("closed " + o.exprText("LastClosedMenu$") + " " + std::to_string(o.exprInt("LastCloseReason")));
+            lines.push_back("closed " + o.exprText("LastClosedMenu$") + " " +
+                            std::to_string(o.exprInt("LastCloseReason")));
         } else if (condition == conditionIndex("On Menu Opening")) {
             lines.push_back("opened " + o.exprText("LastOpenedMenu$") + "/" + o.exprText("LastOpenedSubmenu$"));
         } else if (condition == conditionIndex("On Popup Item Selected")) {
@@ -76,7 +77,8 @@ std::string closed(const std::string& menu, int reason) {
 void clickInTheWindowAwayFromTheMenu() {
     RECT window{};
     GetWindowRect(testHost().window(), &window);
-    runXdotool("mousemove " + std::to_string(window.right - 20) + " " + std::to_string(window.bottom - 20) + " click 1");
+    runXdotool("mousemove " + std::to_string(window.right - 20) + " " + std::to_string(window.bottom - 20) +
+               " click 1");
 }
 
 class MenuClosingTest : public HostTest {
@@ -123,43 +125,75 @@ struct WayRow {
 
 TEST_F(MenuClosingTest, EachWayAPopupClosesGivesOneEventWithItsReasonAfterTheOthers) {
     const WayRow rows[] = {
-        {"Enter on an item", [](auto&, HMENU) { return std::vector{press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)}; },
-         kChosen, {"chose 2 File"}},
+        {"Enter on an item",
+         [](auto&, HMENU) {
+             return std::vector{press(VK_DOWN), press(VK_DOWN), press(VK_RETURN)};
+         },
+         kChosen,
+         {"chose 2 File"}},
         {"a click on an item",
-         [](auto&, HMENU file) { return std::vector{idle(), clickOn(file, 0)}; },
-         kChosen, {"chose 1 File"}},
+         [](auto&, HMENU file) {
+             return std::vector{idle(), clickOn(file, 0)};
+         },
+         kChosen,
+         {"chose 1 File"}},
         {"Enter in a submenu",
          [](auto&, HMENU) {
              return std::vector{press(VK_UP), press(VK_RIGHT), idle(), press(VK_RETURN)};
          },
-         kChosen, {"chose 3 File"}},
-        {"Escape", [](auto&, HMENU) { return std::vector{idle(), press(VK_ESCAPE)}; }, kDismissed, {}},
+         kChosen,
+         {"chose 3 File"}},
+        {"Escape",
+         [](auto&, HMENU) {
+             return std::vector{idle(), press(VK_ESCAPE)};
+         },
+         kDismissed,
+         {}},
         {"Escape in a submenu, then in the menu",
-         [](auto&, HMENU) { return std::vector{press(VK_UP), press(VK_RIGHT), idle(), press(VK_ESCAPE), press(VK_ESCAPE)}; },
-         kDismissed, {}},
-        {"a click elsewhere", [](auto&, HMENU) { return std::vector{idle(), MenuDriver::Step(clickInTheWindowAwayFromTheMenu)}; },
-         kDismissed, {}},
-        {"Alt", [](auto&, HMENU) { return std::vector{idle(), MenuDriver::Step([] { typeChord(VK_MENU); })}; }, kDismissed, {}},
+         [](auto&, HMENU) {
+             return std::vector{press(VK_UP), press(VK_RIGHT), idle(), press(VK_ESCAPE), press(VK_ESCAPE)};
+         },
+         kDismissed,
+         {}},
+        {"a click elsewhere",
+         [](auto&, HMENU) {
+             return std::vector{idle(), MenuDriver::Step(clickInTheWindowAwayFromTheMenu)};
+         },
+         kDismissed,
+         {}},
+        {"Alt",
+         [](auto&, HMENU) {
+             return std::vector{idle(), MenuDriver::Step([] { typeChord(VK_MENU); })};
+         },
+         kDismissed,
+         {}},
         // Windows sends WM_CANCELMODE to the window that loses the activation; under Wine 8 without a
         // window manager another window's activation leaves the menu open.
         {"the window losing the focus",
          [](auto&, HMENU) {
-             return std::vector{idle(), MenuDriver::Step([] { SendMessageA(testHost().window(), WM_CANCELMODE, 0, 0); })};
+             return std::vector{idle(),
+                                MenuDriver::Step([] { SendMessageA(testHost().window(), WM_CANCELMODE, 0, 0); })};
          },
-         kDismissed, {}},
+         kDismissed,
+         {}},
         {"Close Popup Menu from a timer's event",
-         [](host::HostedObject& o, HMENU) { return std::vector{idle(), MenuDriver::Step([&o] { o.act("Close Popup Menu"); })}; },
-         kClosedByApplication, {}},
+         [](host::HostedObject& o, HMENU) {
+             return std::vector{idle(), MenuDriver::Step([&o] { o.act("Close Popup Menu"); })};
+         },
+         kClosedByApplication,
+         {}},
         {"Delete Menu from a timer's event",
          [](host::HostedObject& o, HMENU) {
              return std::vector{idle(), MenuDriver::Step([&o] { o.act("Delete Menu", "File", 0); })};
          },
-         kClosedByApplication, {}},
+         kClosedByApplication,
+         {}},
         {"Delete All Menus from a timer's event",
          [](host::HostedObject& o, HMENU) {
              return std::vector{idle(), MenuDriver::Step([&o] { o.act("Delete All Menus", 0); })};
          },
-         kClosedByApplication, {}},
+         kClosedByApplication,
+         {}},
     };
     for (const WayRow& row : rows) {
         SCOPED_TRACE(row.way);
@@ -351,28 +385,65 @@ TEST_F(MenuBarClosingTest, EachWayTheBarAndTheWindowMenuCloseGivesOneEvent) {
     obj.act("Load Window Menu", "Win");
     obj.act("Add Item", 100, "Custom", "Win", "", -1, 1, "");
     const LoopRow rows[] = {
-        {"Enter on a drop-down's item", 'f', [](auto&, HMENU) { return std::vector{idle(), press(VK_DOWN), press(VK_RETURN)}; },
-         "Bar", kChosen, {"bar chose 2"}},
-        {"a click on a drop-down's item", 'f',
+        {"Enter on a drop-down's item",
+         'f',
+         [](auto&, HMENU) {
+             return std::vector{idle(), press(VK_DOWN), press(VK_RETURN)};
+         },
+         "Bar",
+         kChosen,
+         {"bar chose 2"}},
+        {"a click on a drop-down's item",
+         'f',
          [](auto&, HMENU) {
              return std::vector{idle(), MenuDriver::Step([] {
                                     const HMENU file = GetSubMenu(GetMenu(testHost().window()), 0);
                                     clickOn(file, 0)();
                                 })};
          },
-         "Bar", kChosen, {"bar chose 1"}},
-        {"Escape twice", 'f', [](auto&, HMENU) { return std::vector{idle(), press(VK_ESCAPE), press(VK_ESCAPE)}; }, "Bar",
-         kDismissed, {"opened Bar/File"}},
-        {"a click elsewhere", 'f',
-         [](auto&, HMENU) { return std::vector{idle(), MenuDriver::Step(clickInTheWindowAwayFromTheMenu)}; }, "Bar",
-         kDismissed, {"opened Bar/File"}},
-        {"Close Popup Menu from a timer's event", 'f',
-         [](host::HostedObject& o, HMENU) { return std::vector{idle(), MenuDriver::Step([&o] { o.act("Close Popup Menu"); })}; },
-         "Bar", kClosedByApplication, {"opened Bar/File"}},
-        {"the window menu's item", ' ', [](auto&, HMENU) { return std::vector{idle(), press(VK_UP), press(VK_RETURN)}; },
-         "Win", kChosen, {"window menu chose 100"}},
-        {"the window menu's Escape", ' ', [](auto&, HMENU) { return std::vector{idle(), press(VK_ESCAPE), press(VK_ESCAPE)}; },
-         "Win", kDismissed, {}},
+         "Bar",
+         kChosen,
+         {"bar chose 1"}},
+        {"Escape twice",
+         'f',
+         [](auto&, HMENU) {
+             return std::vector{idle(), press(VK_ESCAPE), press(VK_ESCAPE)};
+         },
+         "Bar",
+         kDismissed,
+         {"opened Bar/File"}},
+        {"a click elsewhere",
+         'f',
+         [](auto&, HMENU) {
+             return std::vector{idle(), MenuDriver::Step(clickInTheWindowAwayFromTheMenu)};
+         },
+         "Bar",
+         kDismissed,
+         {"opened Bar/File"}},
+        {"Close Popup Menu from a timer's event",
+         'f',
+         [](host::HostedObject& o, HMENU) {
+             return std::vector{idle(), MenuDriver::Step([&o] { o.act("Close Popup Menu"); })};
+         },
+         "Bar",
+         kClosedByApplication,
+         {"opened Bar/File"}},
+        {"the window menu's item",
+         ' ',
+         [](auto&, HMENU) {
+             return std::vector{idle(), press(VK_UP), press(VK_RETURN)};
+         },
+         "Win",
+         kChosen,
+         {"window menu chose 100"}},
+        {"the window menu's Escape",
+         ' ',
+         [](auto&, HMENU) {
+             return std::vector{idle(), press(VK_ESCAPE), press(VK_ESCAPE)};
+         },
+         "Win",
+         kDismissed,
+         {}},
     };
     for (const LoopRow& row : rows) {
         SCOPED_TRACE(row.way);
@@ -381,8 +452,9 @@ TEST_F(MenuBarClosingTest, EachWayTheBarAndTheWindowMenuCloseGivesOneEvent) {
         EXPECT_THAT(events.closes(), ElementsAre(closed(row.menu, row.reason)));
         ASSERT_GE(events.lines.size(), row.before.size() + 1);
         EXPECT_EQ(events.lines.back(), closed(row.menu, row.reason)) << "the close comes last";
-        EXPECT_EQ(std::vector(events.lines.end() - 1 - static_cast<ptrdiff_t>(row.before.size()), events.lines.end() - 1),
-                  row.before);
+        EXPECT_EQ(
+            std::vector(events.lines.end() - 1 - static_cast<ptrdiff_t>(row.before.size()), events.lines.end() - 1),
+            row.before);
     }
     obj.act("Revert Window Menu");
     EXPECT_THAT(reportedErrors(obj), IsEmpty());

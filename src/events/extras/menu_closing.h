@@ -14,9 +14,9 @@ namespace tarnwick {
 
 // How a menu closed, as LastCloseReason() gives it.
 enum class CloseReason : int32_t {
-    Chosen = 0,                // an item was chosen (its events have run)
-    DismissedByUser = 1,       // Escape, a click elsewhere, Alt, the window losing the focus
-    ClosedByApplication = 2,   // Close Popup Menu, a deletion, an object's end (EndMenu)
+    Chosen = 0,               // an item was chosen (its events have run)
+    DismissedByUser = 1,      // Escape, a click elsewhere, Alt, the window losing the focus
+    ClosedByApplication = 2,  // Close Popup Menu, a deletion, an object's end (EndMenu)
 };
 
 // Display Popup Menu, after its choice's events: the event target's close of its display.

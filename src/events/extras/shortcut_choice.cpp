@@ -232,7 +232,8 @@ std::optional<IndexedShortcut> nextToOpen(RunData& rd, KeyChord pressed, const s
         bool moved = false;
         for (const uint32_t place : entriesOfKey(index, pressed.key)) {
             const IndexedShortcut& shortcut = index.shortcuts[place];
-            if (shortcut.chord != pressed || std::find(tried.begin(), tried.end(), itemOf(index, shortcut)) != tried.end()) {
+            if (shortcut.chord != pressed ||
+                std::find(tried.begin(), tried.end(), itemOf(index, shortcut)) != tried.end()) {
                 continue;
             }
             const Judged judged = judge(rd, index, shortcut, pressed, States::AsTheMenusOpen);

@@ -24,13 +24,13 @@ struct DueClose {
 // (events/extras/menu_closing.h): the stored bar, window menu or popup it started with, and the
 // closes that wait for the host's message loop.
 struct WatchedLoop {
-    int depth = 0;                   // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
-    bool watching = false;           // the loop started with a stored menu
-    HMENU menu = nullptr;            // that menu, and its name as the loop began
-    std::string name;                //
-    uint32_t closesAtStart = 0;      // closesByObjects() as the loop began
-    std::vector<DueClose> due;       // in the order the loops ended
-    UINT_PTR timer = 0;              // the thread timer that triggers them
+    int depth = 0;               // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
+    bool watching = false;       // the loop started with a stored menu
+    HMENU menu = nullptr;        // that menu, and its name as the loop began
+    std::string name;            //
+    uint32_t closesAtStart = 0;  // closesByObjects() as the loop began
+    std::vector<DueClose> due;   // in the order the loops ended
+    UINT_PTR timer = 0;          // the thread timer that triggers them
 };
 
 struct ExtrasObject {
