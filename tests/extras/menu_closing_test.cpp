@@ -277,6 +277,26 @@ TEST_F(MenuClosingTest, AStoredPopupTheHostShowsClosesAfterItsChoice) {
     EXPECT_NE(std::find(events.lines.begin(), events.lines.end(), "chose 1 File"), events.lines.end());
 }
 
+// A modeless menu stays on the screen after TrackPopupMenuEx has returned on Windows; Wine does not
+// implement it. Here the host's messages say the menu opened and the display returns at once (the
+// spy answers it): the close comes once, when the messages close the menu, back in the message loop.
+TEST_F(MenuClosingTest, AModelessMenuClosesWithItsLoopNotWithTheDisplay) {
+    buildFile();
+    host.forwardToWindowProc(WM_ENTERMENULOOP, TRUE, 0);
+    host.forwardToWindowProc(WM_INITMENU, reinterpret_cast<WPARAM>(fileMenu()), 0);
+    host.forwardToWindowProc(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(fileMenu()), 0);
+    spy.failCall("TrackPopupMenuEx", 1, TRUE, 0);
+    obj.act("Display Popup Menu", "File", 300, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    host.pumpFor(50);
+    EXPECT_THAT(events.closes(), IsEmpty()) << "the menu is still on the screen";
+    host.forwardToWindowProc(WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(fileMenu()), 0);
+    host.forwardToWindowProc(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    host.forwardToWindowProc(WM_EXITMENULOOP, TRUE, 0);
+    EXPECT_THAT(events.closes(), IsEmpty()) << "the loop's last message comes from inside the menu code";
+    host.pumpFor(50);
+    EXPECT_THAT(events.closes(), ElementsAre(closed("File", kDismissed)));
+}
+
 // Nested displays each close once, the inner one first, and each close's handlers see its own
 // values; after them the fields hold the outermost close.
 TEST_F(MenuClosingTest, NestedDisplaysCloseInnerFirstEachWithItsOwnValues) {

@@ -121,13 +121,24 @@ bool isChoice(UINT message) {
 
 }  // namespace
 
-// A loop's close that waited while the display ran (the display came from the loop's choice) waits
-// for the host's message loop again.
+// A modeless menu (Set Modality) stays on the screen after TrackPopupMenuEx has returned on Windows:
+// its menu loop goes on, and closes it as the window's loops close theirs. A loop's close that
+// waited while the display ran (the display came from the loop's choice) waits for the host's
+// message loop again.
 void onPopupDisplayEnded(RunData& rd, const DisplayEnded& ended) {
     if (eventTarget() != &rd) {
         return;  // only the event target receives menu events
     }
-    closeBackInMessageLoop(extrasOf(rd).loop);
+    WatchedLoop& loop = extrasOf(rd).loop;
+    if (loop.depth > 0 && menuIsShown(ended.menu)) {
+        if (!loop.watching) {
+            loop.watching = true;
+            loop.menu = ended.menu;
+            loop.name = ended.name;
+        }
+        return;
+    }
+    closeBackInMessageLoop(loop);
     triggerClose(rd, DueClose{reasonOf(ended.chosen, ended.closedByApplication), ended.name});
 }
 
