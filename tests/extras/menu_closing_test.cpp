@@ -277,6 +277,28 @@ TEST_F(MenuClosingTest, AStoredPopupTheHostShowsClosesAfterItsChoice) {
     EXPECT_NE(std::find(events.lines.begin(), events.lines.end(), "chose 1 File"), events.lines.end());
 }
 
+// An object's end closes what it shows: here an older object's menu, shown by the host inside the
+// event target's display, closes at that object's end, and the target's display with it.
+TEST_F(MenuClosingTest, AnotherObjectsEndClosesTheDisplayAsTheApplication) {
+    std::optional<host::HostedObject> older(std::in_place);
+    const HMENU olderMenu = makePopup(*older, spy, "Other");
+    older->act("Add Item", 1, "Elsewhere", "Other", "", -1, 1, "");
+    host::HostedObject target;  // the event target
+    EventLog targetEvents;
+    targetEvents.observe(target);
+    target.act("Build Menu from Outline", "File", 0, kFileOutline);
+    {
+        MenuDriver driver({idle(), [&] {
+                               MenuDriver inner({idle(), [&older] { older.reset(); }});
+                               TrackPopupMenuEx(olderMenu, 0, 320, 320, host.window(), nullptr);
+                           }});
+        target.act("Display Popup Menu", "File", 300, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    host.pumpFor(50);
+    EXPECT_THAT(targetEvents.closes(), ElementsAre(closed("File", kClosedByApplication)));
+    EXPECT_THAT(reportedErrors(target), IsEmpty());
+}
+
 // A modeless menu stays on the screen after TrackPopupMenuEx has returned on Windows; Wine does not
 // implement it. Here the host's messages say the menu opened and the display returns at once (the
 // spy answers it): the close comes once, when the messages close the menu, back in the message loop.
