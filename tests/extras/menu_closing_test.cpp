@@ -319,6 +319,23 @@ TEST_F(MenuClosingTest, AModelessMenuClosesWithItsLoopNotWithTheDisplay) {
     EXPECT_THAT(events.closes(), ElementsAre(closed("File", kDismissed)));
 }
 
+// Without a timer (the thread has no room for one) the close comes with the next message the
+// window forwards once the loop is over, not the choice itself, whose events come first.
+TEST_F(MenuClosingTest, WithoutItsTimerALoopsCloseComesWithTheNextMessage) {
+    buildFile();
+    spy.failCall("SetTimer", 1, 0, ERROR_NOT_ENOUGH_MEMORY);
+    {
+        MenuDriver driver({press(VK_DOWN), press(VK_RETURN)});
+        TrackPopupMenuEx(fileMenu(), 0, 300, 300, host.window(), nullptr);
+    }
+    host.pumpFor(100);  // the choice, and whatever the window gets meanwhile
+    host.forwardToWindowProc(WM_MOUSEMOVE, 0, 0);
+    EXPECT_THAT(events.closes(), ElementsAre(closed("File", kChosen)));
+    const auto choice = std::find(events.lines.begin(), events.lines.end(), "chose 1 File");
+    EXPECT_LT(choice - events.lines.begin(), events.lines.end() - 1 - events.lines.begin()) << "the choice came first";
+    EXPECT_EQ(events.lines.back(), closed("File", kChosen));
+}
+
 // Nested displays each close once, the inner one first, and each close's handlers see its own
 // values; after them the fields hold the outermost close.
 TEST_F(MenuClosingTest, NestedDisplaysCloseInnerFirstEachWithItsOwnValues) {

@@ -124,9 +124,12 @@ bool isChoice(UINT message) {
 // A modeless menu (Set Modality) stays on the screen after TrackPopupMenuEx has returned on Windows:
 // its menu loop goes on, and closes it as the window's loops close theirs. A loop's close that
 // waited while the display ran (the display came from the loop's choice) waits for the host's
-// message loop again.
+// message loop again, whichever object displayed.
 void onPopupDisplayEnded(RunData& rd, const DisplayEnded& ended) {
     if (eventTarget() != &rd) {
+        if (RunData* target = eventTarget()) {
+            closeBackInMessageLoop(extrasOf(*target).loop);
+        }
         return;  // only the event target receives menu events
     }
     WatchedLoop& loop = extrasOf(rd).loop;
