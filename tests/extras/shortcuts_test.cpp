@@ -565,6 +565,19 @@ TEST_F(ShortcutOpeningsTest, TheItemsMenusOpenFromTheTopThenItIsChosen) {
     EXPECT_THAT(eventsOf({'Q', kCtrl}), IsEmpty()) << "a key no item names opens nothing";
 }
 
+// The openings send the host nothing: without an action in their events, the keys' texts are not
+// read again (Open's text alone is, as it is judged before and after its menu's opening).
+TEST_F(ShortcutOpeningsTest, OpeningsWhoseEventsRunNoActionReadNoTextsAgain) {
+    for (int k = 0; k < 20; ++k) {
+        obj.act("Add Item", 100 + k, "Filler", "File", "", -1, 1, "F" + std::to_string(k + 2));
+    }
+    KeyListener listener(host.window());
+    eventsOf({'O', kCtrl});  // the texts are read for the first key after the actions
+    spy.clear();
+    EXPECT_THAT(eventsOf({'O', kCtrl}), ElementsAre("opened File/", "chose 10"));
+    EXPECT_EQ(spy.count("GetMenuStringA"), 2u);
+}
+
 struct OpeningRow {
     const char* what;
     std::function<void(host::HostedObject&)> before;

@@ -254,9 +254,9 @@ std::optional<IndexedShortcut> nextToOpen(RunData& rd, KeyChord pressed, const s
 }
 
 // One menu as it opens: its "On Menu Opening", then its Edit roles' states. False once the
-// object is no longer the event target (its events ended it).
+// object is no longer the event target (its events ended it). The host is sent nothing, so only the
+// events' actions can change the texts the index holds, and each action has it read again.
 bool openAsShown(RunData& rd, HMENU menu) {
-    menuMayHaveChanged();
     onMenuOpening(rd, reinterpret_cast<WPARAM>(menu));
     if (eventTarget() != &rd) {
         return false;
@@ -277,7 +277,6 @@ bool openTheWay(RunData& rd, const OpeningWay& way) {
             return false;
         }
     } else {
-        menuMayHaveChanged();
         freshenEditRoles(way.storedMenu);
     }
     for (size_t step = 0; step < way.openers.size(); ++step) {
