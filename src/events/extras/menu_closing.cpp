@@ -98,7 +98,6 @@ void watchLoopMenu(RunData& rd, WatchedLoop& loop, HMENU menu) {
     }
     if (const StoredMenu* stored = findStoredMenuByHandle(rd, menu)) {
         loop.watching = true;
-        loop.menu = menu;
         loop.name = stored->name;
     }
 }
@@ -136,7 +135,6 @@ void onPopupDisplayEnded(RunData& rd, const DisplayEnded& ended) {
     if (loop.depth > 0 && menuIsShown(ended.menu)) {
         if (!loop.watching) {
             loop.watching = true;
-            loop.menu = ended.menu;
             loop.name = ended.name;
         }
         return;

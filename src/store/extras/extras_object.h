@@ -26,8 +26,7 @@ struct DueClose {
 struct WatchedLoop {
     int depth = 0;               // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
     bool watching = false;       // the loop started with a stored menu
-    HMENU menu = nullptr;        // that menu, and its name as the loop began
-    std::string name;            //
+    std::string name;            // that menu's name as the loop began
     uint32_t closesAtStart = 0;  // closesByObjects() as the loop began
     std::vector<DueClose> due;   // in the order the loops ended
     UINT_PTR timer = 0;          // the thread timer that triggers them
