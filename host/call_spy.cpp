@@ -266,6 +266,8 @@ std::vector<HookSlot>& hookSlots() {
         TARNWICK_SPY("USER32.dll", UnhookWindowsHookEx, nullptr),
         TARNWICK_SPY("USER32.dll", SetTimer, nullptr),
         TARNWICK_SPY("USER32.dll", KillTimer, nullptr),
+        TARNWICK_SPY("USER32.dll", CreateWindowExA, nullptr),
+        TARNWICK_SPY("USER32.dll", DestroyWindow, nullptr),
         TARNWICK_SPY("GDI32.dll", CreateSolidBrush, nullptr),
         TARNWICK_SPY("GDI32.dll", CreatePatternBrush, nullptr),
         TARNWICK_SPY("GDI32.dll", DeleteObject, nullptr),
@@ -273,6 +275,9 @@ std::vector<HookSlot>& hookSlots() {
         TARNWICK_SPY("KERNEL32.dll", SetLastError, nullptr),
         TARNWICK_SPY("KERNEL32.dll", FormatMessageA, captureMessageText),
         TARNWICK_SPY("KERNEL32.dll", LocalFree, nullptr),
+        TARNWICK_SPY("KERNEL32.dll", LoadLibraryA, nullptr),
+        TARNWICK_SPY("KERNEL32.dll", GetProcAddress, nullptr),
+        TARNWICK_SPY("KERNEL32.dll", FreeLibrary, nullptr),
     };
     return slots;
 }

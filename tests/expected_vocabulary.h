@@ -526,7 +526,8 @@ const std::vector<ExpectedAce> kExtraConditions = {
      0x0,
      "%o: On Menu %0 (Submenu %1) Opening",
      {{45, "Menu Name (Leave Blank for Any Menu)"}, {45, "Submenu Name (Leave Blank for Any)"}}},
-    {19, 26019, "On Menu Closed", 0x0, "%o: On Menu %0 Closed", {{45, "Menu Name (Leave Blank for Any Menu)"}}},
+    {19, 26019, "Shortcuts are Enabled", 0x220, "%o: Shortcuts of Menu %0 are Enabled", {{45, "Menu Name"}}},
+    {20, 26020, "On Menu Closed", 0x0, "%o: On Menu %0 Closed", {{45, "Menu Name (Leave Blank for Any Menu)"}}},
 };
 
 const std::vector<ExpectedAce> kExtraActions = {
@@ -574,6 +575,22 @@ const std::vector<ExpectedAce> kExtraActions = {
      0x0,
      "Fill Menu %0 (Submenu %1) from the Outline %2",
      {{45, "Menu Name"}, {45, "Submenu of Menu (Leave Blank for Root Menu)"}, {45, "Outline"}}},
+    {44,
+     25044,
+     "Set Item Help",
+     0x0,
+     "Set the Help of Item %2 in %0 (Submenu %1) to %4",
+     {{45, "Menu Name"},
+      {45, "Submenu of Menu"},
+      {22, "Item"},
+      {22, "Position Method (0=Identifier, 1=Position)"},
+      {45, "Help Text"}}},
+    {45,
+     25045,
+     "Show Help as Tooltips",
+     0x0,
+     "Show the Help of Menu %0 as Tooltips: %1",
+     {{45, "Menu Name"}, {22, "Show (0=No, 1=Yes)"}}},
 };
 
 const std::vector<ExpectedAce> kExtraExpressions = {
@@ -581,8 +598,16 @@ const std::vector<ExpectedAce> kExtraExpressions = {
     {56, 27056, "Menu Outline", 0x1, "MenuOutline$(", {{3, "Menu Name"}, {3, "Submenu of Menu"}}},
     {57, 27057, "Last Opened Menu", 0x1, "LastOpenedMenu$(", {}},
     {58, 27058, "Last Opened Submenu", 0x1, "LastOpenedSubmenu$(", {}},
-    {59, 27059, "Last Close Reason", 0x0, "LastCloseReason(", {}},
-    {60, 27060, "Last Closed Menu", 0x1, "LastClosedMenu$(", {}},
+    {59,
+     27059,
+     "Item Help",
+     0x1,
+     "ItemHelp$(",
+     {{3, "Menu Name"}, {3, "Submenu of Menu"}, {1, "Item"}, {1, "Position Method (0=Identifier, 1=Position)"}}},
+    {60, 27060, "Last Rollover Help", 0x1, "LastRolloverHelp$(", {}},
+    {61, 27061, "Shortcut Problems", 0x1, "ShortcutProblems$(", {{3, "Menu Name"}}},
+    {62, 27062, "Last Close Reason", 0x0, "LastCloseReason(", {}},
+    {63, 27063, "Last Closed Menu", 0x1, "LastClosedMenu$(", {}},
 };
 
 // The conditions of the fixed vocabulary: the tests of the fixed vocabulary see only their triggers.

@@ -369,6 +369,36 @@ const Site kSites[] = {
     {.action = "Fill Menu from Outline", .call = "DrawMenuBar", .judged = R,
      .made = "DeleteMenu InsertMenuItemA CreatePopupMenu InsertMenuItemA InsertMenuItemA DrawMenuBar",
      .leaves = kChange},
+    // The item's data is read, a free slot looked for in its menu's items (three reads), then the
+    // data written: the help is kept only when the write took.
+    {.action = "Set Item Help", .call = "GetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA",
+     .leaves = kNothing},
+    {.action = "Set Item Help", .call = "GetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA",
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Set Item Help", .call = "SetMenuItemInfoA", .judged = R,
+     .made = "GetMenuItemInfoA GetMenuItemInfoA GetMenuItemInfoA GetMenuItemInfoA SetMenuItemInfoA",
+     .leaves = kNothing},
+    {.action = "Set Item Help", .call = "SetMenuItemInfoA", .judged = R,
+     .made = "GetMenuItemInfoA GetMenuItemInfoA GetMenuItemInfoA GetMenuItemInfoA SetMenuItemInfoA",
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    // The tooltip window is made by the first Show 1: comctl32 loaded, its class registered, the
+    // window made and its tool added; a failure undoes what came before and the menu shows no tooltip.
+    {.action = "Show Help as Tooltips", .call = "LoadLibraryA", .judged = R, .made = "LoadLibraryA",
+     .leaves = kNothing},
+    {.action = "Show Help as Tooltips", .call = "LoadLibraryA", .judged = R, .made = "LoadLibraryA",
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MOD_NOT_FOUND},
+    {.action = "Show Help as Tooltips", .call = "GetProcAddress", .judged = R, .made = "LoadLibraryA GetProcAddress",
+     .leaves = kNothing},
+    {.action = "Show Help as Tooltips", .call = "GetProcAddress", .judged = R, .made = "LoadLibraryA GetProcAddress",
+     .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_PROC_NOT_FOUND},
+    {.action = "Show Help as Tooltips", .call = "CreateWindowExA", .judged = R,
+     .made = "LoadLibraryA GetProcAddress CreateWindowExA", .leaves = kNothing},
+    {.action = "Show Help as Tooltips", .call = "CreateWindowExA", .judged = R,
+     .made = "LoadLibraryA GetProcAddress CreateWindowExA", .leaves = kNothing, .gives = Gives::Null,
+     .codeForNull = ERROR_NOT_ENOUGH_MEMORY},
+    {.action = "Show Help as Tooltips", .call = "SendMessageA", .judged = R,
+     .made = "LoadLibraryA GetProcAddress CreateWindowExA SendMessageA", .leaves = kNothing, .gives = Gives::Null,
+     .codeForNull = ERROR_NOT_ENOUGH_MEMORY},
 #endif
 };
 // clang-format on
@@ -477,6 +507,8 @@ class FaultSweepTest : public HostTest {
                  "",
                  {"File", "Recent", "b | 21\nSub\n    c | 22\n"},
                  "DeleteMenu InsertMenuItemA CreatePopupMenu DrawMenuBar"},
+                {"Set Item Help", "", {"File", "", 0, 1, "Opens a file"}, "GetMenuItemInfoA SetMenuItemInfoA"},
+                {"Show Help as Tooltips", "", {"File", 1}, "LoadLibraryA GetProcAddress CreateWindowExA SendMessageA"},
 #endif
         };
     }

@@ -162,7 +162,7 @@ TEST_F(OutlineTest, EveryErrorIsReportedWithItsLineAndColumnAndCreatesNothing) {
         {"a | -3", "line 1, column 5: the identifier -3 is not a number from 1 to 65535"},
         {"a | 1 | | checked bold",
          "line 1, column 19: the flag bold is not one of checked, radio, disabled, default, "
-         "break, toggles, group, role=ROLE and name=NAME"},
+         "break, toggles, group, role=ROLE, help=TEXT and name=NAME"},
         {"a | 1 | | toggles toggles", "line 1, column 19: the flag toggles is written twice"},
         {"a | 1 | | toggles group",
          "line 1, column 19: toggles and group together (an item either toggles its check or moves its group's mark)"},

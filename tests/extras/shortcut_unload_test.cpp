@@ -1,6 +1,7 @@
-// The shortcut hook and the library's unloading (Tarnwick with extras): the hook calls into the DLL
-// at every message of the thread, so it must be gone before FreeLibrary unmaps the code. The
-// object's end takes it off with its last enabled menu, and the detach has nothing left to do.
+// The shortcut hook, the help tooltip and the library's unloading (Tarnwick with extras): the hook
+// calls into the DLL at every message of the thread, so it must be gone before FreeLibrary unmaps
+// the code, and the tooltip's window would outlive the library. The object's end takes the hook off
+// with its last enabled menu and destroys its tooltip, and the detach has nothing left to do.
 #include "support/menu_checks.h"
 #include "support/unloading.h"
 
@@ -37,6 +38,17 @@ TEST_F(ShortcutUnloadTest, TheHookLeavesWithTheLastObjectNotAtTheUnloading) {
     // A hook left in the unloaded code would fault at the thread's next message.
     PostMessageA(host.window(), WM_KEYDOWN, 'O', 0);
     host.pumpFor(50);
+}
+
+TEST_F(ShortcutUnloadTest, TheTooltipLeavesWithItsObjectNotAtTheUnloading) {
+    auto object = std::make_unique<host::HostedObject>(host);
+    object->act("Build Menu from Outline", "File", 0, "Open | 1 | | help=\"Opens a file\"\n");
+    object->act("Show Help as Tooltips", "File", 1);
+    ASSERT_THAT(reportedErrors(*object), IsEmpty());
+    const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(spy.calls("CreateWindowExA").at(0).result));
+    object.reset();
+    EXPECT_FALSE(IsWindow(window)) << "destroyed at the object's end";
+    EXPECT_THAT(callsOfTheUnloading(), IsEmpty());
 }
 
 }  // namespace

@@ -23,21 +23,23 @@ namespace {
 constexpr int kMargin = 24;
 
 constexpr char kMenuWindowClass[] = "#32768";
+constexpr char kTooltipClass[] = "tooltips_class32";  // an item's help shown beside it (Tarnwick with extras)
 
 BOOL CALLBACK addShownMenu(HWND window, LPARAM area) {
-    char className[16] = {};
+    char className[32] = {};
     RECT rect;
     if (IsWindowVisible(window) && GetClassNameA(window, className, sizeof className) &&
-        std::strcmp(className, kMenuWindowClass) == 0 && GetWindowRect(window, &rect)) {
+        (std::strcmp(className, kMenuWindowClass) == 0 || std::strcmp(className, kTooltipClass) == 0) &&
+        GetWindowRect(window, &rect)) {
         RECT& united = *reinterpret_cast<RECT*>(area);
         UnionRect(&united, &united, &rect);
     }
     return TRUE;
 }
 
-// The menus on the screen with a margin of the main window around them, and the window's top-left
-// corner, which shows whose menus they are (its title and menu bar); the main window when no menu
-// is shown. Kept on the screen.
+// The menus on the screen (and the tooltips beside them) with a margin of the main window around them, and the window's
+// top-left corner, which shows whose menus they are (its title and menu bar); the main window when no menu is shown.
+// Kept on the screen.
 RECT shownArea(HWND mainWindow) {
     RECT window{};
     GetWindowRect(mainWindow, &window);

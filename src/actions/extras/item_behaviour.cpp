@@ -32,7 +32,7 @@ void changeTraits(RunData& rd, MenuTarget target, ItemAt at, int32_t value, int3
     }
     change(*traits, value);
     MENUITEMINFOA write = newItemInfo(MIIM_DATA);
-    write.dwItemData = packedTraits(*traits);
+    write.dwItemData = dataWithTraits(static_cast<uint32_t>(read.dwItemData), *traits);  // the help slot stays
     reportIfFailed(rd, failureOfMenuCall(target.menu, ERROR_MENU_ITEM_NOT_FOUND, [&] {
                        return SetMenuItemInfoA(target.menu, at.item, at.fByPosition(), &write);
                    }));

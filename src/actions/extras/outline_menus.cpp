@@ -11,6 +11,8 @@
 #include "store/disposal.h"
 #include "store/errors.h"
 #include "store/extras/extras_object.h"
+#include "store/extras/item_help.h"
+#include "store/extras/item_traits.h"
 #include "store/extras/outline.h"
 #include "store/store.h"
 
@@ -49,16 +51,19 @@ std::optional<int32_t> fillMenu(RunData& rd,
                                 const std::vector<OutlineItem>& items,
                                 std::vector<SubmenuEntry>& submenus) {
     UINT position = 0;
-    std::string shown;  // the structure's text is not const
+    uint32_t helpSlot = 0;  // the menu is new or emptied: its help slots are given from 1
+    std::string shown;      // the structure's text is not const
     for (const OutlineItem& item : items) {
         assignWithAccelerator(shown, item.text, item.accelerator);
+        const bool hasHelp = item.help && !item.help->empty();
+        const uint32_t data = dataWithHelpSlot(packedTraits(item.traits), hasHelp ? ++helpSlot : 0);
         MENUITEMINFOA info = newItemInfo(MIIM_FTYPE | MIIM_STATE | MIIM_ID | (item.separator ? 0 : MIIM_STRING) |
-                                         (item.traits.any() ? MIIM_DATA : 0));
+                                         (data ? MIIM_DATA : 0));
         info.fType = typeOf(item);
         info.fState = stateOf(item);
         info.wID = item.identifier;
         info.dwTypeData = shown.data();
-        info.dwItemData = packedTraits(item.traits);
+        info.dwItemData = data;
         if (item.opensSubmenu) {
             if (auto failure =
                     failureOfCall(ERROR_NOT_ENOUGH_MEMORY, [&] { return info.hSubMenu = CreatePopupMenu(); })) {
@@ -72,6 +77,9 @@ std::optional<int32_t> fillMenu(RunData& rd,
                 dispose(rd, Disposal::FreshMenu, info.hSubMenu);
             }
             return failure;
+        }
+        if (hasHelp) {
+            keepHelp(extrasOf(rd).helpTexts, menu, helpSlot, *item.help);
         }
         if (info.hSubMenu) {
             submenus.push_back(SubmenuEntry{item.submenuName, info.hSubMenu});
@@ -155,7 +163,7 @@ bool writtenDefault(const std::vector<OutlineItem>& items, UINT identifier) {
     return false;
 }
 
-std::vector<OutlineItem> itemsOf(const SubmenuNames& names, HMENU menu, size_t level) {
+std::vector<OutlineItem> itemsOf(const SubmenuNames& names, const HelpTexts& help, HMENU menu, size_t level) {
     std::vector<OutlineItem> items;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
@@ -180,12 +188,15 @@ std::vector<OutlineItem> itemsOf(const SubmenuNames& names, HMENU menu, size_t l
         item.checked = (info.fState & MFS_CHECKED) != 0;
         item.disabled = (info.fState & MFS_GRAYED) != 0;
         item.traits = traitsOfData(info.dwItemData).value_or(ItemTraits{});  // an application's own data: none
+        if (const std::string_view text = helpOfItem(help, menu, info.dwItemData); !text.empty()) {
+            item.help = std::string(text);
+        }
         // Wine's SetMenuDefaultItem marks every item of the identifier: one default to Windows, written once.
         item.isDefault = (info.fState & MFS_DEFAULT) && !writtenDefault(items, item.identifier);
         if (info.hSubMenu && level + 1 < kMostOutlineLevels) {
             item.opensSubmenu = true;
             item.submenuName = names.of(info.hSubMenu, item.text);
-            item.children = itemsOf(names, info.hSubMenu, level + 1);
+            item.children = itemsOf(names, help, info.hSubMenu, level + 1);
         }
         items.push_back(std::move(item));
     }
@@ -223,6 +234,7 @@ struct StateWrites {
     std::vector<UINT> repeated;        // the identifiers the outline gives more than once, sorted
     std::vector<HMENU> defaultsMoved;  // the menus whose default item the apply set or cleared
     std::string shown;                 // the buffer of the texts written, which serves item after item
+    HelpTexts& help;                   // the object's help texts, for the items the outline gives help
 };
 
 std::vector<UINT> repeatedIdentifiers(std::vector<UINT> identifiers) {
@@ -263,6 +275,39 @@ std::optional<int32_t> applyDefault(StateWrites& writes, HMENU holder, const Out
                              [&] { return SetMenuDefaultItem(holder, chosen, FALSE); });
 }
 
+// The help the outline gives the item, kept under a slot of its menu that its data, written with its
+// states, holds; "" takes its help away. The help of an item whose data is the application's stays
+// as it is (none). 8 when the menu's 127 slots are held.
+std::optional<int32_t> applyHelp(HelpTexts& texts,
+                                 const ItemPlace& place,
+                                 const std::string& help,
+                                 MENUITEMINFOA& info) {
+    const auto read = itemInfo(place.menu, ItemAddress::atPosition(static_cast<int>(place.position)), MIIM_DATA);
+    if (!read || !traitsOfData(read->dwItemData)) {
+        return std::nullopt;
+    }
+    const auto data = static_cast<uint32_t>(read->dwItemData);
+    uint32_t slot = helpSlotOfData(data);
+    if (help.empty()) {
+        if (slot != 0) {
+            forgetHelp(texts, place.menu, slot);
+        }
+        slot = 0;
+    } else if (slot == 0) {
+        const std::optional<uint32_t> free = freeHelpSlot(texts, place.menu);
+        if (!free) {
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
+        slot = *free;
+    }
+    if (slot != 0) {
+        keepHelp(texts, place.menu, slot, help);
+    }
+    info.fMask |= MIIM_DATA;
+    info.dwItemData = dataWithHelpSlot(data, slot);
+    return std::nullopt;
+}
+
 // Sets the states the outline gives to the item of that identifier, in the menu or a submenu of it,
 // where a search by identifier finds it; its structure (separator, break, submenu) stays. Nothing
 // when the menu has no such item.
@@ -283,6 +328,11 @@ std::optional<int32_t> applyItemState(HMENU menu, StateWrites& writes, const Out
     info.fType = (type & ~static_cast<UINT>(MFT_RADIOCHECK)) | (item.radio ? MFT_RADIOCHECK : 0);
     info.fState = (state & MFS_HILITE) | stateOf(item);
     info.dwTypeData = writes.shown.data();
+    if (item.help && !separator) {
+        if (auto failure = applyHelp(writes.help, *place, *item.help, info)) {
+            return failure;
+        }
+    }
     if (auto failure = failureOfMenuCall(menu, ERROR_MENU_ITEM_NOT_FOUND,
                                          [&] { return SetMenuItemInfoA(place->menu, place->position, TRUE, &info); })) {
         return failure;
@@ -420,6 +470,7 @@ std::optional<int32_t> replaceItems(RunData& rd,
             return failure;
         }
     }
+    forgetHelpOfMenu(extrasOf(rd).helpTexts, menu);  // its items are gone, and the new ones take slots from 1
     return fillMenu(rd, menu, items, submenus);
 }
 
@@ -479,7 +530,7 @@ void applyMenuState(RunData& rd, const std::string& menuName, const std::string&
     std::vector<UINT> identifiers = identifiersOf(*items, false);
     std::vector<UINT> repeated = repeatedIdentifiers(identifiers);
     const ItemPlaces places(menu, std::move(identifiers));
-    StateWrites writes{places, std::move(repeated), {}, {}};
+    StateWrites writes{places, std::move(repeated), {}, {}, extrasOf(rd).helpTexts};
     if (reportIfFailed(rd, applyStates(menu, writes, *items))) {
         return;
     }
@@ -527,7 +578,8 @@ void fillMenuFromOutline(RunData& rd,
 }
 
 const char* menuOutline(RunData& rd, MenuTarget target) {
-    return copyToStringBuffer(rd, writeOutline(itemsOf(SubmenuNames(*target.stored), target.menu, 0)));
+    return copyToStringBuffer(
+        rd, writeOutline(itemsOf(SubmenuNames(*target.stored), extrasOf(rd).helpTexts, target.menu, 0)));
 }
 
 const char* outlineError(RunData& rd) {

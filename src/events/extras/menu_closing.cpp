@@ -20,7 +20,7 @@
 namespace tarnwick {
 namespace {
 
-constexpr int32_t kMenuClosed = 19;
+constexpr int32_t kMenuClosed = 20;
 
 int32_t reasonOf(bool chosen, bool closedByApplication) {
     const CloseReason reason = chosen                ? CloseReason::Chosen

@@ -1,9 +1,11 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
-// opening and the close of a stored menu, the items that look after themselves, and the shortcut hook, which goes
-// with the last enabled menu.
+// opening and the close of a stored menu, the items that look after themselves, the highlighted
+// item's help and its tooltip, and the shortcut hook, which goes with the last enabled menu.
 #include "store/extension.h"
+#include "actions/extras/item_help.h"
 #include "events/extras/menu_closing.h"
 #include "events/extras/menu_opening.h"
+#include "events/extras/rollover_help.h"
 #include "events/extras/self_items.h"
 #include "events/extras/shortcut_hook.h"
 #include "store/extras/extras_object.h"
@@ -19,6 +21,7 @@ namespace {
 // texts, so the shortcut keys are read again after it. A chosen item changes itself before the core
 // records the choice and runs its events.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
+    followRolloverHelp(rd, message, wParam, lParam);
     followLoopForClose(rd, message, wParam, lParam);
     if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
         menuMayHaveChanged();
@@ -33,9 +36,10 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// Its shortcuts go first, or a freed list is read; then the closes that wait for it.
+// Its shortcut menus first, then its tooltip and the closes that wait for it.
 void onObjectEnding(RunData& rd) {
     endShortcuts(rd);
+    endHelpTooltip(rd);
     endMenuClosing(rd);
 }
 
@@ -48,7 +52,7 @@ const ExtensionHooks kExtension{
     .menuMessage = onMenuMessage,
     .popupDisplayEnded = onPopupDisplayEnded,
     .recordsRemoved = removeShortcutHookWhenUnused,
-    .libraryUnloaded = removeShortcutHook,
+    .libraryUnloaded = endExtrasProcessAtUnload,
 };
 
 }  // namespace tarnwick

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "actions/extras/item_behaviour.h"
+#include "actions/extras/item_help.h"
 #include "actions/extras/outline_menus.h"
 #include "actions/extras/shortcuts.h"
 #include "events/extras/menu_closing.h"
 #include "events/extras/menu_opening.h"
 #include "frame/ace_entry.h"
+#include "queries/extras/shortcut_problems.h"
 
 #include <array>
 
@@ -19,6 +21,8 @@ namespace tarnwick::extension {
 constexpr std::array kConditions{
     condition<menuIsOpening>(kTriggered, "On Menu Opening", "%o: On Menu %0 (Submenu %1) Opening",
         "Menu Name (Leave Blank for Any Menu)", "Submenu Name (Leave Blank for Any)"),
+    condition<shortcutsAreEnabled>(kTestsState, "Shortcuts are Enabled", "%o: Shortcuts of Menu %0 are Enabled",
+        "Menu Name"),
     condition<menuIsClosed>(kTriggered, "On Menu Closed", "%o: On Menu %0 Closed",
         "Menu Name (Leave Blank for Any Menu)"),
 };
@@ -38,6 +42,10 @@ constexpr std::array kActions{
         "Role (0=None, 1=Undo, 2=Cut, 3=Copy, 4=Paste, 5=Delete, 6=Select All)"),
     action<fillMenuFromOutline>("Fill Menu from Outline", "Fill Menu %0 (Submenu %1) from the Outline %2",
         "Menu Name", "Submenu of Menu (Leave Blank for Root Menu)", "Outline"),
+    action<setItemHelp>("Set Item Help", "Set the Help of Item %2 in %0 (Submenu %1) to %4",
+        "Menu Name", "Submenu of Menu", "Item", "Position Method (0=Identifier, 1=Position)", "Help Text"),
+    action<showHelpAsTooltips>("Show Help as Tooltips", "Show the Help of Menu %0 as Tooltips: %1",
+        "Menu Name", "Show (0=No, 1=Yes)"),
 };
 
 constexpr std::array kExpressions{
@@ -45,6 +53,10 @@ constexpr std::array kExpressions{
     expression<menuOutline>("Menu Outline", "MenuOutline$(", "Menu Name", "Submenu of Menu"),
     expression<lastOpenedMenu>("Last Opened Menu", "LastOpenedMenu$("),
     expression<lastOpenedSubmenu>("Last Opened Submenu", "LastOpenedSubmenu$("),
+    expression<itemHelp>("Item Help", "ItemHelp$(", "Menu Name", "Submenu of Menu", "Item",
+        "Position Method (0=Identifier, 1=Position)"),
+    expression<lastRolloverHelp>("Last Rollover Help", "LastRolloverHelp$("),
+    expression<shortcutProblems>("Shortcut Problems", "ShortcutProblems$(", "Menu Name"),
     expression<lastCloseReason>("Last Close Reason", "LastCloseReason("),
     expression<lastClosedMenu>("Last Closed Menu", "LastClosedMenu$("),
 };

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "contract/run_data.h"
+#include "platform/extras/tooltip.h"
+#include "store/extras/item_help.h"
 #include "store/extras/shortcut_index.h"
 #include "store/object_side.h"
 
@@ -38,6 +40,10 @@ struct ExtrasObject {
     std::string outlineError;               // what was wrong with the last outline that failed to build
     std::vector<uint32_t> shortcutSerials;  // the stored menus whose shortcuts are enabled, by serial, sorted
     ShortcutIndex shortcutIndex;            // their shortcut keys, while it is the event target
+    HelpTexts helpTexts;                    // the help texts of its items, by menu and slot
+    std::string lastRolloverHelp;           // the help of the item highlighted now, empty when none
+    std::vector<uint32_t> tooltipSerials;   // the stored menus whose help shows as tooltips, by serial, sorted
+    HelpTooltip tooltip;                    // the tooltip window, made when first needed
     int32_t lastCloseReason = -1;           // the last "On Menu Closed": how (-1 before any)
     std::string lastClosedMenu;             // and the stored menu that closed
     WatchedLoop loop;                       // the window's menu loop, for its close

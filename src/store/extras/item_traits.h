@@ -38,9 +38,10 @@ struct ItemTraits {
 };
 
 // The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3 and the
-// role in bits 4-7; bits 8-15 stay free for later traits. An item with no traits has the data 0, as
-// Windows gives it. The tag lies in the upper half of the address space, which 32-bit Windows keeps
-// for itself unless the host is large-address-aware, so an application's pointer hardly ever has it.
+// role in bits 4-7, and the item's help slot in bits 9-15 (below); bit 8 stays free for later
+// traits. An item with no traits and no help has the data 0, as Windows gives it. The tag lies in the upper half of the
+// address space, which 32-bit Windows keeps for itself unless the host is large-address-aware, so an application's
+// pointer hardly ever has it.
 constexpr uint32_t kTraitsTag = 0xE7A50000u;
 constexpr uint32_t kTagMask = 0xFFFF0000u;
 
@@ -68,6 +69,38 @@ constexpr std::optional<ItemTraits> traitsOfData(uintptr_t data) {
     return ItemTraits{static_cast<ItemBehaviour>(behaviour), static_cast<EditRole>(role)};
 }
 
+// Which of its menu's help texts is the item's (store/extras/item_help.h): 1 to 127, 0 for none.
+constexpr uint32_t kHelpSlotShift = 9;
+constexpr uint32_t kHelpSlotMask = 0x7Fu << kHelpSlotShift;
+constexpr uint32_t kMostHelpSlot = 127;
+// The bits of the object's data that are not the behaviour and the role: the help slot and bit 8.
+constexpr uint32_t kBesideTraitsMask = 0x0000FF00u;
+
+// The object's data with its low bits, the tag only while some bit is set.
+constexpr uint32_t taggedData(uint32_t bits) {
+    return bits == 0 ? 0 : kTraitsTag | bits;
+}
+
+// The object's data (0 or tagged) with the traits written and its other bits kept.
+constexpr uint32_t dataWithTraits(uint32_t data, ItemTraits traits) {
+    return taggedData((data & kBesideTraitsMask) | (packedTraits(traits) & ~kTagMask));
+}
+
+// The help slot of the object's data, 0 for the application's own.
+constexpr uint32_t helpSlotOfData(uintptr_t data) {
+    return (data & kTagMask) == kTraitsTag ? (static_cast<uint32_t>(data) & kHelpSlotMask) >> kHelpSlotShift : 0;
+}
+
+// The object's data (0 or tagged) with the help slot written and its other bits kept.
+constexpr uint32_t dataWithHelpSlot(uint32_t data, uint32_t slot) {
+    return taggedData((data & ~kTagMask & ~kHelpSlotMask) | ((slot << kHelpSlotShift) & kHelpSlotMask));
+}
+
+static_assert(helpSlotOfData(dataWithHelpSlot(packedTraits({ItemBehaviour::TogglesCheck, EditRole::Copy}), 127)) ==
+              127);
+static_assert(dataWithHelpSlot(dataWithHelpSlot(0, 5), 0) == 0 && helpSlotOfData(0x00401000) == 0);
+static_assert(traitsOfData(dataWithTraits(dataWithHelpSlot(0, 3), {ItemBehaviour::MovesRadioMark, EditRole::None})) ==
+              ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::None});
 static_assert(traitsOfData(packedTraits({ItemBehaviour::MovesRadioMark, EditRole::SelectAll})) ==
               ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::SelectAll});
 static_assert(packedTraits({}) == 0 && traitsOfData(0x00401000) == std::nullopt);

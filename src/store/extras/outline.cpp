@@ -14,6 +14,7 @@ constexpr size_t kFieldCount = 4;
 constexpr uint32_t kMostIdentifier = 65535;
 constexpr std::string_view kNameFlag = "name=";
 constexpr std::string_view kRoleFlag = "role=";
+constexpr std::string_view kHelpFlag = "help=";
 constexpr std::string_view kSeparatorFlag = "a separator takes no flag %, only an identifier and break";
 
 // The roles as the outline writes them, in the order of EditRole.
@@ -94,6 +95,7 @@ class Reader {
         size_t indent;
         std::vector<OutlineItem>* items;
         bool hasDefault = false;
+        size_t helpItems = 0;
     };
 
     OutlinePlace placeOf(size_t offset) const {
@@ -224,56 +226,94 @@ class Reader {
             const size_t wordEnd = std::min(field.raw.find(' ', at), field.raw.size());
             const std::string_view word = field.raw.substr(at, wordEnd - at);
             const size_t column = field.column + at;
-            if (word.starts_with(kNameFlag)) {
-                return readName(field.raw.substr(at + kNameFlag.size()), column, item);
-            }
-            if (!setFlag(word, column, item)) {
+            size_t next = wordEnd;
+            if (word.starts_with(kNameFlag) || word.starts_with(kHelpFlag)) {
+                const std::string_view flag = word.starts_with(kNameFlag) ? kNameFlag : kHelpFlag;
+                std::string value;
+                size_t used = 0;
+                if (!readValueFlag(flag, field.raw.substr(at + flag.size()), column, item, value, used) ||
+                    !(flag == kNameFlag ? setName(std::move(value), column, item)
+                                        : setHelp(std::move(value), column, item))) {
+                    return false;
+                }
+                next = at + flag.size() + used;
+            } else if (!setFlag(word, column, item)) {
                 return false;
             }
-            at = std::min(field.raw.find_first_not_of(" \t", wordEnd), field.raw.size());
+            at = std::min(field.raw.find_first_not_of(" \t", next), field.raw.size());
         }
         return true;
     }
 
-    // The name runs to the end of the field, whose spaces at its end are gone already, or is quoted.
-    bool readName(std::string_view raw, size_t column, OutlineItem& item) {
+    // The value of `name=` or `help=`: to the end of the field, whose spaces at its end are gone
+    // already, or in quotes, after which the next flag may come. `used` counts what it took.
+    bool readValueFlag(std::string_view flag,
+                       std::string_view raw,
+                       size_t column,
+                       const OutlineItem& item,
+                       std::string& value,
+                       size_t& used) {
+        const std::string_view what = flag.substr(0, flag.size() - 1);
         if (item.separator) {
-            return fail(column, "a separator cannot open a submenu");
+            return flag == kNameFlag ? fail(column, "a separator cannot open a submenu")
+                                     : fail(column, kSeparatorFlag, flag);
         }
-        const size_t nameColumn = column + kNameFlag.size();
+        const size_t valueColumn = column + flag.size();
         if (raw.starts_with('"')) {
-            if (!readQuotedName(raw, nameColumn, item.submenuName)) {
-                return false;
-            }
-        } else if (raw.empty() || raw.front() == ' ' || raw.front() == '\t') {
-            return fail(column, "name= gives no name");
-        } else {
-            item.submenuName = unescaped(raw);
+            return readQuoted(what, raw, valueColumn, value, used);
         }
-        if (rules_ == OutlineRules::WholeMenu && opensSubmenuNamed(reading_.items, item.submenuName)) {
-            return fail({line_, nameColumn}, kSecondSubmenu, item.submenuName);
+        if (raw.empty() || raw.front() == ' ' || raw.front() == '\t') {
+            return fail(column, flag == kNameFlag ? "name= gives no name" : "help= gives no help");
         }
+        value = unescaped(raw);
+        used = raw.size();
+        return true;
+    }
+
+    bool setName(std::string name, size_t column, OutlineItem& item) {
+        const size_t nameColumn = column + kNameFlag.size();
+        if (item.opensSubmenu) {
+            return fail(column, "the flag % is written twice", kNameFlag);
+        }
+        if (rules_ == OutlineRules::WholeMenu && opensSubmenuNamed(reading_.items, name)) {
+            return fail({line_, nameColumn}, kSecondSubmenu, name);
+        }
+        item.submenuName = std::move(name);
         item.opensSubmenu = true;
         item.submenuAt = {line_, nameColumn};
         return true;
     }
 
+    // A menu has 127 slots for its items' help texts.
+    bool setHelp(std::string help, size_t column, OutlineItem& item) {
+        if (item.help) {
+            return fail(column, "the flag % is written twice", kHelpFlag);
+        }
+        if (rules_ == OutlineRules::WholeMenu && !help.empty() && ++open_.back().helpItems > kMostHelpItemsInMenu) {
+            return fail(column, "more than 127 items with help in one menu");
+        }
+        item.help = std::move(help);
+        return true;
+    }
+
     // Between the quotes, "" is one quote (and || one |, as anywhere in a field); the closing quote
-    // ends the field.
-    bool readQuotedName(std::string_view raw, size_t column, std::string& name) {
+    // ends the value, and a blank or the field's end follows it.
+    bool readQuoted(std::string_view what, std::string_view raw, size_t column, std::string& value, size_t& used) {
         for (size_t at = 1; at < raw.size(); ++at) {
             const char c = raw[at];
-            if (c == '"' && at + 1 == raw.size()) {
+            const bool last = at + 1 == raw.size();
+            if (c == '"' && (last || raw[at + 1] == ' ' || raw[at + 1] == '\t')) {
+                used = at + 1;
                 return true;
             }
-            if ((c == '"' || c == '|') && at + 1 < raw.size() && raw[at + 1] == c) {
+            if ((c == '"' || c == '|') && !last && raw[at + 1] == c) {
                 ++at;
             } else if (c == '"') {
-                return fail(column + at, "a quote inside a quoted name is written \"\"");
+                return fail(column + at, "a quote inside a quoted % is written \"\"", what);
             }
-            name += c;
+            value += c;
         }
-        return fail(column, "the quoted name has no closing quote");
+        return fail(column, "the quoted % has no closing quote", what);
     }
 
     // `toggles` or `group`: an item has one behaviour.
@@ -346,8 +386,8 @@ class Reader {
             return !second || fail(column, kSecondDefaultItem);
         }
         return fail(column,
-                    "the flag % is not one of checked, radio, disabled, default, break, toggles, group, role=ROLE and "
-                    "name=NAME",
+                    "the flag % is not one of checked, radio, disabled, default, break, toggles, group, role=ROLE, "
+                    "help=TEXT and name=NAME",
                     word);
     }
 
@@ -374,8 +414,19 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-// A name that is empty, starts or ends with a blank or starts with a quote is written in quotes, each
-// quote inside doubled.
+// A value in quotes, each quote inside doubled.
+void appendQuoted(std::string& flags, std::string_view value) {
+    flags += '"';
+    for (char c : value) {
+        flags += c;
+        if (c == '"') {
+            flags += c;
+        }
+    }
+    flags += '"';
+}
+
+// A name that is empty, starts or ends with a blank or starts with a quote is written in quotes.
 void appendName(std::string& flags, std::string_view name) {
     const bool quoted = name.empty() || name.front() == ' ' || name.front() == '\t' || name.back() == ' ' ||
                         name.back() == '\t' || name.front() == '"';
@@ -383,14 +434,7 @@ void appendName(std::string& flags, std::string_view name) {
         flags += name;
         return;
     }
-    flags += '"';
-    for (char c : name) {
-        flags += c;
-        if (c == '"') {
-            flags += c;
-        }
-    }
-    flags += '"';
+    appendQuoted(flags, name);
 }
 
 // A separator takes an identifier and break alone: its other marks are not written.
@@ -413,6 +457,11 @@ std::string flagsOf(const OutlineItem& item) {
     if (marks && item.traits.role != EditRole::None) {
         add(true, kRoleFlag);
         flags += kRoleNames[static_cast<size_t>(item.traits.role)];
+    }
+    // The help in quotes always: a name may follow it.
+    if (marks && item.help) {
+        add(true, kHelpFlag);
+        appendQuoted(flags, *item.help);
     }
     if (item.opensSubmenu && (item.children.empty() || item.submenuName != submenuNameFromText(item.text))) {
         add(true, kNameFlag);

@@ -11,11 +11,13 @@
 // takes an identifier and `break` alone. A line indented deeper (with spaces) than the one above
 // makes the item above open a submenu, named by `name=NAME` or else by its text without '&' (as
 // Load Menu Bar names them); an item with `name=` and nothing below it opens an empty submenu. FLAGS
-// are words from `checked radio disabled default break toggles group role=ROLE name=NAME`, each
-// once, `toggles` or `group` (store/extras/item_traits.h: the check toggles, the radio group's mark
-// moves) and ROLE one of `undo cut copy paste delete selectall`; `name=` last: its
-// name runs to the end of the field, or is written in quotes (`name=" Tools "`, `name=""`, a quote
-// inside doubled) when it is empty, starts or ends with a blank or starts with a quote. Identifiers
+// are words from `checked radio disabled default break toggles group role=ROLE help=TEXT name=NAME`,
+// each once, `toggles` or `group` (store/extras/item_traits.h: the check toggles, the radio group's
+// mark moves) and ROLE one of `undo cut copy paste delete selectall`. The value of `help=` (the
+// item's help, store/extras/item_help.h) and of `name=` runs to the end of the field, or is written
+// in quotes (`help="Opens a file"`, `name=" Tools "`, `name=""`, a quote inside doubled), after
+// which further flags may come; in quotes when it is empty, starts or ends with a blank or starts
+// with a quote. A menu of a whole outline holds at most 127 items with help. Identifiers
 // are 1 to 65535 (a menu event carries 16 bits); none is 0. Blank lines and lines whose first
 // non-blank character is `;` are passed over.
 #pragma once
@@ -36,6 +38,7 @@ constexpr size_t kMostOutlineCharacters = 1'000'000;
 constexpr size_t kMostOutlineItems = 10'000;
 constexpr size_t kMostOutlineLevels = 16;        // the top menu and 15 levels of submenus below it
 constexpr size_t kMostItemTextCharacters = 255;  // the text, a TAB and the accelerator, as Text of Item reads it whole
+constexpr size_t kMostHelpItemsInMenu = 127;     // the slots of a menu's help texts (store/extras/item_traits.h)
 
 // A place in an outline: its line and its column (in bytes), both counted from 1.
 struct OutlinePlace {
@@ -53,7 +56,8 @@ struct OutlineItem {
     bool disabled = false;
     bool isDefault = false;
     bool lineBreak = false;
-    ItemTraits traits;  // what it does by itself when it is chosen
+    ItemTraits traits;                // what it does by itself when it is chosen
+    std::optional<std::string> help;  // its help when the outline gives one (`help=""`: none)
     bool opensSubmenu = false;
     std::string submenuName;  // the name of the submenu it opens
     std::vector<OutlineItem> children;
@@ -93,7 +97,7 @@ OutlineReading readOutline(std::string_view text, OutlineRules rules);
 // 65535, a second default in a menu, two submenus of one name, the limits above) is written all the
 // same, so that reading it reports the line. What the form cannot hold reads back as something
 // else: a text that is exactly "-" or starts with ';', blanks at the ends of a text or an
-// accelerator, a line break in a text or a name; a separator is written with its identifier and
+// accelerator, a line break in a text, a help or a name; a separator is written with its identifier and
 // break alone.
 std::string writeOutline(const std::vector<OutlineItem>& items);
 

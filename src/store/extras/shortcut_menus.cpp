@@ -71,9 +71,29 @@ void removeShortcutHook() {
     }
     if (record->extras->shortcutHook) {
         UnhookWindowsHookEx(record->extras->shortcutHook);
+        record->extras->shortcutHook = nullptr;
     }
-    delete record->extras;
-    record->extras = nullptr;
+    releaseExtrasProcessWhenEmpty();
+}
+
+void releaseExtrasProcessWhenEmpty() {
+    ProcessRecord* record = processRecord();
+    if (record && record->extras && !record->extras->shortcutHook && record->extras->tooltipWindows.empty()) {
+        delete record->extras;
+        record->extras = nullptr;
+    }
+}
+
+void endExtrasProcessAtUnload() {
+    ProcessRecord* record = processRecord();
+    if (!record || !record->extras) {
+        return;
+    }
+    for (HWND window : record->extras->tooltipWindows) {
+        DestroyWindow(window);
+    }
+    record->extras->tooltipWindows.clear();
+    removeShortcutHook();
 }
 
 void removeShortcutHookWhenUnused() {

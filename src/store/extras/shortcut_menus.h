@@ -10,13 +10,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace tarnwick {
 
 // Tarnwick with extras' share of the process's record (ProcessRecord::extras): there while the
-// thread's message hook is installed.
+// thread's message hook is installed or an object's help tooltip lives.
 struct ExtrasProcess {
     HHOOK shortcutHook = nullptr;
+    std::vector<HWND> tooltipWindows;  // the objects' help tooltips, destroyed at the library's unloading
 };
 
 void setShortcutsEnabled(RunData& rd, uint32_t serial, bool enabled);
@@ -36,7 +38,12 @@ bool anyShortcutsEnabled();
 ExtrasProcess& extrasProcess();
 void keepShortcutHook(HHOOK hook);
 bool shortcutHookInstalled();
-void removeShortcutHook();  // also at the library's unloading: a hook left in an unloaded DLL kills the host
+void removeShortcutHook();
 void removeShortcutHookWhenUnused();
+// The share goes once neither a hook nor a tooltip is left in it.
+void releaseExtrasProcessWhenEmpty();
+// The library's unloading: the hook goes (a hook left in an unloaded DLL kills the host), and the
+// tooltips' windows, whose owner outlives the library.
+void endExtrasProcessAtUnload();
 
 }  // namespace tarnwick
