@@ -1,8 +1,9 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
-// opening of a stored menu, the items that look after themselves, the highlighted item's help and its
-// tooltip, and the shortcut hook, which goes with the last enabled menu.
+// opening and the close of a stored menu, the items that look after themselves, the highlighted
+// item's help and its tooltip, and the shortcut hook, which goes with the last enabled menu.
 #include "store/extension.h"
 #include "actions/extras/item_help.h"
+#include "events/extras/menu_closing.h"
 #include "events/extras/menu_opening.h"
 #include "events/extras/rollover_help.h"
 #include "events/extras/self_items.h"
@@ -21,6 +22,7 @@ namespace {
 // records the choice and runs its events.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     followRolloverHelp(rd, message, wParam, lParam);
+    followLoopForClose(rd, message, wParam, lParam);
     if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
         menuMayHaveChanged();
     }
@@ -34,10 +36,11 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// Its shortcut menus first, then its tooltip.
+// Its shortcut menus first, then its tooltip and the closes that wait for it.
 void onObjectEnding(RunData& rd) {
     endShortcuts(rd);
     endHelpTooltip(rd);
+    endMenuClosing(rd);
 }
 
 }  // namespace
@@ -47,6 +50,7 @@ const ExtensionHooks kExtension{
     .objectEnding = onObjectEnding,
     .objectEnded = releaseExtrasOf,
     .menuMessage = onMenuMessage,
+    .popupDisplayEnded = onPopupDisplayEnded,
     .recordsRemoved = removeShortcutHookWhenUnused,
     .libraryUnloaded = endExtrasProcessAtUnload,
 };
