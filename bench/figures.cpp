@@ -883,6 +883,42 @@ class ShortcutMenus {
     std::vector<std::string> names_;
 };
 
+// A shortcut in a submenu: before it chooses, its menu and the submenu get "On Menu Opening", then
+// the choice is posted and its event runs. The openings' handler enables the item, as an
+// application does there (the action redraws), or runs no action; against the same key with no
+// handler of the openings (the openings still trigger).
+std::vector<Row> shortcutOpeningRows(EmulatedHost& host, const Settings& settings) {
+    const int count = std::max(1, settings.keys / 10);
+    HostedObject object(host);
+    object.keepTriggers(false);
+    object.act("Build Menu from Outline", "Keys", 0, "Open | 1 | F5\nRecent\n    a.txt | 2 | F6\n");
+    object.act("Enable Shortcuts", "Keys", 1);
+    requireNoError(object, "shortcut openings");
+    const auto keysWith = [&](const HostedObject::Callback& openingHandler) {
+        object.clearHandlers();
+        int chosen = 0;
+        object.onTrigger("On Popup Item Selected", {-1, ""}, [&chosen](HostedObject&) { ++chosen; });
+        if (openingHandler) {
+            object.onTrigger("On Menu Opening", {"Keys", ""}, openingHandler);
+        }
+        const double seconds = postAndDrainWarm(host.window(), WM_KEYDOWN, VK_F6, count);
+        require(chosen == count + 1, "shortcut openings: a choice was lost");
+        return seconds;
+    };
+    const HostedObject::Callback enables = [](HostedObject& o) { o.act("Set Enabled", 2, 0, 1, "Keys", ""); };
+    const HostedObject::Callback noAction = [](HostedObject&) {};
+    std::vector<Row> rows;
+    const std::string keys = "shortcut in a submenu, " + countText(count, "WM_KEYDOWN") + " with the choice's event, ";
+    rows.push_back({keys + "its two openings' events enabling the item (against no opening handler)", count, "message",
+                    interleave(
+                        settings.rounds, [&] { return keysWith(enables); }, [&] { return keysWith({}); })});
+    rows.push_back({keys + "its two openings' events running no action (against no opening handler)", count, "message",
+                    interleave(
+                        settings.rounds, [&] { return keysWith(noAction); }, [&] { return keysWith({}); })});
+    object.act("Enable Shortcuts", "Keys", 0);
+    return rows;
+}
+
 }  // namespace
 
 std::vector<Row> shortcutHookFigures(EmulatedHost& host, const Settings& settings) {
@@ -930,6 +966,8 @@ std::vector<Row> shortcutHookFigures(EmulatedHost& host, const Settings& setting
             }
         }
     }
+    const std::vector<Row> openings = shortcutOpeningRows(host, settings);
+    rows.insert(rows.end(), openings.begin(), openings.end());
     return rows;
 }
 

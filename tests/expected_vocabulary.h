@@ -527,6 +527,7 @@ const std::vector<ExpectedAce> kExtraConditions = {
      "%o: On Menu %0 (Submenu %1) Opening",
      {{45, "Menu Name (Leave Blank for Any Menu)"}, {45, "Submenu Name (Leave Blank for Any)"}}},
     {19, 26019, "Shortcuts are Enabled", 0x220, "%o: Shortcuts of Menu %0 are Enabled", {{45, "Menu Name"}}},
+    {20, 26020, "On Menu Closed", 0x0, "%o: On Menu %0 Closed", {{45, "Menu Name (Leave Blank for Any Menu)"}}},
 };
 
 const std::vector<ExpectedAce> kExtraActions = {
@@ -615,6 +616,8 @@ const std::vector<ExpectedAce> kExtraExpressions = {
      {{3, "Menu Name"}, {3, "Submenu of Menu"}, {1, "Item"}, {1, "Position Method (0=Identifier, 1=Position)"}}},
     {60, 27060, "Last Rollover Help", 0x1, "LastRolloverHelp$(", {}},
     {61, 27061, "Shortcut Problems", 0x1, "ShortcutProblems$(", {{3, "Menu Name"}}},
+    {62, 27062, "Last Close Reason", 0x0, "LastCloseReason(", {}},
+    {63, 27063, "Last Closed Menu", 0x1, "LastClosedMenu$(", {}},
 };
 
 // The conditions of the fixed vocabulary: the tests of the fixed vocabulary see only their triggers.

@@ -1010,6 +1010,12 @@ const std::string kStuckDisplay =
     "    key DOWN\n";
 
 TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
+    // Tarnwick with extras tells that the player closed the menu (not the application: a dismissal).
+#if TARNWICK_EXTRAS
+    constexpr const char* kClosedByThePlayer = "  triggered \"On Menu Closed\", no event ran\n";
+#else
+    constexpr const char* kClosedByThePlayer = "";
+#endif
     struct Case {
         const char* row;
         std::vector<File> files;
@@ -1150,7 +1156,8 @@ TEST_F(PlayerProgram, WrongInputAndHangsEndWithAStatusAndAMessage) {
          1,
          "tarnwick-play: a menu was still open after the input had ended",
          "  FAULT: a menu was still open after the input had ended: the player closed it while open.scenario:6:5 was "
-         "running: \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\nend: 1 fault\n"},
+         "running: \"Display Popup Menu\" \"M\", 200, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0\n" +
+             std::string(kClosedByThePlayer) + "end: 1 fault\n"},
         {"a radio range to -1, which Windows alone would never end",
          {{"radio.scenario", kRadioCheckToMinusOne}},
          "radio.scenario --time-limit 1",

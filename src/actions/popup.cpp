@@ -6,6 +6,7 @@
 #include "contract/host_services.h"
 #include "events/menu_events.h"
 #include "store/errors.h"
+#include "store/extension.h"
 #include "store/menus_on_screen.h"
 #include "store/store.h"
 
@@ -81,19 +82,21 @@ bool isInTree(HMENU tree, HMENU menu) {
 // host's next pump, by when the application may have deleted the menu or moved its items (the
 // message carries a position). So the first WM_MENUCOMMAND waiting for the owner, when it comes
 // from the shown menu, is taken and routed as WindowProc routes it; every other message stays.
-void handleChoiceOf(HMENU shown, HWND owner) {
+// Tells whether there was a choice.
+bool handleChoiceOf(HMENU shown, HWND owner) {
     MSG choice{};
     {
         const ThreadErrorKeeper keeper;  // reads of the object's own
         if (!PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_NOREMOVE)) {
-            return;
+            return false;
         }
         if (!isInTree(shown, reinterpret_cast<HMENU>(choice.lParam)) ||
             !PeekMessageA(&choice, owner, WM_MENUCOMMAND, WM_MENUCOMMAND, PM_REMOVE)) {
-            return;
+            return false;
         }
     }
     routeMenuMessage(choice.message, choice.wParam, choice.lParam);
+    return true;
 }
 
 }  // namespace
@@ -115,18 +118,24 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
     // Copied: the window procedure runs from here on, and with it the application's events.
     const HMENU menu = shown->menu;
     const HWND window = mainWindow(rd);
+    DisplayEnded ended{menu, kExtension.popupDisplayEnded ? shown->name : std::string(), false, false};
 
     // A notification-area icon's menu closes when the user clicks elsewhere only if the owner is
     // in the foreground, and opens again only after the owner has handled a message.
     if (trayMode) {
         SetForegroundWindow(window);
     }
+    const uint32_t closesBefore = closesByObjects();
     if (reportIfFailed(rd, trackShown(rd, menu, displayFlags(options), at, exclusion))) {
         return;  // nothing was shown, so nothing was chosen
     }
-    handleChoiceOf(menu, window);
+    ended.closedByApplication = closesByObjects() != closesBefore;
+    ended.chosen = handleChoiceOf(menu, window);
     if (trayMode) {
         reportIfFailed(rd, failureByThreadError([window] { PostMessageA(window, WM_NULL, 0, 0); }));
+    }
+    if (kExtension.popupDisplayEnded) {
+        kExtension.popupDisplayEnded(rd, ended);  // the last step: the application's events run there
     }
 }
 
@@ -134,7 +143,7 @@ void displayPopupMenu(RunData& rd, StoredPopup shown, POINT at, DisplayOptions o
 // is reported. A code it leaves is reported.
 void closePopupMenu(RunData& rd) {
     constexpr int32_t kNothingToClose = 0;
-    const std::optional<int32_t> failure = failureOfCall(kNothingToClose, [] { return EndMenu(); });
+    const std::optional<int32_t> failure = failureOfCall(kNothingToClose, [] { return closeMenusOnScreen(); });
     if (failure != kNothingToClose) {
         reportIfFailed(rd, failure);
     }

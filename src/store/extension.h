@@ -10,7 +10,19 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tarnwick {
+
+// A display of Display Popup Menu that showed its menu, as it returns: the stored menu's name as
+// the display began (its events may have deleted it), whether the choice's events ran, and whether
+// an object closed the menu (EndMenu) while it was shown.
+struct DisplayEnded {
+    HMENU menu;
+    std::string name;
+    bool chosen;
+    bool closedByApplication;
+};
 
 struct ExtensionHooks {
     // CreateRunObject, with the new side record, before any field of the record is written: out
@@ -23,6 +35,9 @@ struct ExtensionHooks {
     // A main-window message for the event target, before the core's own routing of it (so that
     // what the extras do to a chosen item is done before its events run).
     void (*menuMessage)(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
+    // Display Popup Menu, after its choice's events (the last thing it does: the hook may run the
+    // application's events).
+    void (*popupDisplayEnded)(RunData& rd, const DisplayEnded& ended) = nullptr;
     // Records left storedMenus (a deletion, a purge).
     void (*recordsRemoved)() = nullptr;
     // FreeLibrary, under the loader lock: only what is safe there.

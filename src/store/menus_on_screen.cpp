@@ -123,7 +123,24 @@ void destroyAfterLoop(RunData& rd, HMENU menu, std::vector<HMENU> doomed, AfterL
     s.pending.push_back(PendingDestruction{gdiListsOf(rd), menu, mainWindow(rd), how == AfterLoop::Revert,
                                            how == AfterLoop::OffWindowThenDestroy, std::move(doomed)});
     const ThreadErrorKeeper keeper;
-    EndMenu();  // the menu leaves the screen as it leaves the store
+    closeMenusOnScreen();  // the menu leaves the screen as it leaves the store
+}
+
+BOOL closeMenusOnScreen() {
+    if (ProcessRecord* record = processRecord()) {
+        ++record->screen.closesByObjects;
+    }
+    return EndMenu();
+}
+
+uint32_t closesByObjects() {
+    const ProcessRecord* record = processRecord();
+    return record ? record->screen.closesByObjects : 0;
+}
+
+bool menuIsDisplayed(HMENU menu) {
+    const ProcessRecord* record = processRecord();
+    return menu && record && contains(record->screen.displayed, menu);
 }
 
 bool somethingOnScreen() {

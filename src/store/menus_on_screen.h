@@ -47,6 +47,14 @@ class PopupDisplay {
     HMENU menu_;
 };
 
+// The objects' own EndMenu, counted: whatever is open then was closed by the application, not the
+// user. EndMenu's answer; the count, 0 without a record.
+BOOL closeMenusOnScreen();
+uint32_t closesByObjects();
+
+// Whether a running Display Popup Menu shows the menu.
+bool menuIsDisplayed(HMENU menu);
+
 // Whether anything is on the screen: a shown menu, a menu a loop started with, a display.
 bool somethingOnScreen();
 

@@ -35,9 +35,10 @@ struct Screen {
     int loops = 0;                 // WM_ENTERMENULOOP not yet followed by WM_EXITMENULOOP
     std::vector<HMENU> displayed;  // the menus of the Display Popup Menu calls inside TrackPopupMenuEx
     std::vector<PendingDestruction> pending;
-    UINT_PTR timer = 0;         // the thread timer that makes them back in the host's message loop
-    bool withoutTimer = false;  // SetTimer failed: the next message the DLL sees makes them
-    bool destroying = false;    // they are being made (SetMenu sends messages meanwhile)
+    UINT_PTR timer = 0;            // the thread timer that makes them back in the host's message loop
+    bool withoutTimer = false;     // SetTimer failed: the next message the DLL sees makes them
+    bool destroying = false;       // they are being made (SetMenu sends messages meanwhile)
+    uint32_t closesByObjects = 0;  // EndMenu calls the objects made (Close Popup Menu, a disposal)
 };
 
 struct ProcessRecord {

@@ -1,6 +1,7 @@
 // Enable Shortcuts on Tarnwick with extras: keys typed as a user types them (SendInput) choose the
 // enabled menus' items whose accelerator texts name them, with the event a click gives; what never
 // matches, what is left to the window, and the life of the thread's message hook.
+#include "expected_vocabulary.h"
 #include "support/menu_checks.h"
 #include "support/menu_driver.h"
 #include "support/test_host.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,9 @@ class ShortcutsTest : public HostTest {
   protected:
     void SetUp() override {
         HostTest::SetUp();
+        buildFile();
+    }
+    void buildFile() {
         file = makePopup(obj, spy, "File");
         obj.act("Add Item", 10, "Open", "File", "", -1, 1, "Ctrl+O");
         obj.act("Add Item", 11, "Save", "File", "", -1, 1, "Ctrl+S");
@@ -514,6 +519,180 @@ TEST_F(ShortcutsTest, AFailingHookIsReportedAndTheMenuStaysDisabled) {
     EXPECT_THAT(choicesOf({'O', kCtrl}), IsEmpty());
     obj.act("Enable Shortcuts", "File", 1);
     EXPECT_EQ(choicesOf({'O', kCtrl}), kOpenChosen) << "a later Enable installs it";
+}
+
+// Before a shortcut chooses its item, the item's menu and the submenus above it get "On Menu Opening"
+// as if they opened, from the top, and their Edit roles' states are read, as Windows' accelerators
+// send the menu's opening messages before their command: the item is chosen only if it is enabled
+// then. A shortcut is no display: no "On Menu Closed" comes.
+class ShortcutOpeningsTest : public ShortcutsTest {
+  protected:
+    void SetUp() override {
+        ShortcutsTest::SetUp();
+        host::HostedObject::keepOnlyTriggersBelow(std::nullopt);  // the extras' events are this suite's
+        obj.observeTriggers([this](host::HostedObject& o, int condition) {
+            if (condition == conditionIndex("On Menu Opening")) {
+                events.push_back("opened " + o.exprText("LastOpenedMenu$") + "/" + o.exprText("LastOpenedSubmenu$"));
+            } else if (condition == conditionIndex(kOnPopupItemSelected)) {
+                events.push_back("chose " + std::to_string(o.exprInt("LastPopupItem")));
+            } else if (condition == conditionIndex(kOnMenuBarItemSelected)) {
+                events.push_back("bar chose " + std::to_string(o.exprInt("LastMenuBarItem")));
+            } else {
+                events.push_back("condition " + std::to_string(condition));
+            }
+        });
+    }
+    void TearDown() override {
+        host::HostedObject::keepOnlyTriggersBelow(kFixedConditionCount);
+        ShortcutsTest::TearDown();
+    }
+
+    std::vector<std::string> eventsOf(Chord chord) {
+        events.clear();
+        type(chord);
+        host.pumpFor(60);
+        return events;
+    }
+
+    std::vector<std::string> events;
+};
+
+TEST_F(ShortcutOpeningsTest, TheItemsMenusOpenFromTheTopThenItIsChosen) {
+    KeyListener listener(host.window());
+    EXPECT_THAT(eventsOf({'R', kCtrl}), ElementsAre("opened File/", "opened File/Recent", "chose 30"));
+    EXPECT_THAT(eventsOf({'O', kCtrl}), ElementsAre("opened File/", "chose 10"));
+    EXPECT_THAT(KeyListener::keys, IsEmpty());
+    EXPECT_THAT(eventsOf({'Q', kCtrl}), IsEmpty()) << "a key no item names opens nothing";
+}
+
+// The openings send the host nothing: without an action in their events, the keys' texts are not
+// read again (Open's text alone is, as it is judged before and after its menu's opening).
+TEST_F(ShortcutOpeningsTest, OpeningsWhoseEventsRunNoActionReadNoTextsAgain) {
+    for (int k = 0; k < 20; ++k) {
+        obj.act("Add Item", 100 + k, "Filler", "File", "", -1, 1, "F" + std::to_string(k + 2));
+    }
+    KeyListener listener(host.window());
+    eventsOf({'O', kCtrl});  // the texts are read for the first key after the actions
+    spy.clear();
+    EXPECT_THAT(eventsOf({'O', kCtrl}), ElementsAre("opened File/", "chose 10"));
+    EXPECT_EQ(spy.count("GetMenuStringA"), 2u);
+}
+
+struct OpeningRow {
+    const char* what;
+    std::function<void(host::HostedObject&)> before;
+    std::function<void(host::HostedObject&)> asFileOpens;  // the event of File's opening
+    Chord chord;
+    std::vector<std::string> events;
+    bool keyReachesTheWindow;
+};
+
+// Each row starts from the fixture's File, its Open disabled where the row says, with one handler
+// of File's opening; the opening's events may change the item, move it or delete the menu.
+TEST_F(ShortcutOpeningsTest, TheStatesTheOpeningLeavesDecide) {
+    const auto nothing = [](host::HostedObject&) {};
+    const OpeningRow rows[] = {
+        {"enabled only as its menu opens",
+         [](auto& o) { o.act("Set Enabled", 10, 0, 0, "File", ""); },
+         [](auto& o) { o.act("Set Enabled", 10, 0, 1, "File", ""); },
+         {'O', kCtrl},
+         {"opened File/", "chose 10"},
+         false},
+        {"disabled as its menu opens",
+         nothing,
+         [](auto& o) { o.act("Set Enabled", 10, 0, 0, "File", ""); },
+         {'O', kCtrl},
+         {"opened File/"},
+         true},
+        {"the submenu's opener disabled as File opens",
+         nothing,
+         [](auto& o) { o.act("Set Enabled", 20, 0, 0, "File", ""); },
+         {'R', kCtrl},
+         {"opened File/"},
+         true},
+        {"the item moved down by an item added above it",
+         nothing,
+         [](auto& o) { o.act("Add Item", 5, "New", "File", "", 0, 1, ""); },
+         {'O', kCtrl},
+         {"opened File/", "chose 10"},
+         false},
+        {"the item's text naming another key",
+         nothing,
+         [](auto& o) { o.act("Set Text", 10, 0, "Open", "Ctrl+P", "File", ""); },
+         {'O', kCtrl},
+         {"opened File/"},
+         true},
+        {"the menu deleted",
+         nothing,
+         [](auto& o) { o.act("Delete Menu", "File", 0); },
+         {'O', kCtrl},
+         {"opened File/"},
+         true},
+    };
+    for (const OpeningRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (obj.cond("Menu Exists", "File")) {
+            obj.act("Delete Menu", "File", 0);
+        }
+        buildFile();
+        row.before(obj);
+        obj.onTrigger("On Menu Opening", {"File", ""}, row.asFileOpens);
+        KeyListener listener(host.window());
+        EXPECT_EQ(eventsOf(row.chord), row.events);
+        EXPECT_EQ(KeyListener::keys.size(), row.keyReachesTheWindow ? 1u : 0u);
+        EXPECT_THAT(reportedErrors(obj), IsEmpty());
+        obj.clearHandlers();
+    }
+}
+
+// The Edit roles' states are read as the menu opens: Select All is enabled for the focused edit's
+// text although it was grayed, and its command is sent.
+TEST_F(ShortcutOpeningsTest, AnEditRolesItemGetsItsStateBeforeTheShortcutJudgesIt) {
+    obj.act("Add Item", 12, "Select All", "File", "", -1, 1, "F7");
+    obj.act("Set Item Role", "File", "", 12, 0, 6);
+    obj.act("Set Enabled", 12, 0, 0, "File", "");
+    KeyListener edit(host.window(), "EDIT");
+    SetWindowTextA(edit.window(), "some text");
+    SendMessageA(edit.window(), EM_SETSEL, 0, 0);
+    EXPECT_THAT(eventsOf({VK_F7}), ElementsAre("opened File/", "chose 12"));
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageA(edit.window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 9u) << "Select All was sent";
+}
+
+TEST_F(ShortcutOpeningsTest, TheBarsOwnMenuGetsNoOpeningItsDropDownDoes) {
+    obj.act("Enable Shortcuts", "File", 0);
+    obj.act("Create Menu Bar", "Bar");
+    obj.act("Add Submenu", 1, "Bar File", "File", "Bar", "", -1, 1);
+    obj.act("Add Item", 50, "New", "Bar", "Bar File", -1, 1, "Ctrl+N");
+    obj.act("Add Item", 60, "Help", "Bar", "", -1, 1, "F1");
+    obj.act("Assign Menu Bar", "Bar", 0);
+    obj.act("Enable Shortcuts", "Bar", 1);
+    KeyListener listener(host.window());
+    EXPECT_THAT(eventsOf({'N', kCtrl}), ElementsAre("opened Bar/Bar File", "bar chose 50"));
+    EXPECT_THAT(eventsOf({VK_F1}), ElementsAre("bar chose 60"));
+    obj.act("Remove Menu Bar", 0);
+}
+
+// The opening's events may make another object the event target: the key goes on to the window and
+// nothing is chosen. They may end the object, which this host ends once the DLL's next call has
+// returned (the posted choice's): nothing faults.
+TEST_F(ShortcutOpeningsTest, AnOpeningThatTakesTheEventsAwayChoosesNothing) {
+    std::optional<host::HostedObject> newer;
+    obj.onTrigger("On Menu Opening", {"File", ""}, [&newer](host::HostedObject&) { newer.emplace(); });
+    KeyListener listener(host.window());
+    EXPECT_THAT(eventsOf({'O', kCtrl}), ElementsAre("opened File/"));
+    EXPECT_THAT(KeyListener::keys, ElementsAre(static_cast<UINT>('O')));
+    newer.reset();
+}
+
+TEST_F(ShortcutOpeningsTest, AnOpeningThatEndsTheObjectFaultsNothing) {
+    obj.onTrigger("On Menu Opening", {"File", ""}, [](host::HostedObject& o) { o.destroy(); });
+    KeyListener listener(host.window());
+    eventsOf({'O', kCtrl});
+    EXPECT_FALSE(obj.alive());
 }
 
 }  // namespace

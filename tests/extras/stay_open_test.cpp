@@ -28,6 +28,10 @@ using ::testing::IsEmpty;
 
 constexpr const char* kOnPopupItemSelected = "On Popup Item Selected";
 constexpr const char* kOnMenuBarItemSelected = "On Menu Bar Item Selected";
+constexpr const char* kOnMenuClosed = "On Menu Closed";
+constexpr int32_t kChosen = 0;
+constexpr int32_t kDismissed = 1;
+constexpr int32_t kClosedByApplication = 2;
 constexpr const char* kPopupMenuClass = "#32768";
 
 // Positions in the comments; Down from nothing highlighted reaches Grid first.
@@ -91,6 +95,9 @@ class StayOpenTest : public HostTest {
             events.push_back(o.exprInt("LastPopupItem("));
             openInEvent.push_back(popupWindowOf(view) != nullptr);
         });
+        // A choice of an item that stays open closes nothing: the close comes once, as the menu closes.
+        obj.onTrigger(kOnMenuClosed, {""},
+                      [this](host::HostedObject& o) { closes.push_back(o.exprInt("LastCloseReason(")); });
     }
 
     void TearDown() override {
@@ -132,6 +139,7 @@ class StayOpenTest : public HostTest {
     std::vector<int32_t> events;     // the item of each "On Popup Item Selected"
     std::vector<bool> openInEvent;   // whether View's window was on the screen as it ran
     std::vector<std::string> looks;  // what each look() step saw
+    std::vector<int32_t> closes;     // the reason of each "On Menu Closed"
 };
 
 TEST_F(StayOpenTest, ThreeTogglesByKeysLeaveThePopupOpenAndEscapeClosesIt) {
@@ -143,6 +151,7 @@ TEST_F(StayOpenTest, ThreeTogglesByKeysLeaveThePopupOpenAndEscapeClosesIt) {
     EXPECT_THAT(events, ElementsAre(10, 10, 10)) << "once a toggle, none for Escape";
     EXPECT_THAT(openInEvent, ElementsAre(true, true, true));
     EXPECT_THAT(gridHighlighted, ElementsAre(true, true)) << "the item stays highlighted";
+    EXPECT_THAT(closes, ElementsAre(kDismissed));
     EXPECT_EQ(popupWindowOf(view), nullptr);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
@@ -153,6 +162,7 @@ TEST_F(StayOpenTest, AKeyHeldDownChoosesOnce) {
     EXPECT_TRUE(showDriven({press(VK_DOWN), press(VK_RETURN), repeat, repeat, look(), press(VK_ESCAPE)}));
     EXPECT_THAT(looks, ElementsAre("21 31 (open)"));
     EXPECT_THAT(events, ElementsAre(10));
+    EXPECT_THAT(closes, ElementsAre(kDismissed));
 }
 
 // The trait and the item's help share the item's data: each action keeps what the other wrote.
@@ -190,6 +200,7 @@ TEST_F(StayOpenTest, ThreeClicksToggleAndTheMarkIsRedrawnEachTime) {
     EXPECT_GT(ink[1], 0) << "the first toggle's mark is painted";
     EXPECT_EQ(ink[2], 0) << "the second toggle's mark is gone";
     EXPECT_GT(ink[3], 0);
+    EXPECT_THAT(closes, ElementsAre(kDismissed));
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
@@ -198,6 +209,7 @@ TEST_F(StayOpenTest, ARadioGroupsMarkMovesTwiceWithoutClosing) {
                             press(VK_DOWN), press(VK_RETURN), look(), press(VK_ESCAPE)}));
     EXPECT_THAT(looks, ElementsAre("10 22 31 (open)", "10 23 31 (open)"));
     EXPECT_THAT(events, ElementsAre(22, 23));
+    EXPECT_THAT(closes, ElementsAre(kDismissed));
     EXPECT_EQ(itemAt(view, 5).type, static_cast<UINT>(MFT_RADIOCHECK)) << "the moved mark is a radio mark";
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
@@ -212,6 +224,7 @@ TEST_F(StayOpenTest, InASubmenuByKeyAndByClick) {
                             bothOpen, press(VK_ESCAPE), press(VK_ESCAPE)}));
     EXPECT_THAT(looks, ElementsAre("10 21 (open)", "both", "10 21 32 (open)", "both"));
     EXPECT_THAT(events, ElementsAre(31, 32));
+    EXPECT_THAT(closes, ElementsAre(kDismissed));
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
@@ -222,24 +235,28 @@ TEST_F(StayOpenTest, WhatClosesTheMenuAsUsual) {
         const char* what;
         std::vector<MenuDriver::Step> close;
         std::vector<int32_t> events;
+        int32_t closedBecause;
     };
     Row rows[] = {
-        {"Escape", {press(VK_ESCAPE)}, {10}},
-        {"a click beside the menu", {[] { runXdotool("mousemove 40 40 click 1"); }}, {10}},
-        {"another item", {press(VK_UP), press(VK_RETURN)}, {10, 40}},
-        {"another item clicked", {clickOn(view, 8)}, {10, 40}},
+        {"Escape", {press(VK_ESCAPE)}, {10}, kDismissed},
+        {"a click beside the menu", {[] { runXdotool("mousemove 40 40 click 1"); }}, {10}, kDismissed},
+        {"another item", {press(VK_UP), press(VK_RETURN)}, {10, 40}, kChosen},
+        {"another item clicked", {clickOn(view, 8)}, {10, 40}, kChosen},
         {"Snap's own mnemonic, which chooses at once",
          {[] { PostMessageA(testHost().window(), WM_CHAR, 's', 0); }},
-         {10, 11}},
+         {10, 11},
+         kChosen},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.what);
         events.clear();
+        closes.clear();
         std::vector<MenuDriver::Step> steps{press(VK_DOWN), press(VK_RETURN)};
         steps.insert(steps.end(), row.close.begin(), row.close.end());
         EXPECT_TRUE(showDriven(std::move(steps))) << "the menu closed by itself";
         EXPECT_EQ(popupWindowOf(view), nullptr);
         EXPECT_EQ(events, row.events);
+        EXPECT_THAT(closes, ElementsAre(row.closedBecause)) << "once, as the menu closed";
     }
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
@@ -253,6 +270,7 @@ TEST_F(StayOpenTest, AnEventThatDeletesItsOwnMenu) {
     EXPECT_FALSE(IsMenu(view)) << "destroyed after its loop";
     EXPECT_FALSE(obj.cond("Menu Exists", "View"));
     EXPECT_EQ(spy.count("UnhookWindowsHookEx"), 1u);
+    EXPECT_THAT(closes, ElementsAre(kClosedByApplication));
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
@@ -365,6 +383,7 @@ TEST_F(StayOpenTest, InTheStoredMenuBarsDropDown) {
     }
     EXPECT_THAT(seen, ElementsAre("checked (open)", "unchecked (open)"));
     EXPECT_THAT(barEvents, ElementsAre(10, 10));
+    EXPECT_THAT(closes, ElementsAre(kDismissed));
     EXPECT_EQ(popupWindowOf(dropDown), nullptr);
     obj.act("Remove Menu Bar", 2);
     EXPECT_THAT(reportedErrors(obj), IsEmpty());

@@ -1,6 +1,9 @@
 #include "events/extras/shortcut_choice.h"
 
 #include "contract/host_services.h"
+#include "events/extras/menu_opening.h"
+#include "events/extras/self_items.h"
+#include "platform/win32.h"
 #include "store/extras/extras_object.h"
 #include "store/extras/shortcut_menus.h"
 #include "store/process.h"
@@ -11,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -103,8 +107,11 @@ enum class Judged : uint8_t {
 };
 
 // A user can choose neither a disabled item nor anything below a disabled item that opens a
-// submenu; separators, bitmaps and items that open a submenu are no choice.
-Judged judgeOpeners(const ShortcutIndex& index, const IndexedShortcut& shortcut) {
+// submenu; separators, bitmaps and items that open a submenu are no choice. States set as a menu
+// opens are left out of the judgement that picks the item whose menus a shortcut opens first.
+enum class States : uint8_t { Count, AsTheMenusOpen };
+
+Judged judgeOpeners(const ShortcutIndex& index, const IndexedShortcut& shortcut, States states) {
     HMENU below = shortcut.menu;
     for (int at = shortcut.opener; at >= 0; at = index.openers[static_cast<size_t>(at)].parent) {
         const IndexedOpener& opener = index.openers[static_cast<size_t>(at)];
@@ -112,7 +119,7 @@ Judged judgeOpeners(const ShortcutIndex& index, const IndexedShortcut& shortcut)
         if (!info || info->hSubMenu != below) {
             return Judged::Moved;
         }
-        if (info->fState & (MFS_DISABLED | MFS_GRAYED)) {
+        if (states == States::Count && (info->fState & (MFS_DISABLED | MFS_GRAYED))) {
             return Judged::NotNow;
         }
         below = opener.menu;
@@ -120,7 +127,11 @@ Judged judgeOpeners(const ShortcutIndex& index, const IndexedShortcut& shortcut)
     return Judged::Choosable;
 }
 
-Judged judge(const RunData& rd, const ShortcutIndex& index, const IndexedShortcut& shortcut, KeyChord pressed) {
+Judged judge(const RunData& rd,
+             const ShortcutIndex& index,
+             const IndexedShortcut& shortcut,
+             KeyChord pressed,
+             States states = States::Count) {
     const auto info = itemInfo(shortcut.menu, ItemAddress::atPosition(shortcut.position),
                                MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID);
     if (!info || info->wID != shortcut.id || info->hSubMenu) {
@@ -130,10 +141,11 @@ Judged judge(const RunData& rd, const ShortcutIndex& index, const IndexedShortcu
     if (!named || !named->matches(pressed)) {
         return Judged::Moved;
     }
-    if ((info->fState & (MFS_DISABLED | MFS_GRAYED)) || (info->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW))) {
+    const bool disabled = states == States::Count && (info->fState & (MFS_DISABLED | MFS_GRAYED));
+    if (disabled || (info->fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW))) {
         return Judged::NotNow;
     }
-    const Judged openers = judgeOpeners(index, shortcut);
+    const Judged openers = judgeOpeners(index, shortcut, states);
     if (openers != Judged::Choosable) {
         return openers;
     }
@@ -177,19 +189,56 @@ bool indexNames(const ShortcutIndex& index, KeyChord pressed) {
                        [&](uint32_t place) { return index.shortcuts[place].chord == pressed; });
 }
 
-// An index that finds an item moved is read again, once, and the search made again from its start.
-bool chooseByShortcut(RunData& rd, KeyChord pressed) {
-    ShortcutIndex& index = extrasOf(rd).shortcutIndex;
+namespace {
+
+// A shortcut's item, whatever its position: its stored menu's menu, the menu that holds it, its
+// identifier.
+struct ShortcutItem {
+    HMENU storedMenu;
+    HMENU menu;
+    UINT id;
+
+    bool operator==(const ShortcutItem&) const = default;
+};
+
+ShortcutItem itemOf(const ShortcutIndex& index, const IndexedShortcut& shortcut) {
+    return ShortcutItem{index.menus[shortcut.menuIndex].menu, shortcut.menu, shortcut.id};
+}
+
+// The menus a shortcut opens, from the top: the stored menu's own, then each submenu with the item
+// that opens it, down to the menu that holds the shortcut's item.
+struct OpeningWay {
+    HMENU storedMenu;
+    bool isPopup;
+    std::vector<IndexedOpener> openers;  // `parent` unused: each opens the menu of the next one
+    HMENU itemMenu;
+};
+
+OpeningWay wayTo(const ShortcutIndex& index, const IndexedShortcut& shortcut) {
+    const IndexedMenu& stored = index.menus[shortcut.menuIndex];
+    OpeningWay way{stored.menu, stored.isPopup, {}, shortcut.menu};
+    for (int at = shortcut.opener; at >= 0; at = index.openers[static_cast<size_t>(at)].parent) {
+        way.openers.insert(way.openers.begin(), index.openers[static_cast<size_t>(at)]);
+    }
+    return way;
+}
+
+// The first item of the index that names the key, is where the index has it and that a user could
+// choose once its menus have opened, among those not tried yet. An item found moved has the index
+// read again, once.
+std::optional<IndexedShortcut> nextToOpen(RunData& rd, KeyChord pressed, const std::vector<ShortcutItem>& tried) {
     for (int reading = 0; reading < 2; ++reading) {
+        const ShortcutIndex& index = currentShortcutIndex(rd);
         bool moved = false;
         for (const uint32_t place : entriesOfKey(index, pressed.key)) {
             const IndexedShortcut& shortcut = index.shortcuts[place];
-            if (shortcut.chord != pressed) {
+            if (shortcut.chord != pressed ||
+                std::find(tried.begin(), tried.end(), itemOf(index, shortcut)) != tried.end()) {
                 continue;
             }
-            const Judged judged = judge(rd, index, shortcut, pressed);
+            const Judged judged = judge(rd, index, shortcut, pressed, States::AsTheMenusOpen);
             if (judged == Judged::Choosable) {
-                return postChoice(rd, index, shortcut);
+                return shortcut;
             }
             if (judged == Judged::Moved) {
                 moved = true;
@@ -197,9 +246,96 @@ bool chooseByShortcut(RunData& rd, KeyChord pressed) {
             }
         }
         if (!moved) {
+            return std::nullopt;
+        }
+        readIndex(rd, extrasOf(rd).shortcutIndex);
+    }
+    return std::nullopt;
+}
+
+// One menu as it opens: its "On Menu Opening", then its Edit roles' states. False once the
+// object is no longer the event target (its events ended it). The host is sent nothing, so only the
+// events' actions can change the texts the index holds, and each action has it read again.
+bool openAsShown(RunData& rd, HMENU menu) {
+    onMenuOpening(rd, reinterpret_cast<WPARAM>(menu));
+    if (eventTarget() != &rd) {
+        return false;
+    }
+    freshenEditRoles(menu);
+    return true;
+}
+
+// As Windows' accelerators do before their command: the menus open from the top, a bar's own menu
+// with no event (its loop's WM_INITMENU names it, which no "On Menu Opening" follows). Each
+// opening's events may change or delete what is below, so each item that opens the next menu is
+// read again, and the way stops where a user could not go on: a submenu no longer there, or one
+// that its item no longer opens or that is disabled. False once the object is no longer the event
+// target.
+bool openTheWay(RunData& rd, const OpeningWay& way) {
+    if (way.isPopup) {
+        if (!openAsShown(rd, way.storedMenu)) {
             return false;
         }
-        readIndex(rd, index);
+    } else {
+        freshenEditRoles(way.storedMenu);
+    }
+    for (size_t step = 0; step < way.openers.size(); ++step) {
+        const IndexedOpener& opener = way.openers[step];
+        const HMENU opened = step + 1 < way.openers.size() ? way.openers[step + 1].menu : way.itemMenu;
+        const ThreadErrorKeeper keeper;
+        const auto info = itemInfo(opener.menu, ItemAddress::atPosition(opener.position), MIIM_STATE | MIIM_SUBMENU);
+        if (!info || info->hSubMenu != opened || (info->fState & (MFS_DISABLED | MFS_GRAYED))) {
+            return true;
+        }
+        if (!openAsShown(rd, opened)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The item found again after its menus' events, wherever they moved it, judged with the states
+// they left.
+std::optional<IndexedShortcut> choosableAgain(RunData& rd, KeyChord pressed, const ShortcutItem& item) {
+    const ShortcutIndex& index = currentShortcutIndex(rd);
+    for (const uint32_t place : entriesOfKey(index, pressed.key)) {
+        const IndexedShortcut& shortcut = index.shortcuts[place];
+        if (shortcut.chord == pressed && itemOf(index, shortcut) == item) {
+            if (judge(rd, index, shortcut, pressed) == Judged::Choosable) {
+                return shortcut;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The items that name the key are taken in the search order; each one's menus open before it is
+// judged with the states their events left, and the first that a user can choose then is chosen.
+// Nothing read from the index is kept across the events: they may change or delete any menu, or end
+// the object. The tries are bounded, since the events may add items that name the key.
+bool chooseByShortcut(RunData& rd, KeyChord pressed) {
+    constexpr size_t kMostTries = 64;
+    std::vector<ShortcutItem> tried;
+    while (tried.size() < kMostTries) {
+        const std::optional<IndexedShortcut> next = nextToOpen(rd, pressed, tried);
+        if (!next) {
+            return false;
+        }
+        const ShortcutIndex& index = currentShortcutIndex(rd);
+        const ShortcutItem item = itemOf(index, *next);
+        tried.push_back(item);
+        if (!openTheWay(rd, wayTo(index, *next))) {
+            return false;
+        }
+        if (const std::optional<IndexedShortcut> chosen = choosableAgain(rd, pressed, item)) {
+            return postChoice(rd, currentShortcutIndex(rd), *chosen);
+        }
+        if (eventTarget() != &rd) {
+            return false;
+        }
     }
     return false;
 }

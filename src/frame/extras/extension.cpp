@@ -1,9 +1,10 @@
 // Tarnwick with extras' hooks into the core (store/extension.h): its state beside each object, the
-// opening of a stored menu, the items that look after themselves and those that keep their menu
-// open, the highlighted item's help and its tooltip, and the shortcut hook, which goes with the last
-// enabled menu.
+// opening and the close of a stored menu, the items that look after themselves and those that keep
+// their menu open, the highlighted item's help and its tooltip, and the shortcut hook, which goes
+// with the last enabled menu.
 #include "store/extension.h"
 #include "actions/extras/item_help.h"
+#include "events/extras/menu_closing.h"
 #include "events/extras/menu_opening.h"
 #include "events/extras/rollover_help.h"
 #include "events/extras/self_items.h"
@@ -24,6 +25,7 @@ namespace {
 // (after their event, which may give an item that trait) and close.
 void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     followRolloverHelp(rd, message, wParam, lParam);
+    followLoopForClose(rd, message, wParam, lParam);
     if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
         menuMayHaveChanged();
     }
@@ -39,10 +41,12 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// Its shortcut menus first, then its tooltip.
+// Its shortcut menus first, then its tooltip, the closes that wait for it and the menus that stay
+// open.
 void onObjectEnding(RunData& rd) {
     endShortcuts(rd);
     endHelpTooltip(rd);
+    endMenuClosing(rd);
     endMenusThatStayOpen();
 }
 
@@ -59,6 +63,7 @@ const ExtensionHooks kExtension{
     .objectEnding = onObjectEnding,
     .objectEnded = releaseExtrasOf,
     .menuMessage = onMenuMessage,
+    .popupDisplayEnded = onPopupDisplayEnded,
     .recordsRemoved = removeShortcutHookWhenUnused,
     .libraryUnloaded = onLibraryUnloaded,
 };

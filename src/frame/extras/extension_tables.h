@@ -8,6 +8,7 @@
 #include "actions/extras/item_help.h"
 #include "actions/extras/outline_menus.h"
 #include "actions/extras/shortcuts.h"
+#include "events/extras/menu_closing.h"
 #include "events/extras/menu_opening.h"
 #include "frame/ace_entry.h"
 #include "queries/extras/shortcut_problems.h"
@@ -22,6 +23,8 @@ constexpr std::array kConditions{
         "Menu Name (Leave Blank for Any Menu)", "Submenu Name (Leave Blank for Any)"),
     condition<shortcutsAreEnabled>(kTestsState, "Shortcuts are Enabled", "%o: Shortcuts of Menu %0 are Enabled",
         "Menu Name"),
+    condition<menuIsClosed>(kTriggered, "On Menu Closed", "%o: On Menu %0 Closed",
+        "Menu Name (Leave Blank for Any Menu)"),
 };
 
 constexpr std::array kActions{
@@ -57,6 +60,8 @@ constexpr std::array kExpressions{
         "Position Method (0=Identifier, 1=Position)"),
     expression<lastRolloverHelp>("Last Rollover Help", "LastRolloverHelp$("),
     expression<shortcutProblems>("Shortcut Problems", "ShortcutProblems$(", "Menu Name"),
+    expression<lastCloseReason>("Last Close Reason", "LastCloseReason("),
+    expression<lastClosedMenu>("Last Closed Menu", "LastClosedMenu$("),
 };
 // clang-format on
 
