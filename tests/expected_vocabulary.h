@@ -591,6 +591,16 @@ const std::vector<ExpectedAce> kExtraActions = {
      0x0,
      "Show the Help of Menu %0 as Tooltips: %1",
      {{45, "Menu Name"}, {22, "Show (0=No, 1=Yes)"}}},
+    {46,
+     25046,
+     "Set Item Stays Open",
+     0x0,
+     "Set Item %2 in %0 (Submenu %1) to Keep its Menu Open: %4",
+     {{45, "Menu Name"},
+      {45, "Submenu of Menu"},
+      {22, "Item"},
+      {22, "Position Method (0=Identifier, 1=Position)"},
+      {22, "Stays Open (0=No, 1=Yes)"}}},
 };
 
 const std::vector<ExpectedAce> kExtraExpressions = {

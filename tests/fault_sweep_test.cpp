@@ -351,6 +351,13 @@ const Site kSites[] = {
      .leaves = kNothing},
     {.action = "Set Item Role", .call = "SetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA SetMenuItemInfoA",
      .leaves = kNothing, .gives = Gives::Null, .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
+    {.action = "Set Item Stays Open", .call = "GetMenuItemInfoA", .judged = R, .made = "GetMenuItemInfoA",
+     .leaves = kNothing},
+    {.action = "Set Item Stays Open", .call = "SetMenuItemInfoA", .judged = R,
+     .made = "GetMenuItemInfoA SetMenuItemInfoA", .leaves = kNothing},
+    {.action = "Set Item Stays Open", .call = "SetMenuItemInfoA", .judged = R,
+     .made = "GetMenuItemInfoA SetMenuItemInfoA", .leaves = kNothing, .gives = Gives::Null,
+     .codeForNull = ERROR_MENU_ITEM_NOT_FOUND},
     // The old items go first, then the new ones come: the first failure ends the fill, what it did
     // staying (the old item gone, the new ones inserted so far).
     {.action = "Fill Menu from Outline", .call = "DeleteMenu", .judged = R, .made = "DeleteMenu", .leaves = kNothing},
@@ -503,6 +510,7 @@ class FaultSweepTest : public HostTest {
                 {"Enable Shortcuts", "", {"File", 1}, "SetWindowsHookExA"},
                 {"Set Item Behaviour", "", {"File", "", 10, 0, 1}, "GetMenuItemInfoA SetMenuItemInfoA"},
                 {"Set Item Role", "", {"File", "", 11, 0, 4}, "GetMenuItemInfoA SetMenuItemInfoA"},
+                {"Set Item Stays Open", "", {"File", "", 10, 0, 1}, "GetMenuItemInfoA SetMenuItemInfoA"},
                 {"Fill Menu from Outline",
                  "",
                  {"File", "Recent", "b | 21\nSub\n    c | 22\n"},

@@ -74,6 +74,11 @@ TEST_F(OutlineTest, EachFormBuildsWhatMenuOutlineWritesBack) {
          "Cu&t | 4 | Ctrl+X | role=cut\nSelect &All | 5 | | role=selectall toggles\n",
          "&Word Wrap | 1 | Ctrl+W | checked toggles\n&Normal | 2 | | radio checked group\n&Web | 3 | | radio group\n"
          "Cu&t | 4 | Ctrl+X | role=cut\nSelect &All | 5 | | toggles role=selectall\n"},
+        {"items that keep their menu open, the flag after a behaviour and a role",
+         "&Grid | 1 | | stays-open toggles checked\n&Fine | 2 | | stays-open radio group role=copy\nPlain | 3 | | "
+         "stays-open\n",
+         "&Grid | 1 | | checked toggles stays-open\n&Fine | 2 | | radio group role=copy stays-open\nPlain | 3 | | "
+         "stays-open\n"},
         {"every role, and a role before name=",
          "u | 1 | | role=undo\nc | 2 | | role=copy\np | 3 | | role=paste\n"
          "d | 4 | | role=delete\nS | | | break group role=paste name=Sub\n",
@@ -162,7 +167,13 @@ TEST_F(OutlineTest, EveryErrorIsReportedWithItsLineAndColumnAndCreatesNothing) {
         {"a | -3", "line 1, column 5: the identifier -3 is not a number from 1 to 65535"},
         {"a | 1 | | checked bold",
          "line 1, column 19: the flag bold is not one of checked, radio, disabled, default, "
-         "break, toggles, group, role=ROLE, help=TEXT and name=NAME"},
+         "break, toggles, group, role=ROLE, stays-open, help=TEXT and name=NAME"},
+        {"a | 1 | | stays-open stays-open", "line 1, column 22: the flag stays-open is written twice"},
+        {"- | 1 | | stays-open",
+         "line 1, column 11: a separator takes no flag stays-open, only an identifier and break"},
+        {"a | 1 | | staysopen",
+         "line 1, column 11: the flag staysopen is not one of checked, radio, disabled, default, "
+         "break, toggles, group, role=ROLE, stays-open, help=TEXT and name=NAME"},
         {"a | 1 | | toggles toggles", "line 1, column 19: the flag toggles is written twice"},
         {"a | 1 | | toggles group",
          "line 1, column 19: toggles and group together (an item either toggles its check or moves its group's mark)"},

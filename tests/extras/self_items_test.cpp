@@ -42,11 +42,6 @@ const char* const kViewOutline =
     "&Tools\n"                                      // 9
     "    &Ruler | 40 | | toggles\n";
 
-// The root that the last build made: its first CreatePopupMenu or CreateMenu since the spy was cleared.
-HMENU builtRoot(const host::CallSpy& spy, const char* function = "CreatePopupMenu") {
-    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(spy.calls(function).at(0).result));
-}
-
 class SelfItemsTest : public HostTest {
   protected:
     void SetUp() override {
@@ -279,6 +274,26 @@ TEST_F(SelfItemsTest, SetItemBehaviourAndSetItemRoleFormsAndErrors) {
         {"a position past the end", {{"Set Item Role", "M", "", 5, 1, 1}}, {ERROR_MENU_ITEM_NOT_FOUND}, plain},
         {"a menu that is not stored", {{"Set Item Behaviour", "Nope", "", 1, 0, 1}}, {ERROR_FILE_NOT_FOUND}, plain},
         {"a submenu that is not stored", {{"Set Item Role", "M", "Nope", 1, 0, 1}}, {ERROR_FILE_NOT_FOUND}, plain},
+        {"stays open, in a named submenu",
+         {{"Set Item Stays Open", "M", "Sub", 3, 0, 1}},
+         {},
+         "a | 1\nS | 2 | | name=Sub\n    b | 3 | | stays-open\n"},
+        {"stays open beside a behaviour and a role",
+         {{"Set Item Behaviour", "M", "", 1, 0, 1},
+          {"Set Item Stays Open", "M", "", 0, 1, 1},
+          {"Set Item Role", "M", "", 1, 0, 3}},
+         {},
+         "a | 1 | | toggles role=copy stays-open\nS | 2 | | name=Sub\n    b | 3\n"},
+        {"0 makes it close its menu again",
+         {{"Set Item Stays Open", "M", "", 1, 0, 1}, {"Set Item Stays Open", "M", "", 1, 0, 0}},
+         {},
+         plain},
+        {"stays open past 1", {{"Set Item Stays Open", "M", "", 1, 0, 2}}, {ERROR_INVALID_PARAMETER}, plain},
+        {"stays open negative", {{"Set Item Stays Open", "M", "", 1, 0, -1}}, {ERROR_INVALID_PARAMETER}, plain},
+        {"stays open, an identifier the menu lacks",
+         {{"Set Item Stays Open", "M", "", 99, 0, 1}},
+         {ERROR_MENU_ITEM_NOT_FOUND},
+         plain},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -312,7 +327,8 @@ TEST_F(SelfItemsTest, AnItemWithTheApplicationsOwnDataIsLeftAlone) {
     EXPECT_EQ(checked(obj), "20 31 33 35") << "no toggle";
     obj.act("Set Item Behaviour", "View", "", 20, 0, 1);
     obj.act("Set Item Role", "View", "", 20, 0, 3);
-    EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED));
+    obj.act("Set Item Stays Open", "View", "", 20, 0, 1);
+    EXPECT_THAT(reportedErrors(obj), ElementsAre(ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED));
     EXPECT_EQ(dataOf(view, 20), 0x00402010u);
     EXPECT_EQ(itemAt(view, 0).text, "&Word Wrap\tCtrl+W");
     const std::string written = obj.exprText("MenuOutline$", "View", "");

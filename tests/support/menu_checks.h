@@ -28,6 +28,12 @@ inline HMENU lastMade(const host::CallSpy& spy, std::string_view function = "Cre
     return calls.empty() ? nullptr : reinterpret_cast<HMENU>(static_cast<uintptr_t>(calls.back().result));
 }
 
+// The root that the DLL's last build made: its first call of `function` (CreatePopupMenu,
+// CreateMenu) since the spy was cleared; the submenus come after it.
+inline HMENU builtRoot(const host::CallSpy& spy, std::string_view function = "CreatePopupMenu") {
+    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(spy.calls(function).at(0).result));
+}
+
 // Creates a stored popup menu (action 0) or menu bar (action 1) and returns its handle.
 inline HMENU makePopup(host::HostedObject& object, const host::CallSpy& spy, const char* name) {
     object.act("Create Popup Menu", name);

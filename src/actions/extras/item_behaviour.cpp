@@ -50,4 +50,9 @@ void setItemRole(RunData& rd, MenuTarget target, ItemAt at, int32_t role) {
                  [](ItemTraits& traits, int32_t value) { traits.role = static_cast<EditRole>(value); });
 }
 
+void setItemStaysOpen(RunData& rd, MenuTarget target, ItemAt at, int32_t staysOpen) {
+    changeTraits(rd, target, at, staysOpen, 1,
+                 [](ItemTraits& traits, int32_t value) { traits.staysOpen = value == 1; });
+}
+
 }  // namespace tarnwick

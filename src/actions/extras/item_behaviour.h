@@ -14,4 +14,7 @@ namespace tarnwick {
 void setItemBehaviour(RunData& rd, MenuTarget target, ItemAt at, int32_t behaviour);
 void setItemRole(RunData& rd, MenuTarget target, ItemAt at, int32_t role);
 
+// Stays Open 1: choosing the item leaves its menu open (events/extras/stay_open.h); 0: it closes it.
+void setItemStaysOpen(RunData& rd, MenuTarget target, ItemAt at, int32_t staysOpen);
+
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include "platform/win32.h"
 #include "store/errors.h"
 #include "store/extras/extras_object.h"
+#include "store/extras/extras_process.h"
 #include "store/extras/item_traits.h"
 #include "store/extras/shortcut_menus.h"
 #include "store/process.h"

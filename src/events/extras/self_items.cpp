@@ -4,8 +4,10 @@
 
 #include "contract/host_services.h"
 #include "platform/extras/edit_control.h"
+#include "platform/extras/open_menu.h"
 #include "platform/win32.h"
 #include "store/extras/item_traits.h"
+#include "store/menus_on_screen.h"
 
 #include <iterator>
 #include <optional>
@@ -21,12 +23,6 @@ constexpr UINT kReadMask = MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_SUBMENU;
 std::optional<ItemTraits> traitsOf(const MENUITEMINFOA& info) {
     std::optional<ItemTraits> traits = traitsOfData(info.dwItemData);
     return traits && traits->any() ? traits : std::nullopt;
-}
-
-// Windows reports no choice of a disabled item (either bit), a separator or an item that opens a
-// submenu; a message that names one anyway changes nothing.
-bool choosable(const MENUITEMINFOA& info) {
-    return !(info.fState & (MFS_DISABLED | MFS_GRAYED)) && !info.hSubMenu && !(info.fType & MFT_SEPARATOR);
 }
 
 // What an Edit role's command needs of the control: the same that enables its item.
@@ -120,11 +116,17 @@ void barItemChosen(HMENU bar, UINT identifier) {
 
 }  // namespace
 
+// Windows reports no choice of a disabled item (either bit), a separator or an item that opens a
+// submenu; a message that names one anyway changes nothing.
+bool userCanChoose(const MENUITEMINFOA& info) {
+    return !(info.fState & (MFS_DISABLED | MFS_GRAYED)) && !info.hSubMenu && !(info.fType & MFT_SEPARATOR);
+}
+
 void itemChosenAt(HMENU menu, int position) {
     const ThreadErrorKeeper keeper;
     const std::optional<MENUITEMINFOA> info = itemInfo(menu, ItemAddress::atPosition(position), kReadMask);
     const std::optional<ItemTraits> traits = info ? traitsOf(*info) : std::nullopt;
-    if (!traits || !choosable(*info)) {
+    if (!traits || !userCanChoose(*info)) {
         return;
     }
     if (traits->behaviour == ItemBehaviour::TogglesCheck) {
@@ -132,6 +134,9 @@ void itemChosenAt(HMENU menu, int position) {
         CheckMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | check);
     } else if (traits->behaviour == ItemBehaviour::MovesRadioMark) {
         moveRadioMark(menu, position);
+    }
+    if (traits->behaviour != ItemBehaviour::None && menuIsShown(menu)) {
+        redrawOpenMenu(menu);  // an item that stays open was chosen: its new mark shows at once
     }
     if (traits->role != EditRole::None) {
         sendEditCommand(traits->role);

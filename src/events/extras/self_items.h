@@ -16,8 +16,13 @@ namespace tarnwick {
 // out. Every other message, and an item without traits, is left alone.
 void onItemChosen(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// What the choice of the item at that place does by itself.
+// What the choice of the item at that place does by itself. A menu that is still shown (its item
+// stays open) is redrawn with the item's new mark.
 void itemChosenAt(HMENU menu, int position);
+
+// Whether a user can choose the item: Windows reports no choice of a disabled item (either bit), a
+// separator or an item that opens a submenu.
+bool userCanChoose(const MENUITEMINFOA& info);
 
 // Enables or grays every item of the menu that has an Edit role, from what the focused edit
 // control can do (grayed when no edit control has the focus); its submenus are left to their own

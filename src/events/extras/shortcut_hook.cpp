@@ -5,6 +5,7 @@
 #include "platform/extras/shortcut_text.h"
 #include "platform/win32.h"
 #include "store/extras/extras_object.h"
+#include "store/extras/extras_process.h"
 #include "store/extras/shortcut_menus.h"
 #include "store/menus_on_screen.h"
 #include "store/process.h"

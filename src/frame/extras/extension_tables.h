@@ -46,6 +46,9 @@ constexpr std::array kActions{
         "Menu Name", "Submenu of Menu", "Item", "Position Method (0=Identifier, 1=Position)", "Help Text"),
     action<showHelpAsTooltips>("Show Help as Tooltips", "Show the Help of Menu %0 as Tooltips: %1",
         "Menu Name", "Show (0=No, 1=Yes)"),
+    action<setItemStaysOpen>("Set Item Stays Open", "Set Item %2 in %0 (Submenu %1) to Keep its Menu Open: %4",
+        "Menu Name", "Submenu of Menu", "Item", "Position Method (0=Identifier, 1=Position)",
+        "Stays Open (0=No, 1=Yes)"),
 };
 
 constexpr std::array kExpressions{

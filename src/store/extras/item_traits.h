@@ -1,7 +1,8 @@
 // What an item of Tarnwick with extras does by itself when it is chosen: its behaviour (its check
-// toggles, or its radio group's mark moves to it) and its Edit role (a command sent to the focused
-// edit control). They live in the item's own data (MIIM_DATA), so they move and go with the item
-// whatever action moves or deletes it. No Windows call here: the outline's reader uses them too.
+// toggles, or its radio group's mark moves to it), its Edit role (a command sent to the focused
+// edit control) and whether its choice leaves its menu open. They live in the item's own data
+// (MIIM_DATA), so they move and go with the item whatever action moves or deletes it. No Windows
+// call here: the outline's reader uses them too.
 #pragma once
 
 #include <cstdint>
@@ -32,24 +33,27 @@ constexpr int32_t kLastRole = 6;
 struct ItemTraits {
     ItemBehaviour behaviour = ItemBehaviour::None;
     EditRole role = EditRole::None;
+    bool staysOpen = false;  // its choice leaves its menu open ("Set Item Stays Open")
 
-    constexpr bool any() const { return behaviour != ItemBehaviour::None || role != EditRole::None; }
+    constexpr bool any() const { return behaviour != ItemBehaviour::None || role != EditRole::None || staysOpen; }
     constexpr bool operator==(const ItemTraits&) const = default;
 };
 
-// The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3 and the
-// role in bits 4-7, and the item's help slot in bits 9-15 (below); bit 8 stays free for later
-// traits. An item with no traits and no help has the data 0, as Windows gives it. The tag lies in the upper half of the
-// address space, which 32-bit Windows keeps for itself unless the host is large-address-aware, so an application's
-// pointer hardly ever has it.
+// The item's data holds the traits with a tag in its top 16 bits, the behaviour in bits 0-3, the
+// role in bits 4-7 and whether it stays open in bit 8, and the item's help slot in bits 9-15
+// (below). An item with no traits and no help has the data 0, as Windows gives it. The tag lies in
+// the upper half of the address space, which 32-bit Windows keeps for itself unless the host is
+// large-address-aware, so an application's pointer hardly ever has it.
 constexpr uint32_t kTraitsTag = 0xE7A50000u;
 constexpr uint32_t kTagMask = 0xFFFF0000u;
+constexpr uint32_t kStaysOpenBit = 1u << 8;
 
 constexpr uint32_t packedTraits(ItemTraits traits) {
     if (!traits.any()) {
         return 0;
     }
-    return kTraitsTag | static_cast<uint32_t>(traits.behaviour) | (static_cast<uint32_t>(traits.role) << 4);
+    return kTraitsTag | static_cast<uint32_t>(traits.behaviour) | (static_cast<uint32_t>(traits.role) << 4) |
+           (traits.staysOpen ? kStaysOpenBit : 0);
 }
 
 // The traits of an item's data: none for 0, nothing for data that is not the object's (the
@@ -66,15 +70,15 @@ constexpr std::optional<ItemTraits> traitsOfData(uintptr_t data) {
     if (behaviour > kLastBehaviour || role > kLastRole) {
         return std::nullopt;
     }
-    return ItemTraits{static_cast<ItemBehaviour>(behaviour), static_cast<EditRole>(role)};
+    return ItemTraits{static_cast<ItemBehaviour>(behaviour), static_cast<EditRole>(role), (data & kStaysOpenBit) != 0};
 }
 
 // Which of its menu's help texts is the item's (store/extras/item_help.h): 1 to 127, 0 for none.
 constexpr uint32_t kHelpSlotShift = 9;
 constexpr uint32_t kHelpSlotMask = 0x7Fu << kHelpSlotShift;
 constexpr uint32_t kMostHelpSlot = 127;
-// The bits of the object's data that are not the behaviour and the role: the help slot and bit 8.
-constexpr uint32_t kBesideTraitsMask = 0x0000FF00u;
+// The bits of the object's data that are not the traits: the help slot.
+constexpr uint32_t kBesideTraitsMask = kHelpSlotMask;
 
 // The object's data with its low bits, the tag only while some bit is set.
 constexpr uint32_t taggedData(uint32_t bits) {
@@ -103,6 +107,10 @@ static_assert(traitsOfData(dataWithTraits(dataWithHelpSlot(0, 3), {ItemBehaviour
               ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::None});
 static_assert(traitsOfData(packedTraits({ItemBehaviour::MovesRadioMark, EditRole::SelectAll})) ==
               ItemTraits{ItemBehaviour::MovesRadioMark, EditRole::SelectAll});
+static_assert(dataWithTraits(dataWithHelpSlot(kTraitsTag | kStaysOpenBit, 3), {}) == dataWithHelpSlot(0, 3));
+static_assert(packedTraits({.staysOpen = true}) == (kTraitsTag | kStaysOpenBit) &&
+              traitsOfData(kTraitsTag | kStaysOpenBit | 1) ==
+                  ItemTraits{ItemBehaviour::TogglesCheck, EditRole::None, true});
 static_assert(packedTraits({}) == 0 && traitsOfData(0x00401000) == std::nullopt);
 
 }  // namespace tarnwick

@@ -21,6 +21,7 @@ constexpr std::string_view kSeparatorFlag = "a separator takes no flag %, only a
 constexpr std::array<std::string_view, kLastRole + 1> kRoleNames{"",      "undo",   "cut",      "copy",
                                                                  "paste", "delete", "selectall"};
 constexpr std::array<std::string_view, kLastBehaviour + 1> kBehaviourFlags{"", "toggles", "group"};
+constexpr std::string_view kStaysOpenFlag = "stays-open";
 constexpr std::string_view kIndent = "    ";
 // The errors name the limits as written here.
 static_assert(kMostOutlineCharacters == 1'000'000 && kMostOutlineItems == 10'000 && kMostOutlineLevels == 16 &&
@@ -361,11 +362,12 @@ class Reader {
         if (word.starts_with(kRoleFlag)) {
             return setRole(word, column, item);
         }
-        const std::array<std::pair<std::string_view, bool*>, 5> flags{{{"checked", &item.checked},
+        const std::array<std::pair<std::string_view, bool*>, 6> flags{{{"checked", &item.checked},
                                                                        {"radio", &item.radio},
                                                                        {"disabled", &item.disabled},
                                                                        {"default", &item.isDefault},
-                                                                       {"break", &item.lineBreak}}};
+                                                                       {"break", &item.lineBreak},
+                                                                       {kStaysOpenFlag, &item.traits.staysOpen}}};
         for (const auto& [name, flag] : flags) {
             if (word != name) {
                 continue;
@@ -387,7 +389,7 @@ class Reader {
         }
         return fail(column,
                     "the flag % is not one of checked, radio, disabled, default, break, toggles, group, role=ROLE, "
-                    "help=TEXT and name=NAME",
+                    "stays-open, help=TEXT and name=NAME",
                     word);
     }
 
@@ -458,6 +460,7 @@ std::string flagsOf(const OutlineItem& item) {
         add(true, kRoleFlag);
         flags += kRoleNames[static_cast<size_t>(item.traits.role)];
     }
+    add(marks && item.traits.staysOpen, kStaysOpenFlag);
     // The help in quotes always: a name may follow it.
     if (marks && item.help) {
         add(true, kHelpFlag);

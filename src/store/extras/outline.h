@@ -11,13 +11,14 @@
 // takes an identifier and `break` alone. A line indented deeper (with spaces) than the one above
 // makes the item above open a submenu, named by `name=NAME` or else by its text without '&' (as
 // Load Menu Bar names them); an item with `name=` and nothing below it opens an empty submenu. FLAGS
-// are words from `checked radio disabled default break toggles group role=ROLE help=TEXT name=NAME`,
-// each once, `toggles` or `group` (store/extras/item_traits.h: the check toggles, the radio group's
-// mark moves) and ROLE one of `undo cut copy paste delete selectall`. The value of `help=` (the
-// item's help, store/extras/item_help.h) and of `name=` runs to the end of the field, or is written
-// in quotes (`help="Opens a file"`, `name=" Tools "`, `name=""`, a quote inside doubled), after
-// which further flags may come; in quotes when it is empty, starts or ends with a blank or starts
-// with a quote. A menu of a whole outline holds at most 127 items with help. Identifiers
+// are words from `checked radio disabled default break toggles group role=ROLE stays-open help=TEXT
+// name=NAME`, each once, `toggles` or `group` (store/extras/item_traits.h: the check toggles, the
+// radio group's mark moves), ROLE one of `undo cut copy paste delete selectall`, and `stays-open`
+// for an item whose choice keeps its menu open. The value of `help=` (the item's help,
+// store/extras/item_help.h) and of `name=` runs to the end of the field, or is written in quotes
+// (`help="Opens a file"`, `name=" Tools "`, `name=""`, a quote inside doubled), after which further
+// flags may come; in quotes when it is empty, starts or ends with a blank or starts with a quote. A
+// menu of a whole outline holds at most 127 items with help. Identifiers
 // are 1 to 65535 (a menu event carries 16 bits); none is 0. Blank lines and lines whose first
 // non-blank character is `;` are passed over.
 #pragma once

@@ -1,10 +1,12 @@
 #include "store/extras/shortcut_menus.h"
 
 #include "store/extras/extras_object.h"
+#include "store/extras/extras_process.h"
 #include "store/process.h"
 #include "store/store.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tarnwick {
@@ -47,52 +49,35 @@ bool anyShortcutsEnabled() {
     return !extrasOf(*target).shortcutSerials.empty();
 }
 
-ExtrasProcess& extrasProcess() {
-    ProcessRecord& record = *processRecord();
-    if (!record.extras) {
-        record.extras = new ExtrasProcess;
-    }
-    return *record.extras;
-}
-
 void keepShortcutHook(HHOOK hook) {
     extrasProcess().shortcutHook = hook;
 }
 
 bool shortcutHookInstalled() {
-    const ProcessRecord* record = processRecord();
-    return record && record->extras && record->extras->shortcutHook;
+    const ExtrasProcess* extras = extrasProcessIfMade();
+    return extras && extras->shortcutHook;
 }
 
 void removeShortcutHook() {
-    ProcessRecord* record = processRecord();
-    if (!record || !record->extras) {
+    ExtrasProcess* extras = extrasProcessIfMade();
+    if (!extras) {
         return;
     }
-    if (record->extras->shortcutHook) {
-        UnhookWindowsHookEx(record->extras->shortcutHook);
-        record->extras->shortcutHook = nullptr;
+    if (extras->shortcutHook) {
+        UnhookWindowsHookEx(std::exchange(extras->shortcutHook, nullptr));
     }
     releaseExtrasProcessWhenEmpty();
 }
 
-void releaseExtrasProcessWhenEmpty() {
-    ProcessRecord* record = processRecord();
-    if (record && record->extras && !record->extras->shortcutHook && record->extras->tooltipWindows.empty()) {
-        delete record->extras;
-        record->extras = nullptr;
-    }
-}
-
 void endExtrasProcessAtUnload() {
-    ProcessRecord* record = processRecord();
-    if (!record || !record->extras) {
+    ExtrasProcess* extras = extrasProcessIfMade();
+    if (!extras) {
         return;
     }
-    for (HWND window : record->extras->tooltipWindows) {
+    for (HWND window : extras->tooltipWindows) {
         DestroyWindow(window);
     }
-    record->extras->tooltipWindows.clear();
+    extras->tooltipWindows.clear();
     removeShortcutHook();
 }
 

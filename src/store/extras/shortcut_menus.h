@@ -14,13 +14,6 @@
 
 namespace tarnwick {
 
-// Tarnwick with extras' share of the process's record (ProcessRecord::extras): there while the
-// thread's message hook is installed or an object's help tooltip lives.
-struct ExtrasProcess {
-    HHOOK shortcutHook = nullptr;
-    std::vector<HWND> tooltipWindows;  // the objects' help tooltips, destroyed at the library's unloading
-};
-
 void setShortcutsEnabled(RunData& rd, uint32_t serial, bool enabled);
 bool shortcutsEnabled(const RunData& rd, uint32_t serial);
 
@@ -33,15 +26,13 @@ bool anyShortcutsEnabled();
 
 // The thread's message hook (events/extras/shortcut_hook.h installs it), kept in the process's
 // record so that the store can take it off when it removes the last enabled menu's record: a hook
-// with nothing to choose would still see every message of the thread. The share is made before
-// the hook is installed (out of memory, bad_alloc and nothing is installed).
-ExtrasProcess& extrasProcess();
+// with nothing to choose would still see every message of the thread. The share
+// (store/extras/extras_process.h) is made before the hook is installed (out of memory, bad_alloc
+// and nothing is installed).
 void keepShortcutHook(HHOOK hook);
 bool shortcutHookInstalled();
 void removeShortcutHook();
 void removeShortcutHookWhenUnused();
-// The share goes once neither a hook nor a tooltip is left in it.
-void releaseExtrasProcessWhenEmpty();
 // The library's unloading: the hook goes (a hook left in an unloaded DLL kills the host), and the
 // tooltips' windows, whose owner outlives the library.
 void endExtrasProcessAtUnload();
