@@ -96,8 +96,10 @@ class StayOpenTest : public HostTest {
             openInEvent.push_back(popupWindowOf(view) != nullptr);
         });
         // A choice of an item that stays open closes nothing: the close comes once, as the menu closes.
-        obj.onTrigger(kOnMenuClosed, {""},
-                      [this](host::HostedObject& o) { closes.push_back(o.exprInt("LastCloseReason(")); });
+        obj.onTrigger(kOnMenuClosed, {""}, [this](host::HostedObject& o) {
+            closes.push_back(o.exprInt("LastCloseReason("));
+            choicesBeforeClose.push_back(events.size());
+        });
     }
 
     void TearDown() override {
@@ -136,10 +138,11 @@ class StayOpenTest : public HostTest {
     host::HostedObject obj;
     HMENU view = nullptr;
     HMENU layers = nullptr;
-    std::vector<int32_t> events;     // the item of each "On Popup Item Selected"
-    std::vector<bool> openInEvent;   // whether View's window was on the screen as it ran
-    std::vector<std::string> looks;  // what each look() step saw
-    std::vector<int32_t> closes;     // the reason of each "On Menu Closed"
+    std::vector<int32_t> events;             // the item of each "On Popup Item Selected"
+    std::vector<bool> openInEvent;           // whether View's window was on the screen as it ran
+    std::vector<std::string> looks;          // what each look() step saw
+    std::vector<int32_t> closes;             // the reason of each "On Menu Closed"
+    std::vector<size_t> choicesBeforeClose;  // how many choices' events had run at each close
 };
 
 TEST_F(StayOpenTest, ThreeTogglesByKeysLeaveThePopupOpenAndEscapeClosesIt) {
@@ -258,6 +261,22 @@ TEST_F(StayOpenTest, WhatClosesTheMenuAsUsual) {
         EXPECT_EQ(events, row.events);
         EXPECT_THAT(closes, ElementsAre(row.closedBecause)) << "once, as the menu closed";
     }
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// Escape already waiting behind Enter closes the menu before the taken choice's timer comes: the
+// choice is still made, and its event runs before the menu's close.
+TEST_F(StayOpenTest, AChoiceTakenJustBeforeTheMenuClosesRunsBeforeTheClose) {
+    const MenuDriver::Step enterThenEscape = [] {
+        press(VK_RETURN)();
+        press(VK_ESCAPE)();
+    };
+    EXPECT_TRUE(showDriven({press(VK_DOWN), enterThenEscape}));
+    EXPECT_EQ(popupWindowOf(view), nullptr);
+    EXPECT_THAT(events, ElementsAre(10));
+    EXPECT_EQ(checked(), "21 31") << "Grid's check toggled off";
+    EXPECT_THAT(closes, ElementsAre(kDismissed));
+    EXPECT_THAT(choicesBeforeClose, ElementsAre(1u)) << "the choice's event before the close";
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 

@@ -251,10 +251,19 @@ void menusClosed() {
         return;
     }
     std::erase_if(extras->stayOpenMenus, [](HMENU menu) { return !menuIsShown(menu); });
-    if (extras->stayOpenMenus.empty()) {
-        removeHook(*extras);
-        releaseExtrasProcessWhenEmpty();
+    if (!extras->stayOpenMenus.empty()) {
+        return;
     }
+    removeHook(*extras);
+    // A key that closed the menu right behind a taken choice came before the choice's timer: the
+    // choice is made now, its message long out of the queue, so that its events run before the
+    // menu's close. The events may end the object or show the menu again: nothing of the record is
+    // used after them.
+    if (!extras->takenChoices.empty()) {
+        makeTakenChoices();
+        return;
+    }
+    releaseExtrasProcessWhenEmpty();
 }
 
 }  // namespace
