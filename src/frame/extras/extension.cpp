@@ -42,12 +42,15 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Its shortcut menus first, then its tooltip, the closes that wait for it and the menus that stay
-// open.
+// open. Those are the event target's, which the core has let go of when it is the one ending: the
+// end of another object leaves them.
 void onObjectEnding(RunData& rd) {
     endShortcuts(rd);
     endHelpTooltip(rd);
     endMenuClosing(rd);
-    endMenusThatStayOpen();
+    if (!eventTarget()) {
+        endMenusThatStayOpen();
+    }
 }
 
 // Under the loader lock: a hook or a timer left in an unloaded DLL would be called into nothing.
