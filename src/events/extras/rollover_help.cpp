@@ -89,13 +89,13 @@ void onSubmenuClosed(RunData& rd, HMENU submenu) {
     }
 }
 
-void onClosed(RunData& rd) {
+}  // namespace
+
+void stopFollowingRolloverHelp(RunData& rd) {
     ExtrasObject& extras = extrasOf(rd);
     extras.lastRolloverHelp.clear();
     hideHelpTooltip(extras.tooltip, mainWindow(rd));
 }
-
-}  // namespace
 
 // The object's own reads: the thread error value stays.
 void followRolloverHelp(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -106,7 +106,7 @@ void followRolloverHelp(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     const ThreadErrorKeeper keeper;
     if (closing) {
-        onClosed(rd);
+        stopFollowingRolloverHelp(rd);
     } else if (message == WM_UNINITMENUPOPUP) {
         onSubmenuClosed(rd, reinterpret_cast<HMENU>(wParam));
     } else {
