@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -212,6 +213,20 @@ TEST_F(RolloverHelpTest, TheTooltipShowsBesideTheItemUnderThePointerAndGoesWithT
     EXPECT_THAT(tips, ElementsAre("Opens a file", "(hidden)", "Ends the program", "The first recent file"));
     EXPECT_THAT(helps, ElementsAre("Opens a file", "", "The first recent file"));
     EXPECT_FALSE(IsWindowVisible(tooltipWindow())) << "hidden when the menu closed";
+    EXPECT_EQ(obj.exprText("LastRolloverHelp$"), "");
+    EXPECT_THAT(reportedErrors(obj), IsEmpty());
+}
+
+// An object made while the tooltip shows takes the menu events over: the one before follows the
+// highlight no more, so its tooltip and its help go, rather than staying on the screen after the
+// menu has closed.
+TEST_F(RolloverHelpTest, AnObjectMadeWhileTheTooltipShowsTakesItAway) {
+    obj.act("Show Help as Tooltips", "File", 1);
+    std::unique_ptr<host::HostedObject> later;
+    showDriven({pointAt(file, 0), idle(), noteTip(), [&] { later = std::make_unique<host::HostedObject>(host); },
+                idle(), noteTip(), press(VK_ESCAPE)});
+    EXPECT_THAT(tips, ElementsAre("Opens a file", "(hidden)"));
+    EXPECT_FALSE(IsWindowVisible(tooltipWindow())) << "hidden once the menu closed";
     EXPECT_EQ(obj.exprText("LastRolloverHelp$"), "");
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }

@@ -293,6 +293,35 @@ TEST_F(StayOpenTest, AnEventThatDeletesItsOwnMenu) {
     EXPECT_THAT(reportedErrors(obj), IsEmpty());
 }
 
+// The event ends another object, made before the one whose menu is open: what follows the event
+// target's menus stays, so its items still keep their menu open.
+TEST_F(StayOpenTest, AnotherObjectsEndInTheEventLeavesTheMenuOpen) {
+    host::HostedObject front(host);  // made last: the event target
+    front.act("Build Menu from Outline", "Front", 0, kViewOutline);
+    std::vector<int32_t> frontEvents;
+    std::vector<bool> openAfter;
+    front.onTrigger(kOnPopupItemSelected, {-1, ""}, [&](host::HostedObject& o) {
+        frontEvents.push_back(o.exprInt("LastPopupItem("));
+        obj.destroy();
+    });
+    const MenuDriver::Step lookOpen = [&] {
+        openAfter.push_back(FindWindowExA(nullptr, nullptr, kPopupMenuClass, nullptr) != nullptr &&
+                            IsWindowVisible(FindWindowExA(nullptr, nullptr, kPopupMenuClass, nullptr)));
+    };
+    {
+        MenuDriver driver({press(VK_DOWN), press(VK_RETURN), lookOpen, press(VK_RETURN), lookOpen, press(VK_ESCAPE)},
+                          80);
+        front.act("Display Popup Menu", "Front", 600, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        EXPECT_FALSE(driver.watchdogFired());
+    }
+    host.pumpFor(60);
+    EXPECT_FALSE(obj.alive());
+    EXPECT_THAT(frontEvents, ElementsAre(10, 10));
+    EXPECT_THAT(openAfter, ElementsAre(true, true)) << "the menu stayed open after the other object's end";
+    EXPECT_TRUE(front.cond("Item is Checked", 10, 0, "Front", "")) << "toggled twice";
+    EXPECT_THAT(reportedErrors(front), IsEmpty());
+}
+
 // The hook is installed as a menu with such an item opens and taken off as the loop ends; a menu
 // without one installs none.
 TEST_F(StayOpenTest, TheHookLivesWhileSuchAMenuIsOpen) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarnwick {
 namespace {
@@ -54,10 +55,8 @@ const StoredMenu* storedHolding(RunData& rd, HMENU menu) {
 // The item's help, shown beside it when its stored menu shows its help as tooltips.
 void noteHighlight(RunData& rd, const StoredMenu* stored, HMENU menu, std::optional<HighlightedItem> item) {
     ExtrasObject& extras = extrasOf(rd);
-    std::string help;
-    if (item) {
-        help = helpOfItem(extras.helpTexts, menu, item->data);
-    }
+    std::string& help = extras.lastRolloverHelp;
+    help.assign(item ? helpOfItem(extras.helpTexts, menu, item->data) : std::string_view());
     const bool tooltips =
         stored && std::binary_search(extras.tooltipSerials.begin(), extras.tooltipSerials.end(), stored->serial);
     RECT rect{};
@@ -66,7 +65,6 @@ void noteHighlight(RunData& rd, const StoredMenu* stored, HMENU menu, std::optio
     } else {
         hideHelpTooltip(extras.tooltip, mainWindow(rd));
     }
-    extras.lastRolloverHelp = std::move(help);
 }
 
 // Only the menus of an object that has help texts are read.
@@ -91,13 +89,13 @@ void onSubmenuClosed(RunData& rd, HMENU submenu) {
     }
 }
 
-void onClosed(RunData& rd) {
+}  // namespace
+
+void stopFollowingRolloverHelp(RunData& rd) {
     ExtrasObject& extras = extrasOf(rd);
     extras.lastRolloverHelp.clear();
     hideHelpTooltip(extras.tooltip, mainWindow(rd));
 }
-
-}  // namespace
 
 // The object's own reads: the thread error value stays.
 void followRolloverHelp(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,7 +106,7 @@ void followRolloverHelp(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     const ThreadErrorKeeper keeper;
     if (closing) {
-        onClosed(rd);
+        stopFollowingRolloverHelp(rd);
     } else if (message == WM_UNINITMENUPOPUP) {
         onSubmenuClosed(rd, reinterpret_cast<HMENU>(wParam));
     } else {

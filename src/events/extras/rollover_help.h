@@ -15,4 +15,8 @@ namespace tarnwick {
 // runs, so that its event reads the item's help.
 void followRolloverHelp(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Another object has become the event target: this one follows no highlight any more, so its help
+// and its tooltip go as if its menu had closed (it will not see that close).
+void stopFollowingRolloverHelp(RunData& rd);
+
 }  // namespace tarnwick

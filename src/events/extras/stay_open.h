@@ -22,7 +22,7 @@ namespace tarnwick {
 // their menu as any other item does.
 void followMenusThatStayOpen(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The object's end and the library's unloading: the hook goes, and no menu is followed.
+// The event target's end and the library's unloading: the hook goes, and no menu is followed.
 void endMenusThatStayOpen();
 
 }  // namespace tarnwick

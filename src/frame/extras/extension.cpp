@@ -41,13 +41,25 @@ void onMenuMessage(RunData& rd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The new object becomes the event target once it is made: the one before follows the highlight no
+// more.
+void onObjectMade(ObjectSide& side) {
+    makeExtrasOf(side);
+    if (RunData* previous = eventTarget()) {
+        stopFollowingRolloverHelp(*previous);
+    }
+}
+
 // Its shortcut menus first, then its tooltip, the closes that wait for it and the menus that stay
-// open.
+// open. Those are the event target's, which the core has let go of when it is the one ending: the
+// end of another object leaves them.
 void onObjectEnding(RunData& rd) {
     endShortcuts(rd);
     endHelpTooltip(rd);
     endMenuClosing(rd);
-    endMenusThatStayOpen();
+    if (!eventTarget()) {
+        endMenusThatStayOpen();
+    }
 }
 
 // Under the loader lock: a hook or a timer left in an unloaded DLL would be called into nothing.
@@ -59,7 +71,7 @@ void onLibraryUnloaded() {
 }  // namespace
 
 const ExtensionHooks kExtension{
-    .objectMade = makeExtrasOf,
+    .objectMade = onObjectMade,
     .objectEnding = onObjectEnding,
     .objectEnded = releaseExtrasOf,
     .menuMessage = onMenuMessage,

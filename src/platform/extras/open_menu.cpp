@@ -30,12 +30,20 @@ std::optional<int> highlightedItem(HMENU menu) {
     return std::nullopt;
 }
 
-// The visible popup window of the menu: every popup menu of the thread is a top-level window of the
-// class, and FindWindowExA walks them in their order on the screen, the topmost first.
+// The visible popup menu window after `after` (the first for null): every popup menu of the thread
+// is a top-level window of the class, and FindWindowExA walks them in their order on the screen, the
+// topmost first.
+HWND nextVisiblePopup(HWND after) {
+    HWND window = after;
+    do {
+        window = FindWindowExA(nullptr, window, kPopupMenuClass, nullptr);
+    } while (window && !IsWindowVisible(window));
+    return window;
+}
+
 HWND windowShowing(HMENU menu) {
-    for (HWND window = FindWindowExA(nullptr, nullptr, kPopupMenuClass, nullptr); window;
-         window = FindWindowExA(nullptr, window, kPopupMenuClass, nullptr)) {
-        if (IsWindowVisible(window) && menuOfWindow(window) == menu) {
+    for (HWND window = nextVisiblePopup(nullptr); window; window = nextVisiblePopup(window)) {
+        if (menuOfWindow(window) == menu) {
             return window;
         }
     }
@@ -61,9 +69,8 @@ std::optional<OpenItem> openItemAt(POINT point) {
 
 std::optional<OpenItem> highlightedOpenItem() {
     const ThreadErrorKeeper keeper;
-    for (HWND window = FindWindowExA(nullptr, nullptr, kPopupMenuClass, nullptr); window;
-         window = FindWindowExA(nullptr, window, kPopupMenuClass, nullptr)) {
-        const HMENU menu = IsWindowVisible(window) ? menuOfWindow(window) : nullptr;
+    for (HWND window = nextVisiblePopup(nullptr); window; window = nextVisiblePopup(window)) {
+        const HMENU menu = menuOfWindow(window);
         if (const std::optional<int> position = menu ? highlightedItem(menu) : std::nullopt) {
             return OpenItem{menu, *position};
         }

@@ -17,12 +17,15 @@
 namespace tarnwick {
 namespace {
 
-// An enabled item whose text names a key.
+// An enabled item whose text names a key: the item's text, a TAB, the accelerator text.
 struct NamedKey {
     KeyChord chord;
-    std::string item;
-    std::string accelerator;
+    std::string text;
+    size_t tab;
     bool told = false;  // in the line of an earlier item's key
+
+    std::string_view item() const { return std::string_view(text).substr(0, tab); }
+    std::string_view accelerator() const { return std::string_view(text).substr(tab + 1); }
 };
 
 struct Problems {
@@ -70,7 +73,7 @@ void readMenu(Problems& problems, HMENU menu, bool enabledAbove) {
             continue;
         } else if (const std::optional<Shortcut> shortcut = readShortcut(accelerator)) {
             if (enabled) {
-                problems.keys.push_back(NamedKey{shortcut->chord, std::string(item), std::string(accelerator)});
+                problems.keys.push_back(NamedKey{shortcut->chord, std::string(text), tab});
             }
         } else {
             addLine(problems.lines, item, accelerator, unreadable(accelerator));
@@ -92,15 +95,15 @@ void addConflicts(Problems& problems) {
             continue;
         }
         std::string& line = problems.lines;
-        line.append(1, '"').append(keys[first].item).append(1, '"');
+        line.append(1, '"').append(keys[first].item()).append(1, '"');
         for (size_t later = first + 1, written = 1; later < keys.size(); ++later) {
             if (keys[later].chord == keys[first].chord) {
                 keys[later].told = true;
-                line.append(++written == naming ? " and \"" : ", \"").append(keys[later].item).append(1, '"');
+                line.append(++written == naming ? " and \"" : ", \"").append(keys[later].item()).append(1, '"');
             }
         }
-        line.append(naming == 2 ? " both name " : " all name ").append(keys[first].accelerator);
-        line.append(": \"").append(keys[first].item).append("\" is chosen\n");
+        line.append(naming == 2 ? " both name " : " all name ").append(keys[first].accelerator());
+        line.append(": \"").append(keys[first].item()).append("\" is chosen\n");
     }
 }
 
