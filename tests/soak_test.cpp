@@ -53,6 +53,8 @@ constexpr std::string_view kOnError = "On Error";
 constexpr std::string_view kDisplayPopupMenu = "Display Popup Menu";
 constexpr std::string_view kDeleteAllMenus = "Delete All Menus";
 constexpr std::string_view kRevertWindowMenu = "Revert Window Menu";
+constexpr std::string_view kAssignMenuBar = "Assign Menu Bar";
+constexpr std::string_view kRemoveMenuBar = "Remove Menu Bar";
 constexpr std::string_view kMenuBarItemSelected = "On Menu Bar Item Selected";
 // The events an application of the soak handles, in the order their handlers are registered.
 constexpr std::string_view kEvents[] = {kOnError,
@@ -126,7 +128,7 @@ class Soak {
         keptRoots_.clear();
         patternBitmaps_.clear();
         leftByEarlier_.clear();
-        leftByAnothersRevert_.clear();
+        leftByAnothersDestruction_.clear();
         spy_.clear();
         {
             host::HostedObject first(host_);
@@ -448,8 +450,9 @@ class Soak {
                 }
                 if (entry.menuTitle == kDisplayPopupMenu) {
                     display(args);
-                } else if (entry.menuTitle == kRevertWindowMenu) {
-                    revertWindowMenu(entry, args);
+                } else if (entry.menuTitle == kRevertWindowMenu || entry.menuTitle == kAssignMenuBar ||
+                           entry.menuTitle == kRemoveMenuBar) {
+                    destroyWindowsMenu(entry, args);
                 } else {
                     object_->callAction(entry.index, args);
                 }
@@ -457,11 +460,13 @@ class Soak {
         }
     }
 
-    // Revert Window Menu destroys the window menu, to which every living object may have given
-    // brushes and bitmaps. The object that reverts releases what only that menu showed of its own;
-    // another object is not told, and keeps what it gave the window menu until its own end (the
-    // end's check still sees that it goes then).
-    void revertWindowMenu(const host::AceEntry& entry, const std::vector<host::Value>& args) {
+    // Revert Window Menu destroys the window menu, and Assign Menu Bar and Remove Menu Bar may
+    // destroy the bar that leaves the window (which may be the window menu, or a menu that another
+    // object stores or took): every living object may have given these brushes and bitmaps. The
+    // object that acts releases what only that menu showed of its own; another object is not told,
+    // and keeps what it gave the menu until its own end (the end's check still sees that it goes
+    // then).
+    void destroyWindowsMenu(const host::AceEntry& entry, const std::vector<host::Value>& args) {
         std::map<uint32_t, std::vector<HMENU>> othersShown;  // a listed handle -> its users alive now
         for (const host::HostedObject* object : alive_) {
             if (object == object_) {
@@ -482,8 +487,8 @@ class Soak {
                 const std::vector<HMENU>& users = othersShown[GdiLedger::word(made.handle)];
                 if (!users.empty() &&
                     std::none_of(users.begin(), users.end(), [](HMENU user) { return IsMenu(user); })) {
-                    leftByAnothersRevert_.insert(GdiLedger::word(made.handle));
-                    leftByAnothersRevert_.insert(GdiLedger::word(made.patternBitmap));
+                    leftByAnothersDestruction_.insert(GdiLedger::word(made.handle));
+                    leftByAnothersDestruction_.insert(GdiLedger::word(made.patternBitmap));
                 }
             }
         }
@@ -837,7 +842,7 @@ class Soak {
         size_t unshown = 0;
         for (uint32_t handle : ledger_.liveHandles()) {
             unshown +=
-                kept.count(handle) || leftByEarlier_.count(handle) || leftByAnothersRevert_.count(handle) ? 0 : 1;
+                kept.count(handle) || leftByEarlier_.count(handle) || leftByAnothersDestruction_.count(handle) ? 0 : 1;
         }
         return unshown;
     }
@@ -914,12 +919,13 @@ class Soak {
     std::string pattern_;
     std::string big_;
 
-    host::HostedObject* object_ = nullptr;     // the object whose ACE the current step calls
-    std::vector<host::HostedObject*> alive_;   // in the order they were created
-    host::HostedObject* target_ = nullptr;     // the most recent object, while it lives
-    std::set<uint32_t> leftByEarlier_;         // what an earlier object's end left to living menus
-    std::set<uint32_t> leftByAnothersRevert_;  // what a living object gave a window menu another one reverted
-    int triggers_ = 0;                         // every condition any object triggered
+    host::HostedObject* object_ = nullptr;    // the object whose ACE the current step calls
+    std::vector<host::HostedObject*> alive_;  // in the order they were created
+    host::HostedObject* target_ = nullptr;    // the most recent object, while it lives
+    std::set<uint32_t> leftByEarlier_;        // what an earlier object's end left to living menus
+    std::set<uint32_t>
+        leftByAnothersDestruction_;  // what a living object gave a window menu or bar another one destroyed
+    int triggers_ = 0;               // every condition any object triggered
     GdiLedger ledger_;
     StoreInvariants store_;
     std::set<HMENU> created_;
