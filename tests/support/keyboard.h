@@ -3,6 +3,8 @@
 // and of the clipboard read back.
 #pragma once
 
+#include "desktop_text.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -58,27 +60,8 @@ inline void typeText(std::string_view text) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-inline std::string windowText(HWND window) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// The clipboard's text (CF_TEXT), empty when it holds none.
-inline std::string clipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner)) {
-        return text;
-    }
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const auto* chars = static_cast<const char*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
+using host::clipboardText;
+using host::windowText;
 
 inline void emptyClipboard(HWND owner) {
     if (OpenClipboard(owner)) {

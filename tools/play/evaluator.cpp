@@ -1,5 +1,6 @@
 #include "evaluator.h"
 
+#include "desktop_text.h"
 #include "encoding.h"
 #include "text.h"
 
@@ -37,28 +38,6 @@ int32_t arithmetic(const Expr& expr, int32_t left, int32_t right, const std::str
     return wrap(expr.op == Expr::Op::Divide ? int64_t{left} / right : int64_t{left} % right);
 }
 
-std::string windowText(HWND window) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// The clipboard's text (CF_TEXT, in the ANSI code page), empty when it holds none.
-std::string clipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner)) {
-        return text;
-    }
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const auto* chars = static_cast<const char*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
 }  // namespace
 
 host::Value evaluate(const Expr& expr, host::HostedObject& object, const std::string& file, const CallSeen& seen) {
@@ -82,9 +61,9 @@ host::Value evaluate(const Expr& expr, host::HostedObject& object, const std::st
         case Expr::Op::Join:
             return textOf(operand(0)) + textOf(operand(1));
         case Expr::Op::TextField:
-            return windowText(object.host().textField(expr.literal.integer()));
+            return host::windowText(object.host().textField(expr.literal.integer()));
         case Expr::Op::Clipboard:
-            return clipboardText(object.host().window());
+            return host::clipboardText(object.host().window());
         default: {
             const int32_t left = operand(0).integer();
             const int32_t right = operand(1).integer();
